@@ -46,8 +46,8 @@ void measure(const std::string& label, const std::string& program, const fs::pat
     wait4(child, &status, 0, &usage);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-16s %-44s %8.2f s %9.1f MB  exit %d\n", program.c_str(), label.c_str(),
-                seconds, usage.ru_maxrss / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    std::printf("%-16s %-44s %8.2f s %9.1f MB  exit %d\n", program.c_str(), label.c_str(), seconds,
+                usage.ru_maxrss / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     std::fflush(stdout);
 }
 
@@ -57,9 +57,8 @@ void write_file(const fs::path& path, const std::string& text) {
 
 void lemmings(const fs::path& dir, const std::string& program, const std::string& kind, int n,
               long m) {
-    write_file(dir / "lemmings.in",
-               "10 20 5 " + std::to_string(n) + " " + std::to_string(m) + "\n" +
-                   profile(kind, n) + "\n");
+    write_file(dir / "lemmings.in", "10 20 5 " + std::to_string(n) + " " + std::to_string(m) +
+                                        "\n" + profile(kind, n) + "\n");
     measure("n=" + std::to_string(n) + " m=" + std::to_string(m) + " " + kind, program, dir);
 }
 

@@ -21,8 +21,12 @@ std::vector<Case> common_errors(const std::string& prefix, const std::string& to
     const std::string invalid = prefix + ": valoare invalida in lemmings.in\n";
     return {
         {"missing input", OLD_OUT, "", "", prefix + ": nu se poate deschide lemmings.in\n", 1},
-        {"input is a directory", {{"lemmings.in/", ""}, {"lemmings.out", "vechi"}}, "", "",
-         prefix + ": nu se poate citi lemmings.in\n", 1},
+        {"input is a directory",
+         {{"lemmings.in/", ""}, {"lemmings.out", "vechi"}},
+         "",
+         "",
+         prefix + ": nu se poate citi lemmings.in\n",
+         1},
         {"four numbers", with_old_out("10 20 5 4"), "", "",
          prefix + ": prea putine valori in lemmings.in\n", 1},
         {"empty file", with_old_out(""), "", "", prefix + ": prea putine valori in lemmings.in\n",
@@ -41,8 +45,12 @@ std::vector<Case> common_errors(const std::string& prefix, const std::string& to
          prefix + ": mutare invalida in lemmings.in\n", 1},
         {"other move", with_old_out("10 20 5 4 1\nJJ2S\n"), "", "",
          prefix + ": mutare invalida in lemmings.in\n", 1},
-        {"output is a directory", {{"lemmings.in", "10 20 5 4 1\nJJSS\n"}, {"lemmings.out/", ""}},
-         "", "", prefix + ": nu se poate scrie lemmings.out\n", 1},
+        {"output is a directory",
+         {{"lemmings.in", "10 20 5 4 1\nJJSS\n"}, {"lemmings.out/", ""}},
+         "",
+         "",
+         prefix + ": nu se poate scrie lemmings.out\n",
+         1},
     };
 }
 
@@ -69,8 +77,7 @@ TEST(LemmingsTable, Results) {
               table_case("moves on several lines", "10 20 5 4 1\nJ J\n\tS\nS", "2"),
               table_case("CR LF lines", "10 20 5 4 1\r\nJJ\r\nSS\r\n", "2"),
               table_case("text after the moves", "10 20 5 4 1\nJJSS xyz\n", "2"),
-              table_case("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n",
-                         "6.44245e+08"),
+              table_case("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n", "6.44245e+08"),
               table_case("jump beyond 32 bits", "0 -2147483648 2147483647 4 1\nSSJJ\n",
                          "-8.58993e+08"),
               table_case("smallest costs", "-2147483648 0 0 2 3\nOO\n", "-4.29497e+08"),
@@ -116,8 +123,8 @@ TEST(Lemmings, BadInput) {
     const std::string bad_move = "lemmings: mutare invalida in lemmings.in\n";
     cases.push_back({"M negative", with_old_out("10 20 5 4 -1\nJJSS\n"), "", "",
                      "lemmings: M nu poate fi negativ\n", 1});
-    cases.push_back({"blank inside the moves", with_old_out("10 20 5 4 1\nJJ SS\n"), "", "",
-                     bad_move, 1});
+    cases.push_back(
+        {"blank inside the moves", with_old_out("10 20 5 4 1\nJJ SS\n"), "", "", bad_move, 1});
     cases.push_back({"line break inside the moves", with_old_out("10 20 5 4 1\nJJ\nSS\n"), "", "",
                      bad_move, 1});
     check("lemmings", cases);
@@ -170,8 +177,7 @@ int64_t brute_force(int64_t d, int64_t inc, int64_t p, const std::string& moves,
 TEST(Lemmings, BothProgramsAgreeWithBruteForce) {
     std::mt19937 random(20261220);
     for (int round = 0; round < 150; round++) {
-        std::uniform_int_distribution<int> small(-20, 60), length(0, 12), jumps(0, 4),
-            move(0, 2);
+        std::uniform_int_distribution<int> small(-20, 60), length(0, 12), jumps(0, 4), move(0, 2);
         int d = small(random), inc = small(random), p = small(random);
         if (round % 10 == 0) // costs whose totals leave 32 bits
             d = 2147483647, inc = -2147483647 - 1 + round, p = 2000000000 - round;

@@ -29,7 +29,8 @@ static int citeste_numar() {
         ch = getchar();
     while (ch != EOF && isspace(ch));
     if (ch == EOF)
-        eroare(ferror(stdin) ? "nu se poate citi lemmings.in" : "prea putine valori in lemmings.in");
+        eroare(ferror(stdin) ? "nu se poate citi lemmings.in"
+                             : "prea putine valori in lemmings.in");
     bool negativ = ch == '-';
     if (ch == '-' || ch == '+')
         ch = getchar();
@@ -120,8 +121,9 @@ static int64_t dinamica() {
 
         while (s < salturi.size() && salturi[s] < primul)
             s++;
+        // No jump reaches layer j + 1, nor any layer after it.
         if (s == salturi.size())
-            break; // no jump reaches layer j + 1, nor any layer after it
+            break;
         int urmatorul = N; // jumps nest, so the first one need not land first
         for (size_t t = s; t < salturi.size(); t++) {
             const int k = salturi[t];

@@ -12,10 +12,10 @@
 const int NMAX = 100000;
 const int MMAX = 3000;
 
-int d, inc, p; // costs: level step, slope step, jump per unit of distance
-int n, m;      // number of moves, largest number of jumps
-std::vector<int> y;        // y[i] = height of point i; y[0] = 0
-std::vector<int> inceput;  // inceput[i] = the point a jump into i starts from, or -1
+int d, inc, p;            // costs: level step, slope step, jump per unit of distance
+int n, m;                 // number of moves, largest number of jumps
+std::vector<int> y;       // y[i] = height of point i; y[0] = 0
+std::vector<int> inceput; // inceput[i] = the point a jump into i starts from, or -1
 std::ifstream fin("lemmings.in");
 
 static void eroare(const std::string& mesaj) {
@@ -54,7 +54,8 @@ static void citire() {
     for (int i = 1; i <= n; i++) {
         char c;
         if (!(fin >> c))
-            eroare(fin.bad() ? "nu se poate citi lemmings.in" : "prea putine mutari in lemmings.in");
+            eroare(fin.bad() ? "nu se poate citi lemmings.in"
+                             : "prea putine mutari in lemmings.in");
         if (c == 'O')
             y[i] = y[i - 1];
         else if (c == 'S')
@@ -110,8 +111,8 @@ int main() {
     // Every path covers the distance n once, each unit costing at most k in absolute value,
     // so every cost of the table lies within n * k.
     const int64_t k = std::max({std::llabs(d), std::llabs(inc), std::llabs(p)});
-    const int64_t cost = static_cast<int64_t>(n) * k <= INT32_MAX ? dinamica<int32_t>()
-                                                                 : dinamica<int64_t>();
+    const int64_t cost =
+        static_cast<int64_t>(n) * k <= INT32_MAX ? dinamica<int32_t>() : dinamica<int64_t>();
 
     std::ofstream fout("lemmings.out");
     if (!fout)
