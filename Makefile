@@ -1,5 +1,6 @@
 # One word for each job; CMake does the real work.
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all build demo test bench format clean
 

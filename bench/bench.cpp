@@ -77,6 +77,9 @@ int main() {
     lemmings(dir, "lemmings", "random", 100000, 2000000000);
     lemmings(dir, "lemmings", "zigzag", 100000, 2000000000);
 
+    write_file(dir / "piata.in", "2147483647 1 1 2147483647 2147483647\n");
+    measure("n=2147483647, the whole square", "piata", dir);
+
     fs::remove_all(dir);
     return 0;
 }
