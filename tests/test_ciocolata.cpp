@@ -1,0 +1,67 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Case paths(const std::string& name, const std::string& in, const std::string& out) {
+    return {name, {{"ciocolata.in", in}}, "", out, "", 0};
+}
+
+Case error(const std::string& name, const std::string& in, const std::string& message) {
+    return {name, {{"ciocolata.in", in}}, "", "", "ciocolata_drum: " + message + "\n", 1};
+}
+
+// 20 x 20 cells of 0 but a -1 in the last one.
+std::string largest_bar() {
+    std::string in = "20 20\n";
+    for (int cell = 1; cell < 400; cell++)
+        in += "0 ";
+    return in + "-1\n";
+}
+
+std::string largest_bar_report() {
+    std::string zeros;
+    for (int j = 0; j < 20; j++)
+        zeros += "   0";
+    std::string out;
+    for (int i = 1; i < 20; i++)
+        out += zeros + "\n";
+    return out + zeros.substr(4) + "   1\n(20,20)";
+}
+
+TEST(CiocolataDrum, Reports) {
+    check("ciocolata_drum", {
+                                paths("no -1 at all", "2 2\n0 0\n0 0\n", ""),
+                                paths("one cell", "1 1\n-1\n", "   1\n(1,1)"),
+                                paths("two cells", "1 2\n-1 -1\n", "   1   2\n(1,1)(1,2)"),
+                                paths("square of -1", "2 2\n-1 -1\n-1 -1\n",
+                                      "   1   0\n   0   0\n(1,1)"
+                                      "   0   1\n   0   0\n(1,2)"
+                                      "   0   0\n   1   2\n(2,1)(2,2)"),
+                                paths("two rows", "2 3\n-1 0 5\n-1 -1 -4\n",
+                                      "   1   0   0\n   2   0   0\n(1,1)(2,1)"
+                                      "   0   0   0\n   0   1   0\n(2,2)"),
+                                // A 32-bit total would wrap to 0 here and search on.
+                                paths("total beyond 32 bits", "1 4\n2147483647 2147483647 1 -1\n",
+                                      "   0   0   0   1\n(1,4)"),
+                                paths("no rows", "0 5\n", ""),
+                                paths("largest bar", largest_bar(), largest_bar_report()),
+                                paths("CR LF lines", "1 2\r\n-1 -1\r\n", "   1   2\n(1,1)(1,2)"),
+                            });
+}
+
+TEST(CiocolataDrum, BadInput) {
+    check(
+        "ciocolata_drum",
+        {
+            {"missing input", {}, "", "", "ciocolata_drum: nu se poate deschide ciocolata.in\n", 1},
+            error("too few cells", "2 2\n-1 0 0\n", "prea putine valori in ciocolata.in"),
+            error("word for a cell", "1 2\n-1 x\n", "valoare invalida in ciocolata.in"),
+            error("above 32 bits", "1 1\n-2147483649\n", "valoare invalida in ciocolata.in"),
+            error("21 rows", "21 1\n", "n si m trebuie sa fie intre 0 si 20"),
+            error("negative columns", "1 -2\n", "n si m trebuie sa fie intre 0 si 20"),
+        });
+}
+
+} // namespace

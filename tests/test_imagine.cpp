@@ -1,0 +1,128 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+Case count(const std::string& name, const std::string& in, const std::string& out) {
+    return {name, {{"imagine.in", in}}, "", "", "", 0, {{"imagine.out", out}}};
+}
+
+Case error(const std::string& name, const std::string& in, const std::string& message) {
+    return {name,
+            {{"imagine.in", in}, {"imagine.out", "vechi"}},
+            "",
+            "",
+            "imagine_zone: " + message + "\n",
+            1};
+}
+
+std::string full_image(int rows, int columns) {
+    std::ostringstream in;
+    in << rows << ' ' << columns << '\n';
+    for (int i = 0; i < rows; i++) {
+        for (int j = 0; j < columns; j++)
+            in << "1 ";
+        in << '\n';
+    }
+    return in.str();
+}
+
+TEST(ImagineZone, Counts) {
+    check("imagine_zone",
+          {
+              count("diagonal contact", "2 2\n1 0\n0 1\n", "1\n"),
+              count("corners and centre", "3 3\n1 0 1\n0 1 0\n1 0 1\n", "1\n"),
+              count("checkerboard", "4 4\n1 0 1 0\n0 1 0 1\n1 0 1 0\n0 1 0 1\n", "1\n"),
+              count("other values are background", "1 3\n1 2 1\n", "2\n"),
+              count("negative background", "2 3\n1 5 1\n-1 7 1\n", "2\n"),
+              count("corners only", "3 3\n1 0 1\n0 0 0\n1 0 1\n", "4\n"),
+              count("one point", "1 1\n1\n", "1\n"),
+              count("one background cell", "1 1\n0\n", "0\n"),
+              count("no rows", "0 5\n", "0\n"),
+              count("no columns", "3 0\n", "0\n"),
+              count("largest image of 1s", full_image(49, 49), "1\n"),
+              count("values after the image", "1 2\n1 1 1 0 1\n", "1\n"),
+              count("CR LF lines", "2 2\r\n1 0\r\n0 1\r\n", "1\n"),
+          });
+}
+
+TEST(ImagineZone, BadInput) {
+    check("imagine_zone",
+          {
+              {"missing input",
+               {{"imagine.out", "vechi"}},
+               "",
+               "",
+               "imagine_zone: nu se poate deschide imagine.in\n",
+               1},
+              error("no size", "", "prea putine valori in imagine.in"),
+              error("too few cells", "2 2\n1 0\n0\n", "prea putine valori in imagine.in"),
+              error("word for a cell", "2 2\n1 0\n0 x\n", "valoare invalida in imagine.in"),
+              error("cell above 32 bits", "1 1\n4294967297\n", "valoare invalida in imagine.in"),
+              error("50 rows", "50 1\n", "N si M trebuie sa fie intre 0 si 49"),
+              error("negative columns", "1 -1\n", "N si M trebuie sa fie intre 0 si 49"),
+              {"output is a directory",
+               {{"imagine.in", "1 1\n1\n"}, {"imagine.out/", ""}},
+               "",
+               "",
+               "imagine_zone: nu se poate scrie imagine.out\n",
+               1},
+          });
+}
+
+// Regions by an explicit flood fill over an image held in the test.
+int flood_count(std::vector<std::vector<int>> image) {
+    int regions = 0;
+    const int rows = static_cast<int>(image.size());
+    for (int i = 0; i < rows; i++)
+        for (int j = 0; j < static_cast<int>(image[i].size()); j++) {
+            if (image[i][j] != 1)
+                continue;
+            regions++;
+            std::vector<std::pair<int, int>> todo = {{i, j}};
+            image[i][j] = 0;
+            while (!todo.empty()) {
+                auto [r, c] = todo.back();
+                todo.pop_back();
+                for (int dr = -1; dr <= 1; dr++)
+                    for (int dc = -1; dc <= 1; dc++) {
+                        int nr = r + dr, nc = c + dc;
+                        if (nr >= 0 && nr < rows && nc >= 0 &&
+                            nc < static_cast<int>(image[nr].size()) && image[nr][nc] == 1) {
+                            image[nr][nc] = 0;
+                            todo.push_back({nr, nc});
+                        }
+                    }
+            }
+        }
+    return regions;
+}
+
+TEST(ImagineZone, CountAgreesWithFloodFill) {
+    std::mt19937 random(49);
+    for (int round = 0; round < 120; round++) {
+        std::uniform_int_distribution<int> size(0, round % 10 ? 12 : 49);
+        int rows = size(random), columns = size(random);
+        std::bernoulli_distribution point(std::uniform_real_distribution<double>(0.2, 0.7)(random));
+        std::vector<std::vector<int>> image(rows, std::vector<int>(columns));
+        std::ostringstream in;
+        in << rows << ' ' << columns << '\n';
+        for (auto& row : image) {
+            for (int& cell : row) {
+                cell = point(random) ? 1 : static_cast<int>(random() % 3) * 2 - 2; // 1, -2, 0, 2
+                in << cell << ' ';
+            }
+            in << '\n';
+        }
+        SCOPED_TRACE(in.str());
+        Result r = run("imagine_zone", {{"imagine.in", in.str()}});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.files["imagine.out"], std::to_string(flood_count(image)) + "\n");
+    }
+}
+
+} // namespace
