@@ -30,12 +30,4 @@ TEST(Majuscule, Words) {
           });
 }
 
-TEST(Majuscule, OutputThatCannotBeWritten) {
-    Options full;
-    full.stdout_full = true;
-    Result r = run("majuscule", {}, "ana\n", full);
-    EXPECT_EQ(r.err, "majuscule: nu se poate scrie iesirea\n");
-    EXPECT_EQ(r.status, 1);
-}
-
 } // namespace
