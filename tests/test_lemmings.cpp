@@ -54,33 +54,33 @@ std::vector<Case> common_errors(const std::string& prefix, const std::string& to
     };
 }
 
-Case table_case(const std::string& name, const std::string& in, const std::string& out) {
+// A valid input: the program writes `out` to lemmings.out.
+Case writes(const std::string& name, const std::string& in, const std::string& out) {
     return {name, {{"lemmings.in", in}}, "", "", "", 0, {{"lemmings.out", out}}};
 }
 
 TEST(LemmingsTable, Results) {
     check("lemmings_table",
           {
-              table_case("worked example", "10 20 5 4 1\nJJSS\n", "2"),
-              table_case("no moves", "7 8 9 0 5\n", "0"),
-              table_case("no jumps allowed", "10 20 5 4 0\nJJSS\n", "8"),
-              table_case("fraction", "125 1 1 1 0\nO\n", "12.5"),
-              table_case("below one", "3 1 1 1 0\nO\n", "0.3"),
-              table_case("six significant digits", "1234567 1 1 1 0\nO\n", "123457"),
-              table_case("exponent form", "10000000 1 1 1 0\nO\n", "1e+06"),
-              table_case("negative costs", "-10 -20 -5 2 0\nOO\n", "-2"),
+              writes("worked example", "10 20 5 4 1\nJJSS\n", "2"),
+              writes("no moves", "7 8 9 0 5\n", "0"),
+              writes("no jumps allowed", "10 20 5 4 0\nJJSS\n", "8"),
+              writes("fraction", "125 1 1 1 0\nO\n", "12.5"),
+              writes("below one", "3 1 1 1 0\nO\n", "0.3"),
+              writes("six significant digits", "1234567 1 1 1 0\nO\n", "123457"),
+              writes("exponent form", "10000000 1 1 1 0\nO\n", "1e+06"),
+              writes("negative costs", "-10 -20 -5 2 0\nOO\n", "-2"),
               // Heights 0 1 0 0: a jump may end at point 2, never at point 3.
-              table_case("level step ends no jump", "50 100 1 3 1\nSJO\n", "5.2"),
+              writes("level step ends no jump", "50 100 1 3 1\nSJO\n", "5.2"),
               // Heights 0 1 0 1 0: the jump into point 4 starts at point 2, not 0.
-              table_case("nearest start only", "1 10 1 4 1\nSJSJ\n", "2.2"),
-              table_case("two jumps", "1 10 1 4 2\nSJSJ\n", "0.4"),
-              table_case("moves on several lines", "10 20 5 4 1\nJ J\n\tS\nS", "2"),
-              table_case("CR LF lines", "10 20 5 4 1\r\nJJ\r\nSS\r\n", "2"),
-              table_case("text after the moves", "10 20 5 4 1\nJJSS xyz\n", "2"),
-              table_case("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n", "6.44245e+08"),
-              table_case("jump beyond 32 bits", "0 -2147483648 2147483647 4 1\nSSJJ\n",
-                         "-8.58993e+08"),
-              table_case("smallest costs", "-2147483648 0 0 2 3\nOO\n", "-4.29497e+08"),
+              writes("nearest start only", "1 10 1 4 1\nSJSJ\n", "2.2"),
+              writes("two jumps", "1 10 1 4 2\nSJSJ\n", "0.4"),
+              writes("moves on several lines", "10 20 5 4 1\nJ J\n\tS\nS", "2"),
+              writes("CR LF lines", "10 20 5 4 1\r\nJJ\r\nSS\r\n", "2"),
+              writes("text after the moves", "10 20 5 4 1\nJJSS xyz\n", "2"),
+              writes("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n", "6.44245e+08"),
+              writes("jump beyond 32 bits", "0 -2147483648 2147483647 4 1\nSSJJ\n", "-8.58993e+08"),
+              writes("smallest costs", "-2147483648 0 0 2 3\nOO\n", "-4.29497e+08"),
           });
 }
 
@@ -93,27 +93,23 @@ TEST(LemmingsTable, BadInput) {
     check("lemmings_table", cases);
 }
 
-Case rows_case(const std::string& name, const std::string& in, const std::string& out) {
-    return {name, {{"lemmings.in", in}}, "", "", "", 0, {{"lemmings.out", out}}};
-}
-
 TEST(Lemmings, Results) {
     check("lemmings",
           {
-              rows_case("worked example", "10 20 5 4 1\nJJSS\n", "2.000000\n"),
-              rows_case("no moves", "7 8 9 0 5\n", "0.000000\n"),
-              rows_case("no jumps allowed", "10 20 5 4 0\nJJSS\n", "8.000000\n"),
-              rows_case("fraction", "125 1 1 1 0\nO\n", "12.500000\n"),
-              rows_case("level step ends no jump", "50 100 1 3 1\nSJO\n", "5.200000\n"),
-              rows_case("nearest start only", "1 10 1 4 1\nSJSJ\n", "2.200000\n"),
-              rows_case("two jumps", "1 10 1 4 2\nSJSJ\n", "0.400000\n"),
-              rows_case("blank lines before the moves", "10 20 5 4 1\n\n  JJSS\n", "2.000000\n"),
-              rows_case("text after the moves", "10 20 5 4 1\nJJSSxy z\n", "2.000000\n"),
-              rows_case("CR LF lines", "10 20 5 4 1\r\nJJSS\r\n", "2.000000\n"),
-              rows_case("cost of a billion", "1000000000 0 0 2 0\nOO\n", "200000000.000000\n"),
-              rows_case("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n",
-                        "644245094.100000\n"),
-              rows_case("huge M", "10 20 5 4 2000000000\nJJSS\n", "2.000000\n"),
+              writes("worked example", "10 20 5 4 1\nJJSS\n", "2.000000\n"),
+              writes("no moves", "7 8 9 0 5\n", "0.000000\n"),
+              writes("no jumps allowed", "10 20 5 4 0\nJJSS\n", "8.000000\n"),
+              writes("fraction", "125 1 1 1 0\nO\n", "12.500000\n"),
+              writes("level step ends no jump", "50 100 1 3 1\nSJO\n", "5.200000\n"),
+              writes("nearest start only", "1 10 1 4 1\nSJSJ\n", "2.200000\n"),
+              writes("two jumps", "1 10 1 4 2\nSJSJ\n", "0.400000\n"),
+              writes("blank lines before the moves", "10 20 5 4 1\n\n  JJSS\n", "2.000000\n"),
+              writes("text after the moves", "10 20 5 4 1\nJJSSxy z\n", "2.000000\n"),
+              writes("CR LF lines", "10 20 5 4 1\r\nJJSS\r\n", "2.000000\n"),
+              writes("cost of a billion", "1000000000 0 0 2 0\nOO\n", "200000000.000000\n"),
+              writes("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n",
+                     "644245094.100000\n"),
+              writes("huge M", "10 20 5 4 2000000000\nJJSS\n", "2.000000\n"),
           });
 }
 
