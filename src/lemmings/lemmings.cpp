@@ -16,6 +16,11 @@ int N, M;                     // number of moves, largest number of jumps
 int H;                        // h_max - h_min
 int h_min, h_max;
 
+struct salt {
+    int de, la;   // a jump from point de to point la
+    int64_t pret; // and its cost
+};
+
 static void eroare(const char* mesaj) {
     fprintf(stderr, "lemmings: %s\n", mesaj);
     exit(1);
@@ -91,14 +96,14 @@ static int64_t dinamica() {
             jump_to[last_at[v[i]]] = i;
         last_at[v[i]] = i;
     }
-    // The cost of the step from k to k + 1 (every move is J, O or S), and the points where a
-    // jump starts, in increasing order.
+    // The cost of the step from k to k + 1 (every move is J, O or S), and every jump with its
+    // cost, in increasing order of its start.
     std::vector<int64_t> pas(N);
-    std::vector<int> salturi;
+    std::vector<salt> salturi;
     for (int k = 0; k < N; k++) {
         pas[k] = v[k + 1] == v[k] ? D : I;
         if (jump_to[k] != -1)
-            salturi.push_back(k);
+            salturi.push_back({k, jump_to[k], static_cast<int64_t>(jump_to[k] - k) * P});
     }
 
     std::vector<int64_t> cost[2] = {std::vector<int64_t>(N + 1, NEATINS),
@@ -106,30 +111,33 @@ static int64_t dinamica() {
     cost[0][0] = 0;
     int64_t best = NEATINS;
     int primul = 0; // the first point reached in layer j; walking reaches every point after it
-    size_t s = 0;   // salturi[s] is the first jump start at or after primul
+    size_t s = 0;   // salturi[s] is the first jump that starts at or after primul
     for (int64_t j = 0; j <= M; j++) {
         std::vector<int64_t>& cur = cost[j % 2];
         std::vector<int64_t>& nxt = cost[(j + 1) % 2];
         // Jumps only go forward, so the next layer reads nothing before this layer's first point.
         std::fill(nxt.begin() + primul, nxt.end(), NEATINS);
 
-        // cur[k] already holds the jumps into k from layer j - 1; walking adds the steps.
-        for (int k = primul; k < N; k++)
-            cur[k + 1] = std::min(cur[k + 1], cur[k] + pas[k]);
+        // cur[k] already holds the jumps into k from layer j - 1; walking adds the steps. The
+        // running cost stays in a local, so that each step waits on no memory write.
+        int64_t aici = cur[primul];
+        for (int k = primul; k < N; k++) {
+            aici = std::min(cur[k + 1], aici + pas[k]);
+            cur[k + 1] = aici;
+        }
         if (cur[N] < best)
             best = cur[N];
 
-        while (s < salturi.size() && salturi[s] < primul)
+        while (s < salturi.size() && salturi[s].de < primul)
             s++;
         // No jump reaches layer j + 1, nor any layer after it.
         if (s == salturi.size())
             break;
         int urmatorul = N; // jumps nest, so the first one need not land first
         for (size_t t = s; t < salturi.size(); t++) {
-            const int k = salturi[t];
-            const int64_t salt = cur[k] + static_cast<int64_t>(jump_to[k] - k) * P;
-            nxt[jump_to[k]] = std::min(nxt[jump_to[k]], salt);
-            urmatorul = std::min(urmatorul, jump_to[k]);
+            const salt& x = salturi[t];
+            nxt[x.la] = std::min(nxt[x.la], cur[x.de] + x.pret);
+            urmatorul = std::min(urmatorul, x.la);
         }
         primul = urmatorul;
     }

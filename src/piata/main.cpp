@@ -13,7 +13,7 @@
 __extension__ typedef unsigned __int128 total_t;
 
 int n;
-unsigned char cifre[10000]; // cifre[x] = digit sum of x, so that f takes four digits at a time
+unsigned char cifre[100000]; // cifre[x] = digit sum of x, so that f takes five digits at a time
 
 static void eroare(const std::string& mesaj) {
     std::cerr << "piata: " << mesaj << '\n';
@@ -40,7 +40,7 @@ static int f(int64_t i, int64_t j) {
         d -= n;
     const uint32_t x = static_cast<uint32_t>(d + 1); // at most n: unsigned 32-bit arithmetic is
                                                      // exact and divides faster
-    return cifre[x % 10000] + cifre[x / 10000 % 10000] + cifre[x / 100000000];
+    return cifre[x % 100000] + cifre[x / 100000];    // x < 10^10
 }
 
 // Cells of the rectangle rows i..i2, columns j1..j2 on the diagonal that starts at (i, j1).
@@ -77,7 +77,7 @@ int main() {
     if (i1 > i2 || j1 > j2)
         eroare("primul colt trebuie sa fie deasupra si la stanga celui de-al doilea");
 
-    for (int x = 1; x < 10000; x++)
+    for (int x = 1; x < 100000; x++)
         cifre[x] = static_cast<unsigned char>(cifre[x / 10] + x % 10);
 
     total_t s = 0;
