@@ -38,9 +38,10 @@ static int f(int64_t i, int64_t j) {
     int64_t d = j + n - i;
     if (d >= n)
         d -= n;
-    const uint32_t x = static_cast<uint32_t>(d + 1); // at most n: unsigned 32-bit arithmetic is
-                                                     // exact and divides faster
-    return cifre[x % 100000] + cifre[x / 100000];    // x < 10^10
+    // x is at most n < 2^31, so x / 100000 stays below 21475, inside the table; unsigned
+    // 32-bit division is also the quickest.
+    const uint32_t x = static_cast<uint32_t>(d + 1);
+    return cifre[x % 100000] + cifre[x / 100000];
 }
 
 // Cells of the rectangle rows i..i2, columns j1..j2 on the diagonal that starts at (i, j1).
