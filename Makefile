@@ -1,31 +1,52 @@
 # One word for each job; CMake does the real work.
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+# Extra CMake settings, e.g. CMAKE_FLAGS=-DWERROR=ON to make every warning an error.
+CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
+# The make that CMake starts must not see this make's job server, or it warns about -j.
+BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
+SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h
 
-.PHONY: all build demo test bench format clean
+.PHONY: all build demo test bench install format format-check clean
 
 all: build
 
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-	cmake --build build -j $(JOBS)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=OFF $(CMAKE_FLAGS)
+	$(BUILD) build -j $(JOBS)
 
-demo: build
+# Only the programs, and quietly: the build's own lines are shown only when it fails.
+demo:
+	@log=$$(mktemp); \
+	if cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=OFF $(CMAKE_FLAGS) >$$log 2>&1 \
+	   && $(BUILD) build -j $(JOBS) --target programe >>$$log 2>&1; then rm -f $$log; \
+	else cat $$log; rm -f $$log; exit 1; fi
 	@bash tools/demo.sh build/bin examples
 
 # The whole suite, then the same suite on programs built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test: build
+# UndefinedBehaviorSanitizer. Needs GoogleTest.
+test:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON $(CMAKE_FLAGS)
+	$(BUILD) build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
-	cmake --build build-asan -j $(JOBS)
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCERE_GTEST=ON \
+	    $(CMAKE_FLAGS)
+	$(BUILD) build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 bench: build
 	build/bench/bench
 
+# The fifteen programs into $(DESTDIR)$(PREFIX)/bin.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
 format:
-	clang-format -i src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp
+	clang-format -i $(SOURCES)
+
+format-check:
+	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
 	rm -rf build build-asan

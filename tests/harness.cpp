@@ -1,11 +1,12 @@
 #include "harness.h"
 
+#include "rulare.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -13,12 +14,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const std::string OLD_OUTPUT = "continut vechi al fisierului, mai lung decat orice raspuns\n";
 
 std::string program_path(const std::string& program) {
     return std::string(PROGRAMS_DIR) + "/" + program;
@@ -38,41 +40,32 @@ void spill(const fs::path& path, const std::string& text) {
         throw std::runtime_error("cannot write " + path.string());
 }
 
-fs::path fresh_directory() {
-    std::string pattern = (fs::temp_directory_path() / "cerc-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
+// A scratch directory that is removed whatever happens to the run.
+struct Scratch {
+    fs::path path;
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "cerc-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
 
 // Sanitizer builds report through the exit status and standard error; leaks are not faults here,
 // since list nodes live until the program ends.
-void sanitizer_environment() {
-    setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0", 1);
-    setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1", 1);
-}
-
-// Waits for the child, killing it if it runs far longer than any of these programs should.
-int wait_for(pid_t child) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+const std::vector<std::string> SANITIZER_ENV = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=0",
+                                                "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
 
 } // namespace
 
 Result run(const std::string& program, const Files& files, const std::string& typed,
            const Options& options) {
-    fs::path base = fresh_directory();
-    fs::path work = base / "work";
+    Scratch scratch;
+    const fs::path work = scratch.path / "work";
     fs::create_directory(work);
     for (const auto& [name, text] : files) {
         if (!name.empty() && name.back() == '/')
@@ -80,31 +73,28 @@ Result run(const std::string& program, const Files& files, const std::string& ty
         else
             spill(work / name, text);
     }
-    spill(base / "stdin", typed);
+    spill(scratch.path / "stdin", typed);
 
-    pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("fork failed");
-    if (child == 0) {
-        int in = open((base / "stdin").c_str(), O_RDONLY);
-        int out = options.stdout_full ? open("/dev/full", O_WRONLY)
-                                      : open((base / "stdout").c_str(), O_WRONLY | O_CREAT, 0600);
-        int err = open((base / "stderr").c_str(), O_WRONLY | O_CREAT, 0600);
-        if (in < 0 || out < 0 || err < 0 || chdir(work.c_str()) != 0)
-            _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        sanitizer_environment();
-        std::string path = program_path(program);
-        execl(path.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    std::vector<std::string> argv = {program_path(program)};
+    argv.insert(argv.end(), options.args.begin(), options.args.end());
+    const std::string in = options.stdin_kind == Stdin::directory ? "/"
+                           : options.stdin_kind == Stdin::closed
+                               ? "-"
+                               : (scratch.path / "stdin").string();
+    Limits limits;
+    limits.seconds = options.seconds;
+    limits.address_bytes = options.address_bytes;
+    const Outcome outcome =
+        run_program(argv, work.string(), in,
+                    options.stdout_full ? "/dev/full" : (scratch.path / "stdout").string(),
+                    (scratch.path / "stderr").string(), limits, SANITIZER_ENV);
 
     Result result;
-    result.status = wait_for(child);
-    result.out = options.stdout_full ? "" : slurp(base / "stdout");
-    result.err = slurp(base / "stderr");
+    result.status = outcome.signal != 0 ? 128 + outcome.signal : outcome.exit_code;
+    result.timed_out = outcome.timed_out;
+    result.wrote_too_much = outcome.wrote_too_much;
+    result.out = options.stdout_full ? "" : slurp(scratch.path / "stdout");
+    result.err = slurp(scratch.path / "stderr");
     for (const auto& entry : fs::directory_iterator(work)) {
         std::string name = entry.path().filename().string();
         if (entry.is_directory())
@@ -112,39 +102,111 @@ Result run(const std::string& program, const Files& files, const std::string& ty
         else
             result.files[name] = slurp(entry.path());
     }
-    fs::remove_all(base);
     return result;
 }
 
+Case::Case(std::string name_, const char* file_, int line_)
+    : name(std::move(name_)), file(file_), line(line_) {}
+Case& Case::in(const std::string& f, const std::string& text) {
+    files[f] = text;
+    return *this;
+}
+Case& Case::dir(const std::string& d) {
+    files[d + "/"] = "";
+    return *this;
+}
+Case& Case::type(const std::string& keys) {
+    typed = keys;
+    return *this;
+}
+Case& Case::prints(const std::string& text) {
+    out = text;
+    return *this;
+}
+Case& Case::writes(const std::string& f, const std::string& text) {
+    written[f] = text;
+    return *this;
+}
+Case& Case::fails(const std::string& text) {
+    message = text;
+    status = 1;
+    return *this;
+}
+Case& Case::exits(int s) {
+    status = s;
+    return *this;
+}
+Case& Case::args(std::vector<std::string> arguments) {
+    options.args = std::move(arguments);
+    return *this;
+}
+Case& Case::stdin_is(Stdin kind) {
+    options.stdin_kind = kind;
+    return *this;
+}
+Case& Case::no_old_output() {
+    old_output = false;
+    return *this;
+}
+
+Case& Case::address_space(long long bytes) {
+    options.address_bytes = bytes;
+    return *this;
+}
+
+std::string output_file(const std::string& program) {
+    static const std::map<std::string, std::string> outputs = {{"lemmings_table", "lemmings.out"},
+                                                               {"lemmings", "lemmings.out"},
+                                                               {"piata", "piata.out"},
+                                                               {"imagine_zone", "imagine.out"}};
+    auto found = outputs.find(program);
+    return found == outputs.end() ? "" : found->second;
+}
+
 void check(const std::string& program, const std::vector<Case>& cases) {
+    const std::string output = output_file(program);
     for (const Case& c : cases) {
-        SCOPED_TRACE(program + ": " + c.name);
-        Result r = run(program, c.files, c.typed);
-        Files expected = c.files;
+        testing::ScopedTrace row(c.file.c_str(), c.line, program + ": " + c.name);
+        Files files = c.files;
+        if (!output.empty() && c.old_output && files.count(output) == 0 &&
+            files.count(output + "/") == 0)
+            files[output] = OLD_OUTPUT;
+        Result r = run(program, files, c.typed, c.options);
+        ASSERT_FALSE(r.timed_out) << "no exit within " << c.options.seconds << " s";
+        ASSERT_FALSE(r.wrote_too_much) << "the program wrote past the cap on a run's output";
+        Files expected = files;
         for (const auto& [name, text] : c.written)
             expected[name] = text;
         EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.err, c.message.empty() ? "" : program + ": " + c.message + "\n");
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.files, expected);
     }
 }
 
-std::string terminal_before_input(const std::string& program, const std::string& expected) {
+std::string terminal(const std::string& program, const std::string& prompt, const std::string& keys,
+                     const std::string& expected) {
     int master = -1;
     pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child < 0)
         throw std::runtime_error("forkpty failed");
     if (child == 0) {
-        sanitizer_environment();
+        for (const std::string& variable : SANITIZER_ENV)
+            putenv(const_cast<char*>(variable.c_str()));
         std::string path = program_path(program);
         execl(path.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     std::string shown;
+    bool typed = keys.empty();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (shown.find(expected) == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
+        if (!typed && shown.find(prompt) != std::string::npos) {
+            if (write(master, keys.data(), keys.size()) < 0)
+                throw std::runtime_error("cannot type on the terminal");
+            typed = true;
+        }
         pollfd ready{master, POLLIN, 0};
         if (poll(&ready, 1, 100) <= 0)
             continue;

@@ -1,5 +1,5 @@
 // Runs a built program the way a user does: in a fresh working directory holding the given task
-// files, with the given typed input, and reports what it wrote.
+// files, with the given typed input, and reports what it wrote. Tests are tables of Case rows.
 #pragma once
 
 #include <map>
@@ -12,32 +12,64 @@ using Files = std::map<std::string, std::string>;
 struct Result {
     std::string out;
     std::string err;
-    int status;  // exit status, or 128 + signal number when the program was killed
-    Files files; // everything left in the working directory
+    int status = 0;              // exit status, or 128 + signal number when the program was killed
+    bool timed_out = false;      // killed at the time limit
+    bool wrote_too_much = false; // stopped at the cap on what a run may write
+    Files files;                 // everything left in the working directory
 };
 
+// Where the standard streams of a run come from and go.
+enum class Stdin { typed, directory, closed };
+
 struct Options {
-    bool stdout_full = false; // standard output on /dev/full, so that every write fails
+    Stdin stdin_kind = Stdin::typed;
+    bool stdout_full = false;    // standard output on /dev/full, so that every write fails
+    double seconds = 10;         // then the program's whole process group is killed
+    long long address_bytes = 0; // a cap on the program's address space (0: none)
+    std::vector<std::string> args;
 };
 
 Result run(const std::string& program, const Files& files, const std::string& typed = "",
            const Options& options = {});
 
-// One row of a test table.
+// One row of a test table, built with named setters:
+//     Case("worked example").in("piata.in", "3 1 1 3 3\n").writes("piata.out", "18")
+// A failing row names its file and line.
 struct Case {
-    std::string name;
-    Files files;        // put in the working directory before the run
-    std::string typed;  // standard input
-    std::string out;    // expected standard output
-    std::string err;    // expected standard error
-    int status;         // expected exit status
-    Files written = {}; // files the run must create or change; all others must stay as they were
+    explicit Case(std::string name, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE());
+    Case& in(const std::string& file, const std::string& text);     // a task file
+    Case& dir(const std::string& name);                             // a directory instead of a file
+    Case& type(const std::string& keys);                            // standard input
+    Case& prints(const std::string& text);                          // expected standard output
+    Case& writes(const std::string& file, const std::string& text); // expected output file
+    Case& fails(const std::string& message); // "PROGRAM: message\n" on stderr, exit status 1
+    Case& exits(int status);
+    Case& args(std::vector<std::string> arguments);
+    Case& stdin_is(Stdin kind);
+    Case& no_old_output(); // the output file does not exist before the run and must not after
+    Case& address_space(long long bytes);
+
+    std::string name, file;
+    int line;
+    Files files;
+    std::string typed, out, message;
+    int status = 0;
+    Files written;
+    Options options;
+    bool old_output = true;
 };
 
 // Runs every case and compares standard output, standard error, exit status and the working
-// directory byte for byte.
+// directory byte for byte. For a program that writes a task file, that file holds older, longer
+// content before every run unless the row gives it: a valid run must replace it whole, a failing
+// one must leave it as it was.
 void check(const std::string& program, const std::vector<Case>& cases);
 
-// Starts the program on a pseudo-terminal, types nothing, and returns what the terminal shows
-// once `expected` has appeared (or everything shown within a few seconds if it never does).
-std::string terminal_before_input(const std::string& program, const std::string& expected);
+// The output file that a program writes, or "" for a console program.
+std::string output_file(const std::string& program);
+
+// Starts the program on a pseudo-terminal, types `keys` once `prompt` has appeared, and returns
+// what the terminal shows once `expected` has appeared (or all it showed within a few seconds).
+std::string terminal(const std::string& program, const std::string& prompt, const std::string& keys,
+                     const std::string& expected);

@@ -7,17 +7,14 @@
 
 namespace {
 
-Case count(const std::string& name, const std::string& in, const std::string& out) {
-    return {name, {{"imagine.in", in}}, "", "", "", 0, {{"imagine.out", out}}};
+Case count(const std::string& name, const std::string& in, const std::string& out,
+           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return Case(name, file, line).in("imagine.in", in).writes("imagine.out", out);
 }
 
-Case error(const std::string& name, const std::string& in, const std::string& message) {
-    return {name,
-            {{"imagine.in", in}, {"imagine.out", "vechi"}},
-            "",
-            "",
-            "imagine_zone: " + message + "\n",
-            1};
+Case fails(const std::string& name, const std::string& in, const std::string& message,
+           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return Case(name, file, line).in("imagine.in", in).fails(message);
 }
 
 std::string full_image(int rows, int columns) {
@@ -35,6 +32,7 @@ TEST(ImagineZone, Counts) {
     check("imagine_zone",
           {
               count("diagonal contact", "2 2\n1 0\n0 1\n", "1\n"),
+              count("anti-diagonal contact", "2 2\n0 1\n1 0\n", "1\n"),
               count("corners and centre", "3 3\n1 0 1\n0 1 0\n1 0 1\n", "1\n"),
               count("checkerboard", "4 4\n1 0 1 0\n0 1 0 1\n1 0 1 0\n0 1 0 1\n", "1\n"),
               count("other values are background", "1 3\n1 2 1\n", "2\n"),
@@ -51,27 +49,24 @@ TEST(ImagineZone, Counts) {
 }
 
 TEST(ImagineZone, BadInput) {
-    check("imagine_zone",
-          {
-              {"missing input",
-               {{"imagine.out", "vechi"}},
-               "",
-               "",
-               "imagine_zone: nu se poate deschide imagine.in\n",
-               1},
-              error("no size", "", "prea putine valori in imagine.in"),
-              error("too few cells", "2 2\n1 0\n0\n", "prea putine valori in imagine.in"),
-              error("word for a cell", "2 2\n1 0\n0 x\n", "valoare invalida in imagine.in"),
-              error("cell above 32 bits", "1 1\n4294967297\n", "valoare invalida in imagine.in"),
-              error("50 rows", "50 1\n", "N si M trebuie sa fie intre 0 si 49"),
-              error("negative columns", "1 -1\n", "N si M trebuie sa fie intre 0 si 49"),
-              {"output is a directory",
-               {{"imagine.in", "1 1\n1\n"}, {"imagine.out/", ""}},
-               "",
-               "",
-               "imagine_zone: nu se poate scrie imagine.out\n",
-               1},
-          });
+    check(
+        "imagine_zone",
+        {
+            Case("missing input").fails("nu exista imagine.in in directorul curent"),
+            fails("no size", "", "imagine.in: prea putine valori"),
+            fails("too few cells", "2 2\n1 0\n0\n", "imagine.in: prea putine valori"),
+            fails("word for a cell", "2 2\n1 0\n0 O\n",
+                  "imagine.in, linia 3: \"O\" nu este un numar intreg"),
+            fails("cell above 32 bits", "1 1\n4294967297\n",
+                  "imagine.in, linia 2: \"4294967297\" nu este intre -2147483648 si 2147483647"),
+            fails("50 rows", "50 1\n", "imagine.in: N = 50, trebuie sa fie intre 0 si 49"),
+            fails("50 columns", "1 50\n", "imagine.in: M = 50, trebuie sa fie intre 0 si 49"),
+            fails("negative columns", "1 -1\n", "imagine.in: M = -1, trebuie sa fie intre 0 si 49"),
+            Case("output is a directory")
+                .in("imagine.in", "1 1\n1\n")
+                .dir("imagine.out")
+                .fails("nu se poate scrie imagine.out"),
+        });
 }
 
 // Regions by an explicit flood fill over an image held in the test.

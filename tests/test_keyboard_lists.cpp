@@ -4,14 +4,16 @@
 
 namespace {
 
-Case typed(const std::string& name, const std::string& keys, const std::string& out) {
-    return {name, {}, keys, out, "", 0};
+Case typed(const std::string& name, const std::string& keys, const std::string& out,
+           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return Case(name, file, line).type(keys).prints(out);
 }
 
 // A token that is not a 32-bit integer: the prompts so far, the message, exit 1.
-Case bad(const std::string& program, const std::string& name, const std::string& keys,
-         const std::string& out) {
-    return {name, {}, keys, out, program + ": valoare invalida\n", 1};
+Case bad(const std::string& name, const std::string& keys, const std::string& out,
+         const std::string& message, const char* file = __builtin_FILE(),
+         int line = __builtin_LINE()) {
+    return Case(name, file, line).type(keys).prints(out).fails(message);
 }
 
 std::string repeat(const std::string& text, int times) {
@@ -20,6 +22,9 @@ std::string repeat(const std::string& text, int times) {
         out += text;
     return out;
 }
+
+const std::string NOT_A_NUMBER = " nu este un numar intreg";
+const std::string OUT_OF_RANGE = " nu este intre -2147483648 si 2147483647";
 
 TEST(StivaResturi, Lists) {
     auto prompts = [](int further) {
@@ -40,8 +45,8 @@ TEST(StivaResturi, Lists) {
                                  "-2147483648 -8 -8 2147483647 7 -1 \n"),
               typed("-2147483648 by -1", "-2147483648 -1\n",
                     prompts(1) + "-2147483648 -1 \n-2147483648 -8 -1 \n"),
-              bad("stiva_resturi", "word", "5 x\n", prompts(1)),
-              bad("stiva_resturi", "beyond 32 bits", "5 2147483648\n", prompts(1)),
+              bad("word", "5 x\n", prompts(1), "\"x\"" + NOT_A_NUMBER),
+              bad("beyond 32 bits", "5 2147483648\n", prompts(1), "\"2147483648\"" + OUT_OF_RANGE),
           });
 }
 
@@ -49,18 +54,19 @@ TEST(StivaSimpla, Lists) {
     auto prompts = [](int further) {
         return "iata primul element" + repeat("baga un element", further);
     };
-    check("stiva_simpla", {
-                              typed("run together", "12\n5\n-3\n", prompts(2) + "125-3\n"),
-                              typed("several to a line", "1 2 3 0\n", prompts(3) + "1230\n"),
-                              typed("first value 0", "0\n", prompts(0) + "0\n"),
-                              typed("first value below 0", "-7 5\n", prompts(0) + "-7\n"),
-                              typed("input ends before the last value", "4 5", prompts(2) + "45\n"),
-                              typed("no input", "", prompts(0) + "\n"),
-                              typed("32-bit extremes", "2147483647 -2147483648\n",
-                                    prompts(1) + "2147483647-2147483648\n"),
-                              bad("stiva_simpla", "lone sign", "1 -\n", prompts(1)),
-                              bad("stiva_simpla", "below 32 bits", "-2147483649\n", prompts(0)),
-                          });
+    check("stiva_simpla",
+          {
+              typed("run together", "12\n5\n-3\n", prompts(2) + "125-3\n"),
+              typed("several to a line", "1 2 3 0\n", prompts(3) + "1230\n"),
+              typed("first value 0", "0\n", prompts(0) + "0\n"),
+              typed("first value below 0", "-7 5\n", prompts(0) + "-7\n"),
+              typed("input ends before the last value", "4 5", prompts(2) + "45\n"),
+              typed("no input", "", prompts(0) + "\n"),
+              typed("32-bit extremes", "2147483647 -2147483648\n",
+                    prompts(1) + "2147483647-2147483648\n"),
+              bad("lone sign", "1 -\n", prompts(1), "\"-\"" + NOT_A_NUMBER),
+              bad("below 32 bits", "-2147483649\n", prompts(0), "\"-2147483649\"" + OUT_OF_RANGE),
+          });
 }
 
 TEST(ListaStergeri, Lists) {
@@ -68,26 +74,35 @@ TEST(ListaStergeri, Lists) {
                       more = "Introdu inca o valoare (ultima tb sa fie negativa)",
                       none = "nu s-au efectuat stergeri...lista este the same:) ";
     auto prompts = [&](int further) { return first + second + repeat(more, further); };
-    check("lista_stergeri",
-          {
-              typed("one node", "5 0\n", prompts(0) + "Iata lista 5 \n" + none),
-              typed("one deletion", "3\n13\n0\n", prompts(1) + "Iata lista 13 3 \n13 \n"),
-              typed("walk goes on after a deletion", "1 24 3 13 0\n",
-                    prompts(3) + "Iata lista 13 3 24 1 \n13 24 1 \n"),
-              typed("equal successors", "1 3 3 13 0\n",
-                    prompts(3) + "Iata lista 13 3 3 1 \n13 3 1 \n"),
-              typed("first digit matches", "1 35 13 0\n",
-                    prompts(2) + "Iata lista 13 35 1 \n13 1 \n"),
-              typed("only the last digit matches", "1 43 13 0\n",
-                    prompts(2) + "Iata lista 13 43 1 \n" + none),
-              typed("first value below 0", "-4 0\n", prompts(0) + "Iata lista -4 \n" + none),
-              typed("input ends before the last value", "3 13",
-                    prompts(1) + "Iata lista 13 3 \n13 \n"),
-              typed("no input", "", first + "Iata lista \n" + none),
-              typed("32-bit extremes", "2147483647 2147483647 -2147483648\n",
-                    prompts(1) + "Iata lista 2147483647 2147483647 \n" + none),
-              bad("lista_stergeri", "word", "3 abc\n", prompts(0)),
-          });
+    check(
+        "lista_stergeri",
+        {
+            typed("one node", "5 0\n", prompts(0) + "Iata lista 5 \n" + none),
+            typed("one deletion", "3\n13\n0\n", prompts(1) + "Iata lista 13 3 \n13 \n"),
+            typed("walk goes on after a deletion", "1 24 3 13 0\n",
+                  prompts(3) + "Iata lista 13 3 24 1 \n13 24 1 \n"),
+            typed("equal successors", "1 3 3 13 0\n",
+                  prompts(3) + "Iata lista 13 3 3 1 \n13 3 1 \n"),
+            typed("first digit matches", "1 35 13 0\n",
+                  prompts(2) + "Iata lista 13 35 1 \n13 1 \n"),
+            typed("first of three digits matches", "1 354 13 0\n",
+                  prompts(2) + "Iata lista 13 354 1 \n13 1 \n"),
+            typed("first of ten digits matches", "1 2000000000 12 0\n",
+                  prompts(2) + "Iata lista 12 2000000000 1 \n12 1 \n"),
+            typed("only the last digit matches", "1 43 13 0\n",
+                  prompts(2) + "Iata lista 13 43 1 \n" + none),
+            typed("first value below 0", "-4 0\n", prompts(0) + "Iata lista -4 \n" + none),
+            // A negative last node keeps its sign: -3 is not the digit 3.
+            typed("negative after a matching digit", "-3 13 0\n",
+                  prompts(1) + "Iata lista 13 -3 \n" + none),
+            typed("negative of two digits", "-13 3 0\n", prompts(1) + "Iata lista 3 -13 \n" + none),
+            typed("input ends before the last value", "3 13",
+                  prompts(1) + "Iata lista 13 3 \n13 \n"),
+            typed("no input", "", first + "Iata lista \n" + none),
+            typed("32-bit extremes", "2147483647 2147483647 -2147483648\n",
+                  prompts(1) + "Iata lista 2147483647 2147483647 \n" + none),
+            bad("word", "3 abc\n", prompts(0), "\"abc\"" + NOT_A_NUMBER),
+        });
 }
 
 TEST(ListaInversa, Lists) {
@@ -99,50 +114,35 @@ TEST(ListaInversa, Lists) {
               typed("input ends before the last value", "1 2", "2 1 \n"),
               typed("no input", "", "\n"),
               typed("32-bit extremes", "2147483647 -2147483648\n", "2147483647 \n"),
-              bad("lista_inversa", "digits then a dot", "1 2.5\n", ""),
-              bad("lista_inversa", "beyond 32 bits", "99999999999\n", ""),
+              typed("plus sign", "+5 0\n", "5 \n"),
+              bad("digits then a dot", "1 2.5\n", "", "\".5\"" + NOT_A_NUMBER),
+              bad("beyond 32 bits", "99999999999\n", "", "\"99999999999\"" + OUT_OF_RANGE),
+              bad("long token, cut", "1 abcdefghijklmnopqrstuvwxyz\n", "",
+                  "\"abcdefghijklmnopqrst...\"" + NOT_A_NUMBER),
           });
 }
 
-// Each prompt must reach a terminal before the program waits for the answer.
-TEST(Keyboard, PromptShownBeforeInput) {
-    const std::vector<std::pair<std::string, std::string>> first_prompts = {
+// A read error is not the end of the input: standard input on a directory, or closed.
+TEST(Keyboard, ReadErrors) {
+    const std::vector<std::pair<std::string, std::string>> programs = {
         {"stiva_resturi", "iata primul element "},
         {"stiva_simpla", "iata primul element"},
         {"lista_stergeri", "Introdu prima valoare "},
+        {"lista_inversa", ""},
+        {"majuscule", ""},
         {"zile", "luni"},
     };
-    for (const auto& [program, prompt] : first_prompts)
-        EXPECT_EQ(terminal_before_input(program, prompt), prompt) << program;
-}
-
-// A console that cannot be written is an error, not a silent success.
-TEST(Console, OutputThatCannotBeWritten) {
-    struct Run {
-        std::string program;
-        Files files;
-        std::string typed;
-    };
-    const std::vector<Run> runs = {
-        {"stiva_resturi", {}, "1 2 0\n"},
-        {"stiva_simpla", {}, "1 2 0\n"},
-        {"lista_stergeri", {}, "1 2 0\n"},
-        {"lista_inversa", {}, "1 2 0\n"},
-        {"majuscule", {}, "ana\n"},
-        {"zile", {}, "abcde\n"},
-        {"fraza_cuvinte", {{"fraza.in", "a b\n"}}, ""},
-        {"fraza_litere", {{"fraza.in", "a b\n"}}, ""},
-        {"cuvant_st_dr", {{"cuvant.in", "a b\n"}}, ""},
-        {"cuvant_lista", {{"cuvant.in", "a b\n"}}, ""},
-        {"ciocolata_drum", {{"ciocolata.in", "1 1\n-1\n"}}, ""},
-    };
-    Options full;
-    full.stdout_full = true;
-    for (const Run& c : runs) {
-        Result r = run(c.program, c.files, c.typed, full);
-        EXPECT_EQ(r.err, c.program + ": nu se poate scrie iesirea\n");
-        EXPECT_EQ(r.status, 1) << c.program;
-    }
+    for (const auto& [program, prompt] : programs)
+        check(program, {
+                           Case("input is a directory")
+                               .stdin_is(Stdin::directory)
+                               .prints(prompt)
+                               .fails("nu se poate citi intrarea"),
+                           Case("input is closed")
+                               .stdin_is(Stdin::closed)
+                               .prints(prompt)
+                               .fails("nu se poate citi intrarea"),
+                       });
 }
 
 } // namespace

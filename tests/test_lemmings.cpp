@@ -9,54 +9,65 @@
 
 namespace {
 
-const Files OLD_OUT = {{"lemmings.out", "vechi"}};
-
-Files with_old_out(const std::string& in) {
-    return {{"lemmings.in", in}, {"lemmings.out", "vechi"}};
-}
-
-// Input errors that both programs reject the same way; `prefix` is the program's name.
-std::vector<Case> common_errors(const std::string& prefix, const std::string& too_many_n,
-                                const std::string& n_range) {
-    const std::string invalid = prefix + ": valoare invalida in lemmings.in\n";
-    return {
-        {"missing input", OLD_OUT, "", "", prefix + ": nu se poate deschide lemmings.in\n", 1},
-        {"input is a directory",
-         {{"lemmings.in/", ""}, {"lemmings.out", "vechi"}},
-         "",
-         "",
-         prefix + ": nu se poate citi lemmings.in\n",
-         1},
-        {"four numbers", with_old_out("10 20 5 4"), "", "",
-         prefix + ": prea putine valori in lemmings.in\n", 1},
-        {"empty file", with_old_out(""), "", "", prefix + ": prea putine valori in lemmings.in\n",
-         1},
-        {"word for a number", with_old_out("10 20 x 4 1\nJJSS\n"), "", "", invalid, 1},
-        {"lone sign", with_old_out("10 - 5 4 1\nJJSS\n"), "", "", invalid, 1},
-        {"above 32 bits", with_old_out("2147483648 20 5 4 1\nJJSS\n"), "", "", invalid, 1},
-        {"below 32 bits", with_old_out("10 20 -2147483649 4 1\nJJSS\n"), "", "", invalid, 1},
-        {"far above 32 bits", with_old_out("10 20 5 4 99999999999999999999999\nJJSS\n"), "", "",
-         invalid, 1},
-        {"n too large", with_old_out(too_many_n), "", "", prefix + n_range, 1},
-        {"n negative", with_old_out("1 1 1 -1 0\n"), "", "", prefix + n_range, 1},
-        {"too few moves", with_old_out("10 20 5 4 1\nJJS"), "", "",
-         prefix + ": prea putine mutari in lemmings.in\n", 1},
-        {"lower-case move", with_old_out("10 20 5 4 1\nJJsS\n"), "", "",
-         prefix + ": mutare invalida in lemmings.in\n", 1},
-        {"other move", with_old_out("10 20 5 4 1\nJJ2S\n"), "", "",
-         prefix + ": mutare invalida in lemmings.in\n", 1},
-        {"output is a directory",
-         {{"lemmings.in", "10 20 5 4 1\nJJSS\n"}, {"lemmings.out/", ""}},
-         "",
-         "",
-         prefix + ": nu se poate scrie lemmings.out\n",
-         1},
-    };
-}
-
 // A valid input: the program writes `out` to lemmings.out.
-Case writes(const std::string& name, const std::string& in, const std::string& out) {
-    return {name, {{"lemmings.in", in}}, "", "", "", 0, {{"lemmings.out", out}}};
+Case writes(const std::string& name, const std::string& in, const std::string& out,
+            const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return Case(name, file, line).in("lemmings.in", in).writes("lemmings.out", out);
+}
+
+Case fails(const std::string& name, const std::string& in, const std::string& message,
+           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return Case(name, file, line).in("lemmings.in", in).fails(message);
+}
+
+std::string moves(int n, char move) {
+    return std::string(n, move);
+}
+
+// Input errors that both programs reject with the same words.
+std::vector<Case> common_errors(const std::string& size_name) {
+    const std::string range = ", trebuie sa fie intre 0 si 100000";
+    return {
+        Case("missing input").fails("nu exista lemmings.in in directorul curent"),
+        Case("input is a directory")
+            .dir("lemmings.in")
+            .fails("lemmings.in este un director, nu un fisier"),
+        fails("four numbers", "10 20 5 4", "lemmings.in: prea putine valori"),
+        fails("empty file", "", "lemmings.in: prea putine valori"),
+        fails("word for a number", "10 20\nx 4 1\nJJSS\n",
+              "lemmings.in, linia 2: \"x\" nu este un numar intreg"),
+        fails("digits then letters", "10 20 5a 4 1\nJJSS\n",
+              "lemmings.in, linia 1: \"a\" nu este un numar intreg"),
+        fails("lone sign", "10 - 5 4 1\nJJSS\n",
+              "lemmings.in, linia 1: \"-\" nu este un numar intreg"),
+        fails("above 32 bits", "2147483648 20 5 4 1\nJJSS\n",
+              "lemmings.in, linia 1: \"2147483648\" nu este intre -2147483648 si 2147483647"),
+        fails("below 32 bits", "10 20 -2147483649 4 1\nJJSS\n",
+              "lemmings.in, linia 1: \"-2147483649\" nu este intre -2147483648 si 2147483647"),
+        fails("far above 32 bits, cut", "10 20 5 4 99999999999999999999999\nJJSS\n",
+              "lemmings.in, linia 1: \"99999999999999999999...\" nu este intre -2147483648 si "
+              "2147483647"),
+        fails("n too large", "1 1 1 100001 0\n", "lemmings.in: " + size_name + " = 100001" + range),
+        fails("n negative", "1 1 1 -1 0\n", "lemmings.in: " + size_name + " = -1" + range),
+        fails("too few moves at the end of the file", "10 20 5 4 1\nJJS",
+              "lemmings.in: prea putine mutari, 3 din 4"),
+        fails("too few moves before a line break", "10 20 5 4 1\nJJS\n",
+              "lemmings.in: prea putine mutari, 3 din 4"),
+        fails("lower-case move", "10 20 5 4 1\nJJsS\n",
+              "lemmings.in, linia 2: mutarea 3 este \"s\", nu J, O sau S"),
+        fails("digit for a move", "10 20 5 4 1\n\nJ2JS\n",
+              "lemmings.in, linia 3: mutarea 2 este \"2\", nu J, O sau S"),
+        fails("letter with a diacritic", "10 20 5 2 1\nJ\xc8\x99\n",
+              "lemmings.in, linia 2: mutarea 2 este octetul 0xC8, nu J, O sau S"),
+        Case("output is a directory")
+            .in("lemmings.in", "10 20 5 4 1\nJJSS\n")
+            .dir("lemmings.out")
+            .fails("nu se poate scrie lemmings.out"),
+        Case("no output file made on bad input")
+            .in("lemmings.in", "10 20 5 4 1\nJJ")
+            .no_old_output()
+            .fails("lemmings.in: prea putine mutari, 2 din 4"),
+    };
 }
 
 TEST(LemmingsTable, Results) {
@@ -81,15 +92,16 @@ TEST(LemmingsTable, Results) {
               writes("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n", "6.44245e+08"),
               writes("jump beyond 32 bits", "0 -2147483648 2147483647 4 1\nSSJJ\n", "-8.58993e+08"),
               writes("smallest costs", "-2147483648 0 0 2 3\nOO\n", "-4.29497e+08"),
+              writes("largest n", "1 1 1 100000 0\n" + moves(100000, 'O'), "10000"),
+              writes("largest m", "10 20 5 4 3000\nJJSS\n", "2"),
           });
 }
 
 TEST(LemmingsTable, BadInput) {
-    auto cases = common_errors("lemmings_table", "1 1 1 100001 0\n",
-                               ": n trebuie sa fie intre 0 si 100000\n");
-    const std::string m_range = "lemmings_table: m trebuie sa fie intre 0 si 3000\n";
-    cases.push_back({"m too large", with_old_out("1 1 1 1 3001\nO\n"), "", "", m_range, 1});
-    cases.push_back({"m negative", with_old_out("1 1 1 1 -1\nO\n"), "", "", m_range, 1});
+    auto cases = common_errors("n");
+    const std::string range = ", trebuie sa fie intre 0 si 3000";
+    cases.push_back(fails("m too large", "1 1 1 1 3001\nO\n", "lemmings.in: m = 3001" + range));
+    cases.push_back(fails("m negative", "1 1 1 1 -1\nO\n", "lemmings.in: m = -1" + range));
     check("lemmings_table", cases);
 }
 
@@ -109,26 +121,34 @@ TEST(Lemmings, Results) {
               writes("cost of a billion", "1000000000 0 0 2 0\nOO\n", "200000000.000000\n"),
               writes("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n",
                      "644245094.100000\n"),
-              writes("huge M", "10 20 5 4 2000000000\nJJSS\n", "2.000000\n"),
+              writes("huge M", "10 20 5 4 2147483647\nJJSS\n", "2.000000\n"),
+              writes("largest N", "1 1 1 100000 1\n" + moves(100000, 'S'), "10000.000000\n"),
+              // Jumps dearer than walking are never taken, however many are allowed.
+              writes("dear jumps", "1 1 100 6 5\nSJSJSJ\n", "0.600000\n"),
           });
 }
 
 TEST(Lemmings, BadInput) {
-    auto cases =
-        common_errors("lemmings", "1 1 1 100001 0\n", ": N trebuie sa fie intre 0 si 100000\n");
-    const std::string bad_move = "lemmings: mutare invalida in lemmings.in\n";
-    cases.push_back({"M negative", with_old_out("10 20 5 4 -1\nJJSS\n"), "", "",
-                     "lemmings: M nu poate fi negativ\n", 1});
+    auto cases = common_errors("N");
+    cases.push_back(fails("M negative", "10 20 5 4 -1\nJJSS\n",
+                          "lemmings.in: M = -1, trebuie sa fie intre 0 si 2147483647"));
+    cases.push_back(fails("blank inside the moves", "10 20 5 4 1\nJJ SS\n",
+                          "lemmings.in, linia 2: mutarea 3 este un spatiu, nu J, O sau S"));
     cases.push_back(
-        {"blank inside the moves", with_old_out("10 20 5 4 1\nJJ SS\n"), "", "", bad_move, 1});
-    cases.push_back({"line break inside the moves", with_old_out("10 20 5 4 1\nJJ\nSS\n"), "", "",
-                     bad_move, 1});
+        fails("line break inside the moves", "10 20 5 4 1\nJJ\nSS\n",
+              "lemmings.in, linia 2: mutarea 3 este un sfarsit de linie, nu J, O sau S"));
     check("lemmings", cases);
 }
 
 // Least cost by trying every set of jumps: a jump goes from the nearest earlier point of equal
-// height into a point entered by a slope step, and chosen jumps may not overlap.
-int64_t brute_force(int64_t d, int64_t inc, int64_t p, const std::string& moves, int m) {
+// height into a point entered by a slope step, and chosen jumps may not overlap. Also gives the
+// fewest jumps that a least-cost walk with no limit needs.
+struct Brute {
+    int64_t cost;
+    int fewest;
+};
+
+Brute brute_force(int64_t d, int64_t inc, int64_t p, const std::string& moves, int m) {
     const int n = static_cast<int>(moves.size());
     std::vector<int> y(n + 1, 0);
     for (int i = 1; i <= n; i++)
@@ -143,10 +163,9 @@ int64_t brute_force(int64_t d, int64_t inc, int64_t p, const std::string& moves,
                 break;
             }
     }
-    int64_t best = INT64_MAX;
+    int64_t best = INT64_MAX, unlimited = INT64_MAX;
+    int fewest = 0;
     for (unsigned mask = 0; mask < (1u << jumps.size()); mask++) {
-        if (__builtin_popcount(mask) > m)
-            continue;
         std::vector<bool> covered(n, false);
         int64_t cost = 0;
         bool overlap = false;
@@ -165,39 +184,55 @@ int64_t brute_force(int64_t d, int64_t inc, int64_t p, const std::string& moves,
         for (int k = 0; k < n; k++)
             if (!covered[k])
                 cost += y[k + 1] == y[k] ? d : inc;
-        best = std::min(best, cost);
+        const int used = __builtin_popcount(mask);
+        if (used <= m)
+            best = std::min(best, cost);
+        if (cost < unlimited || (cost == unlimited && used < fewest))
+            unlimited = cost, fewest = used;
     }
-    return best;
+    return {best, fewest};
 }
 
+std::string lemmings_in(int d, int inc, int p, const std::string& moves, int m) {
+    std::ostringstream in;
+    in << d << ' ' << inc << ' ' << p << ' ' << moves.size() << ' ' << m << '\n' << moves << '\n';
+    return in.str();
+}
+
+void expect_both(const std::string& in, int64_t expected) {
+    SCOPED_TRACE(in);
+    std::ostringstream general;
+    general << static_cast<double>(expected) / 10.0;
+    char fixed[64];
+    std::snprintf(fixed, sizeof fixed, "%lf\n", static_cast<double>(expected) / 10.0);
+    Result table = run("lemmings_table", {{"lemmings.in", in}});
+    Result rows = run("lemmings", {{"lemmings.in", in}});
+    EXPECT_EQ(table.status, 0);
+    EXPECT_EQ(rows.status, 0);
+    EXPECT_EQ(table.files["lemmings.out"], general.str());
+    EXPECT_EQ(rows.files["lemmings.out"], fixed);
+}
+
+// Random profiles and costs, negative ones among them, with M above, at and just below the
+// fewest jumps that a least-cost walk needs.
 TEST(Lemmings, BothProgramsAgreeWithBruteForce) {
     std::mt19937 random(20261220);
-    for (int round = 0; round < 150; round++) {
-        std::uniform_int_distribution<int> small(-20, 60), length(0, 12), jumps(0, 4), move(0, 2);
+    for (int round = 0; round < 100; round++) {
+        std::uniform_int_distribution<int> small(-20, 60), length(0, 14), move(0, 2);
         int d = small(random), inc = small(random), p = small(random);
         if (round % 10 == 0) // costs whose totals leave 32 bits
             d = 2147483647, inc = -2147483647 - 1 + round, p = 2000000000 - round;
+        if (round % 3 == 0) // jumps cheaper than walking, so that many of them pay
+            p = std::uniform_int_distribution<int>(-5, 8)(random), inc = 20, d = 15;
         std::string moves;
         for (int k = length(random); k > 0; k--)
             moves += "JOS"[move(random)];
-        int m = jumps(random);
-        std::ostringstream in;
-        in << d << ' ' << inc << ' ' << p << ' ' << moves.size() << ' ' << m << '\n'
-           << moves << '\n';
-        SCOPED_TRACE(in.str());
-
-        const int64_t expected = brute_force(d, inc, p, moves, m);
-        std::ostringstream general;
-        general << static_cast<double>(expected) / 10.0;
-        char fixed[64];
-        std::snprintf(fixed, sizeof fixed, "%lf\n", static_cast<double>(expected) / 10.0);
-
-        Result table = run("lemmings_table", {{"lemmings.in", in.str()}});
-        Result rows = run("lemmings", {{"lemmings.in", in.str()}});
-        EXPECT_EQ(table.status, 0);
-        EXPECT_EQ(rows.status, 0);
-        EXPECT_EQ(table.files["lemmings.out"], general.str());
-        EXPECT_EQ(rows.files["lemmings.out"], fixed);
+        const int fewest = brute_force(d, inc, p, moves, 100).fewest;
+        for (int m : {fewest + 1, fewest, fewest - 1, fewest / 2}) {
+            if (m < 0)
+                continue;
+            expect_both(lemmings_in(d, inc, p, moves, m), brute_force(d, inc, p, moves, m).cost);
+        }
     }
 }
 

@@ -4,8 +4,9 @@
 
 namespace {
 
-Case typed(const std::string& name, const std::string& line, const std::string& out) {
-    return {name, {}, line, out, "", 0};
+Case typed(const std::string& name, const std::string& line, const std::string& out,
+           const char* file = __builtin_FILE(), int l = __builtin_LINE()) {
+    return Case(name, file, l).type(line).prints(out);
 }
 
 TEST(Majuscule, Words) {
@@ -15,6 +16,9 @@ TEST(Majuscule, Words) {
               typed("three words", "ana are mere\n", "Ana\nAre\nMere\n"),
               typed("punctuation and digits", "ana-maria, 2 mere!\n", "Ana\nMaria\nMere\n"),
               typed("only the first letter changes", "eLEV\n", "ELEV\n"),
+              typed("every letter of the set", "qwertyuiopasdfghjklzxcvbnm MNBVCXZ\n",
+                    "Qwertyuiopasdfghjklzxcvbnm\nMNBVCXZ\n"),
+              typed("neighbours of the letters separate", "a@b[c`d{e\n", "A\nB\nC\nD\nE\n"),
               typed("separators at both ends", "  ..ana  \n", "Ana\n"),
               typed("no letters", "  123 ,.!\n", ""),
               typed("empty line", "\n", ""),

@@ -2,29 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // fraza_cuvinte: the four headings, each over its listing line.
 std::string words(const std::string& first, const std::string& first_back, const std::string& final,
                   const std::string& final_back) {
-    return "iata lista initiala afisata cap coada: \n" + first +
-           "\n"
-           "iata lista initiala afisata coada cap: \n" +
-           first_back +
-           "\n"
-           "iata lista finala afisata cap coada: \n" +
-           final +
-           "\n"
-           "iata lista finala afisata coada cap: \n" +
-           final_back + "\n";
+    return "iata lista initiala afisata cap coada: \n" + first + "\n" +
+           "iata lista initiala afisata coada cap: \n" + first_back + "\n" +
+           "iata lista finala afisata cap coada: \n" + final + "\n" +
+           "iata lista finala afisata coada cap: \n" + final_back + "\n";
 }
 
-Case fraza(const std::string& name, const std::string& in, const std::string& out) {
-    return {name, {{"fraza.in", in}}, "", out, "", 0};
+// fraza_litere: both ways, an empty line, both ways again.
+std::string five(const std::string& a, const std::string& b, const std::string& c,
+                 const std::string& d) {
+    return a + "\n" + b + "\n\n" + c + "\n" + d + "\n";
 }
 
-Case cuvant(const std::string& name, const std::string& in, const std::string& out) {
-    return {name, {{"cuvant.in", in}}, "", out, "", 0};
+const std::string HEADING = "iata lista initiala de la st-dr\n";
+
+Case fraza(const std::string& name, const std::string& in, const std::string& out,
+           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return Case(name, file, line).in("fraza.in", in).prints(out);
+}
+
+Case cuvant(const std::string& name, const std::string& in, const std::string& out,
+            const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return Case(name, file, line).in("cuvant.in", in).prints(out);
 }
 
 TEST(FrazaCuvinte, Lists) {
@@ -42,6 +48,8 @@ TEST(FrazaCuvinte, Lists) {
                         "ana are mere pere ", "pere mere are ana ")),
             fraza("repeat is the last node", "a b a\n", words("a b a ", "a b a ", "a b ", "b a ")),
             fraza("adjacent repeats", "x x x\n", words("x x x ", "x x x ", "x ", "x ")),
+            fraza("repeats of several words interleaved", "a b a b c b a\n",
+                  words("a b a b c b a ", "a b c b a b a ", "a b c ", "c b a ")),
             fraza("case counts", "Ana ana\n",
                   words("Ana ana ", "ana Ana ", "Ana ana ", "ana Ana ")),
             fraza("separators in runs and at the ends", ",  ana//are, \n",
@@ -64,13 +72,7 @@ TEST(FrazaCuvinte, Lists) {
             fraza("no final line break", "ana", words("ana ", "ana ", "ana ", "ana ")),
             fraza("empty file", "", none),
             fraza("blanks only", "   \n\n", none),
-            {"missing file", {}, "", "", "fraza_cuvinte: nu se poate deschide fraza.in\n", 1},
         });
-}
-
-std::string five(const std::string& a, const std::string& b, const std::string& c,
-                 const std::string& d) {
-    return a + "\n" + b + "\n\n" + c + "\n" + d + "\n";
 }
 
 TEST(FrazaLitere, Lists) {
@@ -94,58 +96,127 @@ TEST(FrazaLitere, Lists) {
             fraza("repeated diacritic", "\xc4\x83\xc3\xa2 \xc4\x83",
                   five("\xc4\x83 \xc3\xa2 \xc4\x83 ", "\xc4\x83 \xc3\xa2 \xc4\x83 ",
                        "\xc4\x83 \xc3\xa2 ", "\xc3\xa2 \xc4\x83 ")),
-            fraza("stray byte stands alone", "\xc8x",
-                  five("\xc8 x ", "x \xc8 ", "\xc8 x ", "x \xc8 ")),
+            // A lone lead byte and the character it starts are two different characters.
+            fraza("stray byte stands alone", "\xc8x\xc8\x99\xc8",
+                  five("\xc8 x \xc8\x99 \xc8 ", "\xc8 \xc8\x99 x \xc8 ", "\xc8 x \xc8\x99 ",
+                       "\xc8\x99 x \xc8 ")),
+            fraza("NUL byte is a character", std::string("a\0b\0", 4),
+                  five(std::string("a \0 b \0 ", 8), std::string("\0 b \0 a ", 8),
+                       std::string("a \0 b ", 6), std::string("b \0 a ", 6))),
             fraza("CR LF lines", "ab\r\ncd\r\n",
                   five("a b c d ", "d c b a ", "a b c d ", "d c b a ")),
             fraza("empty file", "", "\n\n\n\n\n"),
             fraza("whitespace only", " \t\r\n\v\f", "\n\n\n\n\n"),
-            {"missing file", {}, "", "", "fraza_litere: nu se poate deschide fraza.in\n", 1},
         });
 }
 
 TEST(CuvantStDr, Lists) {
-    const std::string heading = "iata lista initiala de la st-dr\n";
     check("cuvant_st_dr",
           {
-              cuvant("letters apart", "cuvant\nc u v\n", heading + "\x02 c u v \n"),
-              cuvant("letters run together", "cuvant\ncuv\n", heading + "\x02 c v \n"),
-              cuvant("one word", "cuvant", heading + "\x02 \n"),
-              cuvant("one word and a line break", "cuvant\n", heading + "\x02 \n"),
-              cuvant("word followed by a blank", "cuvant abc", heading + "\x02 a c \n"),
-              cuvant("whitespace before the word", "  \n\tcuvant\na b\n", heading + "\x02 a b \n"),
+              cuvant("letters apart", "cuvant\nc u v\n", HEADING + "\x02 c u v \n"),
+              cuvant("letters run together", "cuvant\ncuv\n", HEADING + "\x02 c v \n"),
+              cuvant("one word", "cuvant", HEADING + "\x02 \n"),
+              cuvant("one word and a line break", "cuvant\n", HEADING + "\x02 \n"),
+              cuvant("word followed by a blank", "cuvant abc", HEADING + "\x02 a c \n"),
+              cuvant("whitespace before the word", "  \n\tcuvant\na b\n", HEADING + "\x02 a b \n"),
               cuvant("first word longer than 29", "abcdefghijklmnopqrstuvwxyz0123456789\nx y\n",
-                     heading + "\x02 x y \n"),
+                     HEADING + "\x02 x y \n"),
               cuvant("diacritic listed",
                      "cuvant\n\xc4\x83"
                      "bc\n",
-                     heading + "\x02 \xc4\x83 c \n"),
+                     HEADING + "\x02 \xc4\x83 c \n"),
               cuvant("diacritic dropped whole",
                      "cuvant\nb\xc4\x83"
                      "c\n",
-                     heading + "\x02 b c \n"),
-              cuvant("CR LF apart", "cuvant\r\nc u v\r\n", heading + "\x02 c u v \n"),
-              cuvant("CR LF together", "cuvant\r\ncuv\r\n", heading + "\x02 c v \n"),
-              cuvant("empty file", "", heading + "\x02 \n"),
-              {"missing file", {}, "", "", "cuvant_st_dr: nu se poate deschide cuvant.in\n", 1},
+                     HEADING + "\x02 b c \n"),
+              cuvant("CR LF apart", "cuvant\r\nc u v\r\n", HEADING + "\x02 c u v \n"),
+              cuvant("CR LF together", "cuvant\r\ncuv\r\n", HEADING + "\x02 c v \n"),
+              cuvant("empty file", "", HEADING + "\x02 \n"),
           });
 }
 
 TEST(CuvantLista, Lists) {
-    check(
-        "cuvant_lista",
-        {
-            cuvant("one word", "cuvant\n", "c u v a n t \n"),
-            cuvant("several lines", "ab\ncd\n", "a b c d \n"),
-            cuvant("blanks never listed", "a b  c", "a b c \n"),
-            cuvant("repeats all stay", "aab", "a a b \n"),
-            cuvant("one character", "x", "x \n"),
-            cuvant("diacritics", "m\xc3\xa2\xc8\x9b\xc4\x83\n", "m \xc3\xa2 \xc8\x9b \xc4\x83 \n"),
-            cuvant("CR LF lines", "ab\r\ncd\r\n", "a b c d \n"),
-            cuvant("empty file", "", "\n"),
-            cuvant("whitespace only", " \n\t\n", "\n"),
-            {"missing file", {}, "", "", "cuvant_lista: nu se poate deschide cuvant.in\n", 1},
-        });
+    check("cuvant_lista", {
+                              cuvant("one word", "cuvant\n", "c u v a n t \n"),
+                              cuvant("several lines", "ab\ncd\n", "a b c d \n"),
+                              cuvant("blanks never listed", "a b  c", "a b c \n"),
+                              cuvant("repeats all stay", "aab", "a a b \n"),
+                              cuvant("one character", "x", "x \n"),
+                              cuvant("diacritics", "m\xc3\xa2\xc8\x9b\xc4\x83\n",
+                                     "m \xc3\xa2 \xc8\x9b \xc4\x83 \n"),
+                              cuvant("CR LF lines", "ab\r\ncd\r\n", "a b c d \n"),
+                              cuvant("empty file", "", "\n"),
+                              cuvant("whitespace only", " \n\t\n", "\n"),
+                          });
+}
+
+// How the four character programs cut a text into characters: each row is the text and the
+// characters it holds; an invalid byte stands alone.
+TEST(TextLists, Utf8Characters) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> texts = {
+        {"\xe2\x82\xac", {"\xe2\x82\xac"}},                     // euro sign, 3 bytes
+        {"\xf0\x9f\x98\x80", {"\xf0\x9f\x98\x80"}},             // 4 bytes
+        {"\xf4\x8f\xbf\xbf", {"\xf4\x8f\xbf\xbf"}},             // U+10FFFF, the last
+        {"\xed\x9f\xbf", {"\xed\x9f\xbf"}},                     // U+D7FF, below the surrogates
+        {"\xe0\xa0\x80", {"\xe0\xa0\x80"}},                     // U+0800, the first of 3 bytes
+        {"\xc2\x80", {"\xc2\x80"}},                             // U+0080, the first of 2 bytes
+        {"\xc0\xaf", {"\xc0", "\xaf"}},                         // overlong
+        {"\xc1\xbf", {"\xc1", "\xbf"}},                         // overlong
+        {"\xe0\x80\xaf", {"\xe0", "\x80", "\xaf"}},             // overlong
+        {"\xf0\x8f\xbf\xbf", {"\xf0", "\x8f", "\xbf", "\xbf"}}, // overlong
+        {"\xed\xa0\x80", {"\xed", "\xa0", "\x80"}},             // surrogate
+        {"\xf4\x90\x80\x80", {"\xf4", "\x90", "\x80", "\x80"}}, // past U+10FFFF
+        {"\xf5\x80\x80\x80", {"\xf5", "\x80", "\x80", "\x80"}}, // lead byte F5
+        {"\xf7\xbf\xbf\xbf", {"\xf7", "\xbf", "\xbf", "\xbf"}}, // lead byte F7
+        {"\xe2\x82", {"\xe2", "\x82"}},                         // cut off at the end
+        {"\xf0\x9f\x98", {"\xf0", "\x9f", "\x98"}},             // cut off at the end
+        {"\xe2\x82x", {"\xe2", "\x82", "x"}},                   // cut off by an ASCII byte
+        {"\xe2\x82\xe2\x82\xac", {"\xe2", "\x82", "\xe2\x82\xac"}},
+    };
+    for (const auto& [text, characters] : texts) {
+        // cuvant_st_dr lists every other character after the first word; zile takes five
+        // characters, so five ASCII ones follow the text, and its second line shows the second.
+        std::string spaced, back, every_other, unique, unique_back;
+        for (size_t k = 0; k < characters.size(); k++) {
+            spaced += characters[k] + " ";
+            back = characters[k] + " " + back;
+            if (k % 2 == 0)
+                every_other += characters[k] + " ";
+            if (std::find(characters.begin(), characters.begin() + k, characters[k]) ==
+                characters.begin() + k) {
+                unique += characters[k] + " ";
+                unique_back = characters[k] + " " + unique_back;
+            }
+        }
+        check("cuvant_lista", {cuvant("characters of " + text, text, spaced + "\n")});
+        check("cuvant_st_dr", {cuvant("characters of " + text, "w " + text,
+                                      HEADING + "\x02 " + every_other + "\n")});
+        check("fraza_litere",
+              {fraza("characters of " + text, text, five(spaced, back, unique, unique_back))});
+        const std::string& one = characters[0];
+        const std::string two = characters.size() > 1 ? characters[1] : "a";
+        const std::string lines = one + " " + one + " " + one + " " + one + " " + one + " \n" +
+                                  one + " " + one + " " + one + " " + one + " " + two + " \n";
+        Result zile = run("zile", {}, text + "abcde");
+        EXPECT_EQ(zile.out.substr(0, 26 + lines.size()), "lunimartimiercurijoivineri" + lines)
+            << text;
+    }
+}
+
+// A task file that exists but cannot be read, and one that is missing.
+TEST(TextLists, TaskFileErrors) {
+    const std::vector<std::pair<std::string, std::string>> programs = {
+        {"fraza_cuvinte", "fraza.in"},
+        {"fraza_litere", "fraza.in"},
+        {"cuvant_st_dr", "cuvant.in"},
+        {"cuvant_lista", "cuvant.in"},
+    };
+    for (const auto& [program, input] : programs)
+        check(program,
+              {
+                  Case("missing file").fails("nu exista " + input + " in directorul curent"),
+                  Case("a directory").dir(input).fails(input + " este un director, nu un fisier"),
+              });
 }
 
 } // namespace

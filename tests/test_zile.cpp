@@ -30,42 +30,42 @@ std::string lines_with(const std::string& one, const std::string& two, const std
     return out;
 }
 
+Case typed(const std::string& name, const std::string& keys, const std::string& lines,
+           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return Case(name, file, line).type(keys).prints(PROMPTS + lines);
+}
+
 TEST(Zile, Sequences) {
     check("zile", {
-                      {"all on one line", {}, "abcde\n", PROMPTS + LINES, "", 0},
-                      {"one per line", {}, "a\nb\nc\nd\ne\n", PROMPTS + LINES, "", 0},
-                      {"blanks between", {}, "  a b\tc\r\n\nd e", PROMPTS + LINES, "", 0},
-                      {"letters with diacritics",
-                       {},
-                       "\xc4\x83\xc3\xa2\xc3\xae\xc8\x99\xc8\x9b\n",
-                       PROMPTS + lines_with("\xc4\x83", "\xc3\xa2", "\xc3\xae"),
-                       "",
-                       0},
-                      {"broken UTF-8 bytes stand alone",
-                       {},
-                       "\xe2\x82xyz\n",
-                       PROMPTS + lines_with("\xe2", "\x82", "x"),
-                       "",
-                       0},
-                      {"four-byte character",
-                       {},
-                       "\xf0\x9f\x98\x80"
-                       "ab\xc8\x99"
-                       "z",
-                       PROMPTS + lines_with("\xf0\x9f\x98\x80", "a", "b"),
-                       "",
-                       0},
+                      typed("all on one line", "abcde\n", LINES),
+                      typed("one per line", "a\nb\nc\nd\ne\n", LINES),
+                      typed("blanks between", "  a b\tc\r\n\nd e", LINES),
+                      typed("letters with diacritics", "\xc4\x83\xc3\xa2\xc3\xae\xc8\x99\xc8\x9b\n",
+                            lines_with("\xc4\x83", "\xc3\xa2", "\xc3\xae")),
+                      typed("four-byte character",
+                            "\xf0\x9f\x98\x80"
+                            "ab\xc8\x99"
+                            "z",
+                            lines_with("\xf0\x9f\x98\x80", "a", "b")),
+                      typed("a character of U+F000 and up is no byte order mark",
+                            "\xef\xbd\xa1"
+                            "bcde",
+                            lines_with("\xef\xbd\xa1", "b", "c")),
                   });
 }
 
 TEST(Zile, InputEndsTooSoon) {
-    const std::string message = "zile: intrarea s-a terminat inainte de al cincilea caracter\n";
-    check("zile", {
-                      {"nothing typed", {}, "", "luni", message, 1},
-                      {"only blanks", {}, " \n\t\n", "luni", message, 1},
-                      {"three characters", {}, "abc\n", "lunimartimiercurijoi", message, 1},
-                      {"four characters", {}, "ab\ncd", "lunimartimiercurijoivineri", message, 1},
-                  });
+    const std::string message = "intrarea s-a terminat inainte de al cincilea caracter";
+    check("zile",
+          {
+              Case("nothing typed").prints("luni").fails(message),
+              Case("only blanks").type(" \n\t\n").prints("luni").fails(message),
+              Case("three characters").type("abc\n").prints("lunimartimiercurijoi").fails(message),
+              Case("four characters")
+                  .type("ab\ncd")
+                  .prints("lunimartimiercurijoivineri")
+                  .fails(message),
+          });
 }
 
 } // namespace

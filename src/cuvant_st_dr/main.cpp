@@ -2,25 +2,146 @@
 // starts with the character of code 2. After each character taken, the very next one is dropped,
 // whatever it is. A character is a UTF-8 character, not a byte.
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 
+const char* const NUME = "cuvant_st_dr";
+const char* const INTRARE = "cuvant.in";
+const char* const UTILIZARE =
+    "Utilizare: cuvant_st_dr\n"
+    "Citeste cuvant.in din directorul curent, sare peste primul cuvant, apoi ia cate un\n"
+    "caracter si il sare pe cel de dupa el. Scrie pe ecran un titlu si lista de la stanga la\n"
+    "dreapta, care incepe cu caracterul de cod 2.\n";
+
 struct nod {
-    std::string inf; // one character: a UTF-8 sequence, or a byte that is not part of one
+    char inf[4];           // one character: a UTF-8 sequence of up to four bytes
+    unsigned char lungime; // how many bytes of inf it takes
     nod* next;
     nod* prev;
 };
 typedef nod* listad;
 
-static void eroare(const std::string& mesaj) {
-    std::cerr << "cuvant_st_dr: " << mesaj << '\n';
+// The plumbing, defined at the end of the file: the same text in every program that has it.
+[[noreturn]] static void eroare(const std::string& mesaj); // one line on stderr, exit 1
+static void fara_memorie();                   // the new handler: reports memory that cannot be had
+static void argumente(int argc, char** argv); // --help, -h, or an argument that is not known
+static std::string citeste_fisier(const char* nume);           // a whole task file, without a BOM
+static size_t lungime_utf8(const std::string& text, size_t i); // bytes of one character
+static void verifica_iesirea(); // flushes the console and reports a failed write
+
+static bool spatiu(char c) {
+    return std::isspace(static_cast<unsigned char>(c));
+}
+
+// The reading is that of >> into a word, then get(), then, until the end, >> into a character
+// followed by get(). A get() takes the very next character, so the one dropped is the one right
+// after the word or after a listed character: the line break after a word on its own line, the
+// blank between spaced letters, or the next letter when letters are run together.
+static void creare(listad& prim, listad& ultim) {
+    const std::string text = citeste_fisier(INTRARE);
+    size_t i = 0; // the first word only moves the reading past it, whatever its length
+    while (i < text.size() && spatiu(text[i]))
+        i++;
+    while (i < text.size() && !spatiu(text[i]))
+        i++;
+
+    prim = ultim = new nod{{'\x02'}, 1, nullptr, nullptr};
+    if (i < text.size())
+        i += lungime_utf8(text, i); // dropped
+    while (i < text.size()) {
+        while (i < text.size() && spatiu(text[i]))
+            i++;
+        if (i == text.size())
+            break;
+        const size_t n = lungime_utf8(text, i);
+        listad p = new nod{{}, static_cast<unsigned char>(n), nullptr, ultim};
+        text.copy(p->inf, n, i);
+        ultim->next = p;
+        ultim = p;
+        i += n;
+        if (i < text.size())
+            i += lungime_utf8(text, i); // dropped
+    }
+}
+
+static void afish_sd(listad p) {
+    for (; p != nullptr; p = p->next)
+        std::cout.write(p->inf, p->lungime) << " ";
+    std::cout << "\n";
+}
+
+int main(int argc, char** argv) {
+    argumente(argc, argv);
+    std::set_new_handler(fara_memorie);
+    listad prim, ultim;
+    creare(prim, ultim);
+    std::cout << "iata lista initiala de la st-dr\n";
+    afish_sd(prim);
+    verifica_iesirea();
+    return 0;
+}
+
+// ---- plumbing ----
+
+// Bad input, a failed read or write, a wrong size: one line on standard error, exit status 1.
+// Output files are written only after all input is good, so none is created or changed.
+[[noreturn]] static void eroare(const std::string& mesaj) {
+    std::fprintf(stderr, "%s: %s\n", NUME, mesaj.c_str());
     std::exit(1);
 }
 
+// Called when new finds no memory. It builds no string, since there is no memory for one.
+static void fara_memorie() {
+    std::fputs(NUME, stderr);
+    std::fputs(": memorie insuficienta\n", stderr);
+    std::exit(1);
+}
+
+// The program takes no arguments: --help or -h writes the usage and exits 0, anything else
+// writes it to standard error and exits 2. Either way nothing is read and no file is touched.
+static void argumente(int argc, char** argv) {
+    if (argc < 2)
+        return;
+    const std::string arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
+        std::fputs(UTILIZARE, stdout);
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+    std::fprintf(stderr, "%s: argument necunoscut \"%s\"\n%s", NUME, argv[1], UTILIZARE);
+    std::exit(2);
+}
+
+// Reads a task file whole. A byte order mark at its start, as some editors save it, is dropped.
+static std::string citeste_fisier(const char* nume) {
+    FILE* f = std::fopen(nume, "rb");
+    if (f == nullptr) {
+        if (errno == ENOENT)
+            eroare(std::string("nu exista ") + nume + " in directorul curent");
+        if (errno == EACCES)
+            eroare(std::string(nume) + " nu poate fi citit: acces interzis");
+        eroare(std::string("nu se poate deschide ") + nume);
+    }
+    std::string text;
+    char bloc[1 << 16];
+    for (size_t citit; (citit = std::fread(bloc, 1, sizeof bloc, f)) > 0;)
+        text.append(bloc, citit);
+    const int cod = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (cod == EISDIR)
+        eroare(std::string(nume) + " este un director, nu un fisier");
+    if (cod != 0)
+        eroare(std::string("nu se poate citi ") + nume);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    return text;
+}
+
 // Bytes of the UTF-8 character that starts text[i]: a valid sequence of 2 to 4 bytes, or 1 for
-// an ASCII byte or a byte that starts no complete, valid sequence.
+// an ASCII byte or a byte that starts no complete, valid sequence (it then stands alone).
 static size_t lungime_utf8(const std::string& text, size_t i) {
     const unsigned char b = text[i];
     const size_t n = b >= 0xC2 && b <= 0xDF   ? 2
@@ -40,58 +161,9 @@ static size_t lungime_utf8(const std::string& text, size_t i) {
     return n;
 }
 
-static bool spatiu(char c) {
-    return std::isspace(static_cast<unsigned char>(c));
-}
-
-static void creare(listad& prim, listad& ultim) {
-    std::ifstream fin("cuvant.in");
-    if (!fin)
-        eroare("nu se poate deschide cuvant.in");
-    std::string text;
-    for (char c; fin.get(c);)
-        text += c;
-    if (fin.bad())
-        eroare("nu se poate citi cuvant.in");
-
-    // The first word only moves the reading past it, whatever its length.
-    size_t i = 0;
-    while (i < text.size() && spatiu(text[i]))
-        i++;
-    while (i < text.size() && !spatiu(text[i]))
-        i++;
-
-    prim = ultim = new nod{"\x02", nullptr, nullptr};
-    if (i < text.size())
-        i += lungime_utf8(text, i); // dropped: after a word on its own line, the line break
-    while (i < text.size()) {
-        while (i < text.size() && spatiu(text[i]))
-            i++;
-        if (i == text.size())
-            break;
-        const size_t n = lungime_utf8(text, i);
-        listad p = new nod{text.substr(i, n), nullptr, ultim};
-        ultim->next = p;
-        ultim = p;
-        i += n;
-        if (i < text.size())
-            i += lungime_utf8(text, i); // the character right after a listed one is dropped
-    }
-}
-
-static void afish_sd(listad p) {
-    for (; p != nullptr; p = p->next)
-        std::cout << p->inf << " ";
-    std::cout << "\n";
-}
-
-int main() {
-    listad prim, ultim;
-    creare(prim, ultim);
-    std::cout << "iata lista initiala de la st-dr\n";
-    afish_sd(prim);
+// A console that could not be written is an error, not a silent success.
+static void verifica_iesirea() {
     std::cout.flush();
     if (!std::cout)
         eroare("nu se poate scrie iesirea");
-    return 0;
 }

@@ -2,25 +2,167 @@
 // written both ways, then again both ways once every repeated character is removed. A character
 // is a UTF-8 character, so a letter such as a-breve is one node, never two bytes.
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
+#include <unordered_set>
+
+const char* const NUME = "fraza_litere";
+const char* const INTRARE = "fraza.in";
+const char* const UTILIZARE =
+    "Utilizare: fraza_litere\n"
+    "Citeste toate caracterele din fraza.in, din directorul curent, fara spatii si sfarsituri\n"
+    "de linie. Scrie pe ecran lista lor in ambele sensuri, un rand gol, apoi din nou lista in\n"
+    "ambele sensuri dupa ce a sters caracterele care se repeta.\n";
 
 struct nod {
-    std::string inf; // one character: a UTF-8 sequence, or a byte that is not part of one
+    char inf[4];           // one character: a UTF-8 sequence of up to four bytes, 0 after it
+    unsigned char lungime; // how many bytes of inf it takes
     nod* next;
     nod* prev;
 };
 typedef nod* lista;
 
-static void eroare(const std::string& mesaj) {
-    std::cerr << "fraza_litere: " << mesaj << '\n';
+// The plumbing, defined at the end of the file: the same text in every program that has it.
+[[noreturn]] static void eroare(const std::string& mesaj); // one line on stderr, exit 1
+static void fara_memorie();                   // the new handler: reports memory that cannot be had
+static void argumente(int argc, char** argv); // --help, -h, or an argument that is not known
+static std::string citeste_fisier(const char* nume);           // a whole task file, without a BOM
+static size_t lungime_utf8(const std::string& text, size_t i); // bytes of one character
+static void verifica_iesirea(); // flushes the console and reports a failed write
+
+static void creare(lista& prim, lista& ultim) {
+    const std::string text = citeste_fisier(INTRARE);
+    prim = ultim = nullptr;
+    for (size_t i = 0; i < text.size();) {
+        if (std::isspace(static_cast<unsigned char>(text[i]))) {
+            i++;
+            continue;
+        }
+        const size_t n = lungime_utf8(text, i);
+        lista p = new nod{{}, static_cast<unsigned char>(n), nullptr, ultim};
+        text.copy(p->inf, n, i);
+        if (prim == nullptr)
+            prim = p;
+        else
+            ultim->next = p;
+        ultim = p;
+        i += n;
+    }
+}
+
+static void afish_sd(lista p) {
+    for (; p != nullptr; p = p->next)
+        std::cout.write(p->inf, p->lungime) << " ";
+    std::cout << std::endl;
+}
+
+static void afish_ds(lista p) {
+    for (; p != nullptr; p = p->prev)
+        std::cout.write(p->inf, p->lungime) << " ";
+    std::cout << std::endl;
+}
+
+int main(int argc, char** argv) {
+    argumente(argc, argv);
+    std::set_new_handler(fara_memorie);
+    lista prim, ultim;
+    creare(prim, ultim);
+    afish_sd(prim);
+    afish_ds(ultim);
+
+    // Keep the first occurrence of every character: one walk, remembering the characters already
+    // seen. The four bytes of inf, zero after the character, tell any two characters apart.
+    // Later and adjacent repeats go, and the characters left keep their order: the same list as
+    // comparing every pair of nodes.
+    std::unordered_set<uint32_t> vazute;
+    for (lista p = prim; p != nullptr;) {
+        lista q = p->next;
+        uint32_t cheie;
+        std::memcpy(&cheie, p->inf, sizeof cheie);
+        if (vazute.insert(cheie).second) {
+            p = q;
+            continue;
+        }
+        lista aux = p; // a repeat; never the first node, so it has a node before it
+        aux->prev->next = q;
+        if (q != nullptr)
+            q->prev = aux->prev;
+        else
+            ultim = aux->prev;
+        delete aux;
+        p = q;
+    }
+
+    std::cout << std::endl;
+    afish_sd(prim);
+    afish_ds(ultim);
+    verifica_iesirea();
+    return 0;
+}
+
+// ---- plumbing ----
+
+// Bad input, a failed read or write, a wrong size: one line on standard error, exit status 1.
+// Output files are written only after all input is good, so none is created or changed.
+[[noreturn]] static void eroare(const std::string& mesaj) {
+    std::fprintf(stderr, "%s: %s\n", NUME, mesaj.c_str());
     std::exit(1);
 }
 
+// Called when new finds no memory. It builds no string, since there is no memory for one.
+static void fara_memorie() {
+    std::fputs(NUME, stderr);
+    std::fputs(": memorie insuficienta\n", stderr);
+    std::exit(1);
+}
+
+// The program takes no arguments: --help or -h writes the usage and exits 0, anything else
+// writes it to standard error and exits 2. Either way nothing is read and no file is touched.
+static void argumente(int argc, char** argv) {
+    if (argc < 2)
+        return;
+    const std::string arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
+        std::fputs(UTILIZARE, stdout);
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+    std::fprintf(stderr, "%s: argument necunoscut \"%s\"\n%s", NUME, argv[1], UTILIZARE);
+    std::exit(2);
+}
+
+// Reads a task file whole. A byte order mark at its start, as some editors save it, is dropped.
+static std::string citeste_fisier(const char* nume) {
+    FILE* f = std::fopen(nume, "rb");
+    if (f == nullptr) {
+        if (errno == ENOENT)
+            eroare(std::string("nu exista ") + nume + " in directorul curent");
+        if (errno == EACCES)
+            eroare(std::string(nume) + " nu poate fi citit: acces interzis");
+        eroare(std::string("nu se poate deschide ") + nume);
+    }
+    std::string text;
+    char bloc[1 << 16];
+    for (size_t citit; (citit = std::fread(bloc, 1, sizeof bloc, f)) > 0;)
+        text.append(bloc, citit);
+    const int cod = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (cod == EISDIR)
+        eroare(std::string(nume) + " este un director, nu un fisier");
+    if (cod != 0)
+        eroare(std::string("nu se poate citi ") + nume);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    return text;
+}
+
 // Bytes of the UTF-8 character that starts text[i]: a valid sequence of 2 to 4 bytes, or 1 for
-// an ASCII byte or a byte that starts no complete, valid sequence.
+// an ASCII byte or a byte that starts no complete, valid sequence (it then stands alone).
 static size_t lungime_utf8(const std::string& text, size_t i) {
     const unsigned char b = text[i];
     const size_t n = b >= 0xC2 && b <= 0xDF   ? 2
@@ -40,75 +182,9 @@ static size_t lungime_utf8(const std::string& text, size_t i) {
     return n;
 }
 
-static void creare(lista& prim, lista& ultim) {
-    std::ifstream fin("fraza.in");
-    if (!fin)
-        eroare("nu se poate deschide fraza.in");
-    std::string text;
-    for (char c; fin.get(c);)
-        text += c;
-    if (fin.bad())
-        eroare("nu se poate citi fraza.in");
-
-    prim = ultim = nullptr;
-    for (size_t i = 0; i < text.size();) {
-        if (std::isspace(static_cast<unsigned char>(text[i]))) {
-            i++;
-            continue;
-        }
-        const size_t n = lungime_utf8(text, i);
-        lista p = new nod{text.substr(i, n), nullptr, ultim};
-        if (prim == nullptr)
-            prim = p;
-        else
-            ultim->next = p;
-        ultim = p;
-        i += n;
-    }
-}
-
-static void afish_sd(lista p) {
-    for (; p != nullptr; p = p->next)
-        std::cout << p->inf << " ";
-    std::cout << std::endl;
-}
-
-static void afish_ds(lista p) {
-    for (; p != nullptr; p = p->prev)
-        std::cout << p->inf << " ";
-    std::cout << std::endl;
-}
-
-int main() {
-    lista prim, ultim;
-    creare(prim, ultim);
-    afish_sd(prim);
-    afish_ds(ultim);
-
-    // Keep the first occurrence of every character. The node after a removed one is compared
-    // with p too, so adjacent repeats go as well.
-    for (lista p = prim; p != nullptr; p = p->next) {
-        lista q = p->next;
-        while (q != nullptr) {
-            if (q->inf != p->inf) {
-                q = q->next;
-                continue;
-            }
-            lista aux = q;
-            q->prev->next = q->next;
-            if (q->next != nullptr)
-                q->next->prev = q->prev;
-            else
-                ultim = q->prev;
-            q = q->next;
-            delete aux;
-        }
-    }
-
-    std::cout << std::endl;
-    afish_sd(prim);
-    afish_ds(ultim);
+// A console that could not be written is an error, not a silent success.
+static void verifica_iesirea() {
+    std::cout.flush();
     if (!std::cout)
         eroare("nu se poate scrie iesirea");
-    return 0;
 }

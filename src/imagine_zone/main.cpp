@@ -1,51 +1,44 @@
 // imagine_zone: the number of regions of an image, the largest groups of cells holding 1 that are
 // connected through any of a cell's eight neighbours, written to imagine.out.
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <string>
 
-FILE* fin = fopen("imagine.in", "r");
-FILE* fout; // opened only once the image is read whole, so that bad input leaves it untouched
+const char* const NUME = "imagine_zone";
+const char* const INTRARE = "imagine.in";
+const char* const IESIRE = "imagine.out";
+const char* const UTILIZARE =
+    "Utilizare: imagine_zone\n"
+    "Citeste din imagine.in, din directorul curent, numarul N de randuri si M de coloane\n"
+    "(0..49), apoi cele N * M numere ale imaginii, rand cu rand. Scrie in imagine.out numarul\n"
+    "de zone: grupuri de celule cu 1 legate prin oricare din cei opt vecini.\n";
+const int LMAX = 49; // rows and columns are 1..LMAX; row 0 and column 0 are never used
+
 int N, M;
-int a[50][50]; // rows and columns 1..49; row 0 and column 0 are never used
+int a[LMAX + 1][LMAX + 1];
 int cnt;
 // The eight neighbours: right, below, left, above, then the four diagonals.
 int dx[8] = {0, 1, 0, -1, 1, 1, -1, -1};
 int dy[8] = {1, 0, -1, 0, 1, -1, 1, -1};
 
-static void eroare(const char* mesaj) {
-    fprintf(stderr, "imagine_zone: %s\n", mesaj);
-    exit(1);
-}
-
-// Reads one integer the way "%d" does (whitespace, an optional sign, digits), but a value outside
-// 32 bits is reported instead of being left undefined.
-static int citeste_numar() {
-    int ch;
-    do
-        ch = getc(fin);
-    while (ch != EOF && isspace(ch));
-    if (ch == EOF)
-        eroare(ferror(fin) ? "nu se poate citi imagine.in" : "prea putine valori in imagine.in");
-    bool negativ = ch == '-';
-    if (ch == '-' || ch == '+')
-        ch = getc(fin);
-    int64_t x = 0;
-    int cifre = 0;
-    for (; ch != EOF && isdigit(ch); ch = getc(fin), cifre++) {
-        x = x * 10 + (ch - '0');
-        if (x > INT64_C(2147483648))
-            eroare("valoare invalida in imagine.in");
-    }
-    if (cifre == 0)
-        eroare("valoare invalida in imagine.in");
-    ungetc(ch, fin);
-    x = negativ ? -x : x;
-    if (x > INT32_MAX)
-        eroare("valoare invalida in imagine.in");
-    return static_cast<int>(x);
-}
+// The plumbing, defined at the end of the file: the same text in every program that has it.
+std::string intrare;                                       // the task file, read whole
+size_t poz;                                                // where the next read starts in it
+[[noreturn]] static void eroare(const std::string& mesaj); // one line on stderr, exit 1
+static void fara_memorie();                   // the new handler: reports memory that cannot be had
+static void argumente(int argc, char** argv); // --help, -h, or an argument that is not known
+static std::string citeste_fisier(const char* nume); // a whole task file, without a BOM
+static int citeste_numar(); // the next integer of the task file, as >> reads it
+static void verifica_limite(const char* nume, int64_t valoare, int64_t min, int64_t max);
+static std::string locul();    // "NAME.in, linia L": where the next read starts
+static std::string cuvantul(); // the token at the reading position, quoted, for a message
+static std::string in_ghilimele(std::string cuvant); // a token for a message, quoted, cut
+static void scrie_fisier(const char* nume, const std::string& text); // creates or truncates
 
 // Erases the region of cell (i, j). The cell is cleared before its neighbours are looked at, so
 // no cell is entered twice; the bounds are tested before a cell is read.
@@ -59,17 +52,17 @@ static void bkt(int i, int j) {
     }
 }
 
-int main() {
-    if (!fin)
-        eroare("nu se poate deschide imagine.in");
+int main(int argc, char** argv) {
+    argumente(argc, argv);
+    std::set_new_handler(fara_memorie);
+    intrare = citeste_fisier(INTRARE);
     N = citeste_numar();
     M = citeste_numar();
-    if (N < 0 || N > 49 || M < 0 || M > 49)
-        eroare("N si M trebuie sa fie intre 0 si 49");
+    verifica_limite("N", N, 0, LMAX);
+    verifica_limite("M", M, 0, LMAX);
     for (int i = 1; i <= N; i++)
         for (int j = 1; j <= M; j++)
             a[i][j] = citeste_numar();
-    fclose(fin);
 
     // Each region is counted at its first cell in row order, then erased.
     for (int i = 1; i <= N; i++)
@@ -79,11 +72,125 @@ int main() {
                 bkt(i, j);
             }
 
-    fout = fopen("imagine.out", "w");
-    if (!fout)
-        eroare("nu se poate scrie imagine.out");
-    fprintf(fout, "%d\n", cnt);
-    if (fclose(fout) != 0)
-        eroare("nu se poate scrie imagine.out");
+    scrie_fisier(IESIRE, std::to_string(cnt) + "\n");
     return 0;
+}
+
+// ---- plumbing ----
+
+// Bad input, a failed read or write, a wrong size: one line on standard error, exit status 1.
+// Output files are written only after all input is good, so none is created or changed.
+[[noreturn]] static void eroare(const std::string& mesaj) {
+    std::fprintf(stderr, "%s: %s\n", NUME, mesaj.c_str());
+    std::exit(1);
+}
+
+// Called when new finds no memory. It builds no string, since there is no memory for one.
+static void fara_memorie() {
+    std::fputs(NUME, stderr);
+    std::fputs(": memorie insuficienta\n", stderr);
+    std::exit(1);
+}
+
+// The program takes no arguments: --help or -h writes the usage and exits 0, anything else
+// writes it to standard error and exits 2. Either way nothing is read and no file is touched.
+static void argumente(int argc, char** argv) {
+    if (argc < 2)
+        return;
+    const std::string arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
+        std::fputs(UTILIZARE, stdout);
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+    std::fprintf(stderr, "%s: argument necunoscut \"%s\"\n%s", NUME, argv[1], UTILIZARE);
+    std::exit(2);
+}
+
+// Reads a task file whole. A byte order mark at its start, as some editors save it, is dropped.
+static std::string citeste_fisier(const char* nume) {
+    FILE* f = std::fopen(nume, "rb");
+    if (f == nullptr) {
+        if (errno == ENOENT)
+            eroare(std::string("nu exista ") + nume + " in directorul curent");
+        if (errno == EACCES)
+            eroare(std::string(nume) + " nu poate fi citit: acces interzis");
+        eroare(std::string("nu se poate deschide ") + nume);
+    }
+    std::string text;
+    char bloc[1 << 16];
+    for (size_t citit; (citit = std::fread(bloc, 1, sizeof bloc, f)) > 0;)
+        text.append(bloc, citit);
+    const int cod = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (cod == EISDIR)
+        eroare(std::string(nume) + " este un director, nu un fisier");
+    if (cod != 0)
+        eroare(std::string("nu se poate citi ") + nume);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    return text;
+}
+
+// Reads one integer as >> and %d read it: whitespace, an optional sign, digits; whatever follows
+// the digits stays for the next read. The end of the file, a token that is not a number and a
+// number outside 32 bits are reported with the line and the token.
+static int citeste_numar() {
+    while (poz < intrare.size() && std::isspace(static_cast<unsigned char>(intrare[poz])))
+        poz++;
+    if (poz == intrare.size())
+        eroare(std::string(INTRARE) + ": prea putine valori");
+    const bool negativ = intrare[poz] == '-';
+    size_t i = poz + (intrare[poz] == '-' || intrare[poz] == '+');
+    const size_t cifre = i;
+    int64_t x = 0;
+    for (; i < intrare.size() && std::isdigit(static_cast<unsigned char>(intrare[i])); i++)
+        x = std::min<int64_t>(x * 10 + (intrare[i] - '0'), INT64_C(2147483649)); // no overflow
+    if (i == cifre)
+        eroare(locul() + ": " + cuvantul() + " nu este un numar intreg");
+    if (x > (negativ ? INT64_C(2147483648) : INT64_C(2147483647)))
+        eroare(locul() + ": " + cuvantul() + " nu este intre -2147483648 si 2147483647");
+    poz = i;
+    return static_cast<int>(negativ ? -x : x);
+}
+
+// A size or coordinate outside its bounds is reported with its name, its value and the bounds.
+static void verifica_limite(const char* nume, int64_t valoare, int64_t min, int64_t max) {
+    if (valoare < min || valoare > max)
+        eroare(std::string(INTRARE) + ": " + nume + " = " + std::to_string(valoare) +
+               ", trebuie sa fie intre " + std::to_string(min) + " si " + std::to_string(max));
+}
+
+// The file and line where the next read starts, for a message.
+static std::string locul() {
+    const long linia = 1 + std::count(intrare.begin(), intrare.begin() + poz, '\n');
+    return std::string(INTRARE) + ", linia " + std::to_string(linia);
+}
+
+// The token that starts at the reading position: the bytes up to the next whitespace.
+static std::string cuvantul() {
+    size_t sfarsit = poz;
+    while (sfarsit < intrare.size() && !std::isspace(static_cast<unsigned char>(intrare[sfarsit])))
+        sfarsit++;
+    return in_ghilimele(intrare.substr(poz, sfarsit - poz));
+}
+
+// A token for a message: in quotes, cut to about 20 bytes at a character boundary.
+static std::string in_ghilimele(std::string cuvant) {
+    if (cuvant.size() > 20) {
+        size_t taietura = 20;
+        while (taietura > 0 && (static_cast<unsigned char>(cuvant[taietura]) & 0xC0) == 0x80)
+            taietura--;
+        cuvant = cuvant.substr(0, taietura) + "...";
+    }
+    return "\"" + cuvant + "\"";
+}
+
+// Creates or truncates the output file and writes the whole answer, checking every step.
+static void scrie_fisier(const char* nume, const std::string& text) {
+    FILE* f = std::fopen(nume, "w");
+    if (f == nullptr)
+        eroare(std::string("nu se poate scrie ") + nume);
+    const bool scris = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !scris)
+        eroare(std::string("nu se poate scrie ") + nume);
 }

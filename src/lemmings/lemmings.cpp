@@ -1,12 +1,25 @@
 // lemmings: the terrain walk of lemmings_table, solved layer by layer with two rolling rows of
-// costs (layer j = the costs with exactly j jumps), so that memory grows with n, not with m.
+// costs (layer j = the costs with exactly j jumps), so that memory grows with N, not with M.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
+const char* const NUME = "lemmings";
+const char* const INTRARE = "lemmings.in";
+const char* const IESIRE = "lemmings.out";
+const char* const UTILIZARE =
+    "Utilizare: lemmings\n"
+    "Citeste din lemmings.in, din directorul curent, cinci numere: costul unui pas pe loc drept,\n"
+    "al unui pas in panta, al unui salt pe unitatea de distanta, numarul N de mutari (0..100000)\n"
+    "si numarul M de salturi (cel putin 0), apoi cele N mutari J (jos), O (drept), S (sus),\n"
+    "scrise una dupa alta. Scrie in lemmings.out costul minim impartit la 10, cu sase zecimale.\n";
 const int NMAX = 100000;
 const int64_t NEATINS = INT64_MAX; // marks a point that a layer does not reach
 
@@ -21,69 +34,49 @@ struct salt {
     int64_t pret; // and its cost
 };
 
-static void eroare(const char* mesaj) {
-    fprintf(stderr, "lemmings: %s\n", mesaj);
-    exit(1);
-}
+// The plumbing, defined at the end of the file: the same text in every program that has it.
+std::string intrare;                                       // the task file, read whole
+size_t poz;                                                // where the next read starts in it
+[[noreturn]] static void eroare(const std::string& mesaj); // one line on stderr, exit 1
+static void fara_memorie();                   // the new handler: reports memory that cannot be had
+static void argumente(int argc, char** argv); // --help, -h, or an argument that is not known
+static std::string citeste_fisier(const char* nume); // a whole task file, without a BOM
+static int citeste_numar(); // the next integer of the task file, as >> reads it
+static void verifica_limite(const char* nume, int64_t valoare, int64_t min, int64_t max);
+static std::string locul();    // "NAME.in, linia L": where the next read starts
+static std::string cuvantul(); // the token at the reading position, quoted, for a message
+static std::string in_ghilimele(std::string cuvant); // a token for a message, quoted, cut
+static std::string mutare_gresita(int i, char c);    // the message for a move not J, O or S
+static void scrie_fisier(const char* nume, const std::string& text); // creates or truncates
 
-// Reads one integer the way "%d" does (whitespace, an optional sign, digits), but a value outside
-// 32 bits is reported instead of being left undefined.
-static int citeste_numar() {
-    int ch;
-    do
-        ch = getchar();
-    while (ch != EOF && isspace(ch));
-    if (ch == EOF)
-        eroare(ferror(stdin) ? "nu se poate citi lemmings.in"
-                             : "prea putine valori in lemmings.in");
-    bool negativ = ch == '-';
-    if (ch == '-' || ch == '+')
-        ch = getchar();
-    int64_t x = 0;
-    int cifre = 0;
-    for (; ch != EOF && isdigit(ch); ch = getchar(), cifre++) {
-        x = x * 10 + (ch - '0');
-        if (x > INT64_C(2147483648))
-            eroare("valoare invalida in lemmings.in");
-    }
-    if (cifre == 0)
-        eroare("valoare invalida in lemmings.in");
-    ungetc(ch, stdin);
-    x = negativ ? -x : x;
-    if (x > INT32_MAX)
-        eroare("valoare invalida in lemmings.in");
-    return static_cast<int>(x);
-}
-
-// The moves follow the numbers as one unbroken run of N characters.
+// The moves follow the numbers and the whitespace after them as one unbroken run of N
+// characters, read as "%c" reads them.
 static void citire() {
+    intrare = citeste_fisier(INTRARE);
     D = citeste_numar();
     I = citeste_numar();
     P = citeste_numar();
     N = citeste_numar();
     M = citeste_numar();
-    if (N < 0 || N > NMAX)
-        eroare("N trebuie sa fie intre 0 si 100000");
-    if (M < 0)
-        eroare("M nu poate fi negativ");
-    if (scanf(" ") < 0 && ferror(stdin))
-        eroare("nu se poate citi lemmings.in");
-    for (int i = 1; i <= N; i++) {
-        char c;
-        if (scanf("%c", &c) != 1)
-            eroare("prea putine mutari in lemmings.in");
+    verifica_limite("N", N, 0, NMAX);
+    verifica_limite("M", M, 0, INT32_MAX);
+    while (poz < intrare.size() && std::isspace(static_cast<unsigned char>(intrare[poz])))
+        poz++;
+    for (int i = 1; i <= N; i++, poz++) {
+        const char c = poz < intrare.size() ? intrare[poz] : '\n';
         if (c == 'J')
             v[i] = v[i - 1] - 1;
         else if (c == 'O')
             v[i] = v[i - 1];
         else if (c == 'S')
             v[i] = v[i - 1] + 1;
+        else if (intrare.find_first_not_of(" \t\n\v\f\r", poz) == std::string::npos)
+            eroare(std::string(INTRARE) + ": prea putine mutari, " + std::to_string(i - 1) +
+                   " din " + std::to_string(N));
         else
-            eroare("mutare invalida in lemmings.in");
-        if (v[i] < h_min)
-            h_min = v[i];
-        if (v[i] > h_max)
-            h_max = v[i];
+            eroare(mutare_gresita(i, c));
+        h_min = std::min(h_min, v[i]);
+        h_max = std::max(h_max, v[i]);
     }
 }
 
@@ -96,18 +89,46 @@ static int64_t dinamica() {
             jump_to[last_at[v[i]]] = i;
         last_at[v[i]] = i;
     }
-    // The cost of the step from k to k + 1 (every move is J, O or S), and every jump with its
-    // cost, in increasing order of its start.
-    std::vector<int64_t> pas(N);
-    std::vector<salt> salturi;
+
+    // pas[k] = the cost of the step from k to k + 1 (every move is J, O or S), and drum[k] that
+    // of walking from point 0 to point k. A jump that costs no less than walking its stretch is
+    // never needed: walking there costs no more and leaves one more jump for later. The others
+    // go in salturi, in increasing order of their start.
+    std::vector<int64_t> pas(N), drum(N + 1, 0);
     for (int k = 0; k < N; k++) {
         pas[k] = v[k + 1] == v[k] ? D : I;
-        if (jump_to[k] != -1)
-            salturi.push_back({k, jump_to[k], static_cast<int64_t>(jump_to[k] - k) * P});
+        drum[k + 1] = drum[k] + pas[k];
+    }
+    std::vector<salt> salturi;
+    for (int k = 0; k < N; k++) {
+        const int la = jump_to[k];
+        if (la != -1 && static_cast<int64_t>(la - k) * P < drum[la] - drum[k])
+            salturi.push_back({k, la, static_cast<int64_t>(la - k) * P});
     }
 
+    // With no limit on jumps: the least cost of reaching each point and the fewest jumps that a
+    // walk of that cost needs, as (cost, jumps) pairs compared lexicographically, in one pass in
+    // point order. When M allows that many jumps, the least cost is the answer.
+    std::vector<std::pair<int64_t, int64_t>> liber(N + 1, {NEATINS, 0});
+    liber[0] = {0, 0};
+    for (size_t s = 0, k = 0; k <= static_cast<size_t>(N); k++) {
+        if (k > 0)
+            liber[k] = std::min(liber[k], {liber[k - 1].first + pas[k - 1], liber[k - 1].second});
+        for (; s < salturi.size() && salturi[s].de == static_cast<int>(k); s++) {
+            const std::pair<int64_t, int64_t> prin_salt = {liber[k].first + salturi[s].pret,
+                                                           liber[k].second + 1};
+            liber[salturi[s].la] = std::min(liber[salturi[s].la], prin_salt);
+        }
+    }
+    if (liber[N].second <= M)
+        return liber[N].first;
+
+    // Otherwise the layers: layer j + 1 is layer j's jumps, then walking. Once a layer lowers
+    // no point below the best that the earlier layers reached there, no later layer can either,
+    // since a layer is the min-plus image of the one before it.
     std::vector<int64_t> cost[2] = {std::vector<int64_t>(N + 1, NEATINS),
                                     std::vector<int64_t>(N + 1, NEATINS)};
+    std::vector<int64_t> pana_acum(N + 1, NEATINS); // the best over the layers so far
     cost[0][0] = 0;
     int64_t best = NEATINS;
     int primul = 0; // the first point reached in layer j; walking reaches every point after it
@@ -118,22 +139,28 @@ static int64_t dinamica() {
         // Jumps only go forward, so the next layer reads nothing before this layer's first point.
         std::fill(nxt.begin() + primul, nxt.end(), NEATINS);
 
-        // cur[k] already holds the jumps into k from layer j - 1; walking adds the steps. The
-        // running cost stays in a local, so that each step waits on no memory write.
+        // cur[k] already holds the jumps into k from layer j - 1; walking adds the steps.
         int64_t aici = cur[primul];
-        for (int k = primul; k < N; k++) {
-            aici = std::min(cur[k + 1], aici + pas[k]);
-            cur[k + 1] = aici;
+        bool mai_bine = false;
+        for (int k = primul; k <= N; k++) {
+            if (k > primul)
+                aici = std::min(cur[k], aici + pas[k - 1]);
+            cur[k] = aici;
+            if (aici < pana_acum[k]) {
+                pana_acum[k] = aici;
+                mai_bine = true;
+            }
         }
-        if (cur[N] < best)
-            best = cur[N];
+        best = std::min(best, cur[N]);
+        if (!mai_bine)
+            break;
 
         while (s < salturi.size() && salturi[s].de < primul)
             s++;
-        // No jump reaches layer j + 1, nor any layer after it.
         if (s == salturi.size())
-            break;
-        int urmatorul = N; // jumps nest, so the first one need not land first
+            break; // no jump reaches layer j + 1, nor any layer after it
+        // Jumps may cross (SJSJ has 0->2 and 1->3), so the first one need not land first.
+        int urmatorul = N;
         for (size_t t = s; t < salturi.size(); t++) {
             const salt& x = salturi[t];
             nxt[x.la] = std::min(nxt[x.la], cur[x.de] + x.pret);
@@ -144,20 +171,151 @@ static int64_t dinamica() {
     return best;
 }
 
-int main() {
-    if (!freopen("lemmings.in", "r", stdin))
-        eroare("nu se poate deschide lemmings.in");
+int main(int argc, char** argv) {
+    argumente(argc, argv);
+    std::set_new_handler(fara_memorie);
     citire();
     for (int i = 0; i <= N; i++)
         v[i] -= h_min;
     H = h_max - h_min;
     const int64_t best = dinamica(); // point N is always reached by walking
 
-    // The output is opened only now, so that bad input leaves it untouched.
-    if (!freopen("lemmings.out", "w", stdout))
-        eroare("nu se poate scrie lemmings.out");
-    printf("%lf\n", static_cast<double>(best) / 10.0);
-    if (fclose(stdout) != 0)
-        eroare("nu se poate scrie lemmings.out");
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf\n", static_cast<double>(best) / 10.0);
+    scrie_fisier(IESIRE, text);
     return 0;
+}
+
+// ---- plumbing ----
+
+// Bad input, a failed read or write, a wrong size: one line on standard error, exit status 1.
+// Output files are written only after all input is good, so none is created or changed.
+[[noreturn]] static void eroare(const std::string& mesaj) {
+    std::fprintf(stderr, "%s: %s\n", NUME, mesaj.c_str());
+    std::exit(1);
+}
+
+// Called when new finds no memory. It builds no string, since there is no memory for one.
+static void fara_memorie() {
+    std::fputs(NUME, stderr);
+    std::fputs(": memorie insuficienta\n", stderr);
+    std::exit(1);
+}
+
+// The program takes no arguments: --help or -h writes the usage and exits 0, anything else
+// writes it to standard error and exits 2. Either way nothing is read and no file is touched.
+static void argumente(int argc, char** argv) {
+    if (argc < 2)
+        return;
+    const std::string arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
+        std::fputs(UTILIZARE, stdout);
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+    std::fprintf(stderr, "%s: argument necunoscut \"%s\"\n%s", NUME, argv[1], UTILIZARE);
+    std::exit(2);
+}
+
+// Reads a task file whole. A byte order mark at its start, as some editors save it, is dropped.
+static std::string citeste_fisier(const char* nume) {
+    FILE* f = std::fopen(nume, "rb");
+    if (f == nullptr) {
+        if (errno == ENOENT)
+            eroare(std::string("nu exista ") + nume + " in directorul curent");
+        if (errno == EACCES)
+            eroare(std::string(nume) + " nu poate fi citit: acces interzis");
+        eroare(std::string("nu se poate deschide ") + nume);
+    }
+    std::string text;
+    char bloc[1 << 16];
+    for (size_t citit; (citit = std::fread(bloc, 1, sizeof bloc, f)) > 0;)
+        text.append(bloc, citit);
+    const int cod = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (cod == EISDIR)
+        eroare(std::string(nume) + " este un director, nu un fisier");
+    if (cod != 0)
+        eroare(std::string("nu se poate citi ") + nume);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    return text;
+}
+
+// Reads one integer as >> and %d read it: whitespace, an optional sign, digits; whatever follows
+// the digits stays for the next read. The end of the file, a token that is not a number and a
+// number outside 32 bits are reported with the line and the token.
+static int citeste_numar() {
+    while (poz < intrare.size() && std::isspace(static_cast<unsigned char>(intrare[poz])))
+        poz++;
+    if (poz == intrare.size())
+        eroare(std::string(INTRARE) + ": prea putine valori");
+    const bool negativ = intrare[poz] == '-';
+    size_t i = poz + (intrare[poz] == '-' || intrare[poz] == '+');
+    const size_t cifre = i;
+    int64_t x = 0;
+    for (; i < intrare.size() && std::isdigit(static_cast<unsigned char>(intrare[i])); i++)
+        x = std::min<int64_t>(x * 10 + (intrare[i] - '0'), INT64_C(2147483649)); // no overflow
+    if (i == cifre)
+        eroare(locul() + ": " + cuvantul() + " nu este un numar intreg");
+    if (x > (negativ ? INT64_C(2147483648) : INT64_C(2147483647)))
+        eroare(locul() + ": " + cuvantul() + " nu este intre -2147483648 si 2147483647");
+    poz = i;
+    return static_cast<int>(negativ ? -x : x);
+}
+
+// A size or coordinate outside its bounds is reported with its name, its value and the bounds.
+static void verifica_limite(const char* nume, int64_t valoare, int64_t min, int64_t max) {
+    if (valoare < min || valoare > max)
+        eroare(std::string(INTRARE) + ": " + nume + " = " + std::to_string(valoare) +
+               ", trebuie sa fie intre " + std::to_string(min) + " si " + std::to_string(max));
+}
+
+// The file and line where the next read starts, for a message.
+static std::string locul() {
+    const long linia = 1 + std::count(intrare.begin(), intrare.begin() + poz, '\n');
+    return std::string(INTRARE) + ", linia " + std::to_string(linia);
+}
+
+// The token that starts at the reading position: the bytes up to the next whitespace.
+static std::string cuvantul() {
+    size_t sfarsit = poz;
+    while (sfarsit < intrare.size() && !std::isspace(static_cast<unsigned char>(intrare[sfarsit])))
+        sfarsit++;
+    return in_ghilimele(intrare.substr(poz, sfarsit - poz));
+}
+
+// A token for a message: in quotes, cut to about 20 bytes at a character boundary.
+static std::string in_ghilimele(std::string cuvant) {
+    if (cuvant.size() > 20) {
+        size_t taietura = 20;
+        while (taietura > 0 && (static_cast<unsigned char>(cuvant[taietura]) & 0xC0) == 0x80)
+            taietura--;
+        cuvant = cuvant.substr(0, taietura) + "...";
+    }
+    return "\"" + cuvant + "\"";
+}
+
+// The message for move i, the character c at the reading position, which is not J, O or S.
+static std::string mutare_gresita(int i, char c) {
+    const unsigned char u = c;
+    char ce[32];
+    if (c == ' ')
+        std::snprintf(ce, sizeof ce, "un spatiu");
+    else if (c == '\n' || c == '\r')
+        std::snprintf(ce, sizeof ce, "un sfarsit de linie");
+    else if (u > ' ' && u < 0x7F)
+        std::snprintf(ce, sizeof ce, "\"%c\"", c);
+    else
+        std::snprintf(ce, sizeof ce, "octetul 0x%02X", u);
+    return locul() + ": mutarea " + std::to_string(i) + " este " + ce + ", nu J, O sau S";
+}
+
+// Creates or truncates the output file and writes the whole answer, checking every step.
+static void scrie_fisier(const char* nume, const std::string& text) {
+    FILE* f = std::fopen(nume, "w");
+    if (f == nullptr)
+        eroare(std::string("nu se poate scrie ") + nume);
+    const bool scris = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !scris)
+        eroare(std::string("nu se poate scrie ") + nume);
 }

@@ -2,60 +2,68 @@
 // with at most m jumps between points of equal height, by dynamic programming over the full table
 // l[i][j] = least cost of reaching point i with at most j jumps.
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
+const char* const NUME = "lemmings_table";
+const char* const INTRARE = "lemmings.in";
+const char* const IESIRE = "lemmings.out";
+const char* const UTILIZARE =
+    "Utilizare: lemmings_table\n"
+    "Citeste din lemmings.in, din directorul curent, cinci numere: costul unui pas pe loc drept,\n"
+    "al unui pas in panta, al unui salt pe unitatea de distanta, numarul n de mutari (0..100000)\n"
+    "si numarul m de salturi (0..3000), apoi cele n mutari J (jos), O (drept), S (sus).\n"
+    "Scrie in lemmings.out costul minim al drumului, impartit la 10.\n";
 const int NMAX = 100000;
 const int MMAX = 3000;
 
-int d, inc, p;            // costs: level step, slope step, jump per unit of distance
-int n, m;                 // number of moves, largest number of jumps
-std::vector<int> y;       // y[i] = height of point i; y[0] = 0
-std::vector<int> inceput; // inceput[i] = the point a jump into i starts from, or -1
-std::ifstream fin("lemmings.in");
+int d, inc, p;       // costs: level step, slope step, jump per unit of distance
+int n, m;            // number of moves, largest number of jumps
+std::vector<int> y;  // y[i] = height of point i; y[0] = 0
+std::vector<int> i1; // i1[i] = the point the jump into i starts from, or -1 when none can
 
-static void eroare(const std::string& mesaj) {
-    std::cerr << "lemmings_table: " << mesaj << '\n';
-    std::exit(1);
-}
-
-// Reads one integer as >> does, telling a missing value apart from a malformed one.
-static int citeste_numar() {
-    fin >> std::ws;
-    if (fin.bad())
-        eroare("nu se poate citi lemmings.in");
-    if (fin.eof())
-        eroare("prea putine valori in lemmings.in");
-    int x;
-    if (!(fin >> x))
-        eroare("valoare invalida in lemmings.in");
-    return x;
-}
+// The plumbing, defined at the end of the file: the same text in every program that has it.
+std::string intrare;                                       // the task file, read whole
+size_t poz;                                                // where the next read starts in it
+[[noreturn]] static void eroare(const std::string& mesaj); // one line on stderr, exit 1
+static void fara_memorie();                   // the new handler: reports memory that cannot be had
+static void argumente(int argc, char** argv); // --help, -h, or an argument that is not known
+static std::string citeste_fisier(const char* nume); // a whole task file, without a BOM
+static int citeste_numar(); // the next integer of the task file, as >> reads it
+static void verifica_limite(const char* nume, int64_t valoare, int64_t min, int64_t max);
+static std::string locul();    // "NAME.in, linia L": where the next read starts
+static std::string cuvantul(); // the token at the reading position, quoted, for a message
+static std::string in_ghilimele(std::string cuvant); // a token for a message, quoted, cut
+static std::string mutare_gresita(int i, char c);    // the message for a move not J, O or S
+static void scrie_fisier(const char* nume, const std::string& text); // creates or truncates
 
 static void citire() {
-    if (!fin)
-        eroare("nu se poate deschide lemmings.in");
+    intrare = citeste_fisier(INTRARE);
     d = citeste_numar();
     inc = citeste_numar();
     p = citeste_numar();
     n = citeste_numar();
     m = citeste_numar();
-    if (n < 0 || n > NMAX)
-        eroare("n trebuie sa fie intre 0 si 100000");
-    if (m < 0 || m > MMAX)
-        eroare("m trebuie sa fie intre 0 si 3000");
+    verifica_limite("n", n, 0, NMAX);
+    verifica_limite("m", m, 0, MMAX);
 
-    // Moves may be run together or separated by whitespace: >> skips it.
+    // Each move is read as >> reads a character: whitespace first, so the moves may be run
+    // together or spread over lines.
     y.assign(n + 1, 0);
     for (int i = 1; i <= n; i++) {
-        char c;
-        if (!(fin >> c))
-            eroare(fin.bad() ? "nu se poate citi lemmings.in"
-                             : "prea putine mutari in lemmings.in");
+        while (poz < intrare.size() && std::isspace(static_cast<unsigned char>(intrare[poz])))
+            poz++;
+        if (poz == intrare.size())
+            eroare(std::string(INTRARE) + ": prea putine mutari, " + std::to_string(i - 1) +
+                   " din " + std::to_string(n));
+        const char c = intrare[poz];
         if (c == 'O')
             y[i] = y[i - 1];
         else if (c == 'S')
@@ -63,19 +71,20 @@ static void citire() {
         else if (c == 'J')
             y[i] = y[i - 1] - 1;
         else
-            eroare("mutare invalida in lemmings.in");
+            eroare(mutare_gresita(i, c));
+        poz++;
     }
-    fin.close();
 }
 
 // A jump ends only at a point entered by a slope step and starts at the nearest earlier point of
-// the same height. That depends on i alone, so one pass over the heights finds every start.
+// the same height. That depends on i alone, not on j, so one pass over the heights finds every
+// start instead of a scan back for each cell.
 static void cauta_salturi() {
-    std::vector<int> ultimul(2 * n + 1, -1); // last point seen at height h, indexed by h + n
-    inceput.assign(n + 1, -1);
+    std::vector<int> ultimul(2 * n + 1, -1); // the last point seen at height h, indexed by h + n
+    i1.assign(n + 1, -1);
     for (int i = 0; i <= n; i++) {
         if (i > 0 && y[i] != y[i - 1])
-            inceput[i] = ultimul[y[i] + n];
+            i1[i] = ultimul[y[i] + n];
         ultimul[y[i] + n] = i;
     }
 }
@@ -93,18 +102,20 @@ template <typename Celula> static int64_t dinamica() {
         for (size_t j = 0; j < w; j++)
             linie[j] = anterior[j] + e;
 
-        const int i1 = inceput[i];
-        if (i1 < 0)
+        // Column j may end in the jump from i1[i], which leaves j - 1 jumps for the rest.
+        if (i1[i] < 0)
             continue;
-        const Celula* start = &l[i1 * w];
-        const Celula salt = static_cast<Celula>(static_cast<int64_t>(i - i1) * p);
+        const Celula* start = &l[i1[i] * w];
+        const Celula salt = static_cast<Celula>(static_cast<int64_t>(i - i1[i]) * p);
         for (size_t j = 1; j < w; j++)
             linie[j] = std::min<Celula>(linie[j], start[j - 1] + salt);
     }
     return l[n * w + m];
 }
 
-int main() {
+int main(int argc, char** argv) {
+    argumente(argc, argv);
+    std::set_new_handler(fara_memorie);
     citire();
     cauta_salturi();
 
@@ -114,12 +125,142 @@ int main() {
     const int64_t cost =
         static_cast<int64_t>(n) * k <= INT32_MAX ? dinamica<int32_t>() : dinamica<int64_t>();
 
-    std::ofstream fout("lemmings.out");
-    if (!fout)
-        eroare("nu se poate scrie lemmings.out");
-    fout << cost / 10.0;
-    fout.close();
-    if (!fout)
-        eroare("nu se poate scrie lemmings.out");
+    std::ostringstream text; // a double as a stream writes it: 2, 12.5, 1e+06
+    text << cost / 10.0;
+    scrie_fisier(IESIRE, text.str());
     return 0;
+}
+
+// ---- plumbing ----
+
+// Bad input, a failed read or write, a wrong size: one line on standard error, exit status 1.
+// Output files are written only after all input is good, so none is created or changed.
+[[noreturn]] static void eroare(const std::string& mesaj) {
+    std::fprintf(stderr, "%s: %s\n", NUME, mesaj.c_str());
+    std::exit(1);
+}
+
+// Called when new finds no memory. It builds no string, since there is no memory for one.
+static void fara_memorie() {
+    std::fputs(NUME, stderr);
+    std::fputs(": memorie insuficienta\n", stderr);
+    std::exit(1);
+}
+
+// The program takes no arguments: --help or -h writes the usage and exits 0, anything else
+// writes it to standard error and exits 2. Either way nothing is read and no file is touched.
+static void argumente(int argc, char** argv) {
+    if (argc < 2)
+        return;
+    const std::string arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
+        std::fputs(UTILIZARE, stdout);
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+    std::fprintf(stderr, "%s: argument necunoscut \"%s\"\n%s", NUME, argv[1], UTILIZARE);
+    std::exit(2);
+}
+
+// Reads a task file whole. A byte order mark at its start, as some editors save it, is dropped.
+static std::string citeste_fisier(const char* nume) {
+    FILE* f = std::fopen(nume, "rb");
+    if (f == nullptr) {
+        if (errno == ENOENT)
+            eroare(std::string("nu exista ") + nume + " in directorul curent");
+        if (errno == EACCES)
+            eroare(std::string(nume) + " nu poate fi citit: acces interzis");
+        eroare(std::string("nu se poate deschide ") + nume);
+    }
+    std::string text;
+    char bloc[1 << 16];
+    for (size_t citit; (citit = std::fread(bloc, 1, sizeof bloc, f)) > 0;)
+        text.append(bloc, citit);
+    const int cod = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (cod == EISDIR)
+        eroare(std::string(nume) + " este un director, nu un fisier");
+    if (cod != 0)
+        eroare(std::string("nu se poate citi ") + nume);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    return text;
+}
+
+// Reads one integer as >> and %d read it: whitespace, an optional sign, digits; whatever follows
+// the digits stays for the next read. The end of the file, a token that is not a number and a
+// number outside 32 bits are reported with the line and the token.
+static int citeste_numar() {
+    while (poz < intrare.size() && std::isspace(static_cast<unsigned char>(intrare[poz])))
+        poz++;
+    if (poz == intrare.size())
+        eroare(std::string(INTRARE) + ": prea putine valori");
+    const bool negativ = intrare[poz] == '-';
+    size_t i = poz + (intrare[poz] == '-' || intrare[poz] == '+');
+    const size_t cifre = i;
+    int64_t x = 0;
+    for (; i < intrare.size() && std::isdigit(static_cast<unsigned char>(intrare[i])); i++)
+        x = std::min<int64_t>(x * 10 + (intrare[i] - '0'), INT64_C(2147483649)); // no overflow
+    if (i == cifre)
+        eroare(locul() + ": " + cuvantul() + " nu este un numar intreg");
+    if (x > (negativ ? INT64_C(2147483648) : INT64_C(2147483647)))
+        eroare(locul() + ": " + cuvantul() + " nu este intre -2147483648 si 2147483647");
+    poz = i;
+    return static_cast<int>(negativ ? -x : x);
+}
+
+// A size or coordinate outside its bounds is reported with its name, its value and the bounds.
+static void verifica_limite(const char* nume, int64_t valoare, int64_t min, int64_t max) {
+    if (valoare < min || valoare > max)
+        eroare(std::string(INTRARE) + ": " + nume + " = " + std::to_string(valoare) +
+               ", trebuie sa fie intre " + std::to_string(min) + " si " + std::to_string(max));
+}
+
+// The file and line where the next read starts, for a message.
+static std::string locul() {
+    const long linia = 1 + std::count(intrare.begin(), intrare.begin() + poz, '\n');
+    return std::string(INTRARE) + ", linia " + std::to_string(linia);
+}
+
+// The token that starts at the reading position: the bytes up to the next whitespace.
+static std::string cuvantul() {
+    size_t sfarsit = poz;
+    while (sfarsit < intrare.size() && !std::isspace(static_cast<unsigned char>(intrare[sfarsit])))
+        sfarsit++;
+    return in_ghilimele(intrare.substr(poz, sfarsit - poz));
+}
+
+// A token for a message: in quotes, cut to about 20 bytes at a character boundary.
+static std::string in_ghilimele(std::string cuvant) {
+    if (cuvant.size() > 20) {
+        size_t taietura = 20;
+        while (taietura > 0 && (static_cast<unsigned char>(cuvant[taietura]) & 0xC0) == 0x80)
+            taietura--;
+        cuvant = cuvant.substr(0, taietura) + "...";
+    }
+    return "\"" + cuvant + "\"";
+}
+
+// The message for move i, the character c at the reading position, which is not J, O or S.
+static std::string mutare_gresita(int i, char c) {
+    const unsigned char u = c;
+    char ce[32];
+    if (c == ' ')
+        std::snprintf(ce, sizeof ce, "un spatiu");
+    else if (c == '\n' || c == '\r')
+        std::snprintf(ce, sizeof ce, "un sfarsit de linie");
+    else if (u > ' ' && u < 0x7F)
+        std::snprintf(ce, sizeof ce, "\"%c\"", c);
+    else
+        std::snprintf(ce, sizeof ce, "octetul 0x%02X", u);
+    return locul() + ": mutarea " + std::to_string(i) + " este " + ce + ", nu J, O sau S";
+}
+
+// Creates or truncates the output file and writes the whole answer, checking every step.
+static void scrie_fisier(const char* nume, const std::string& text) {
+    FILE* f = std::fopen(nume, "w");
+    if (f == nullptr)
+        eroare(std::string("nu se poate scrie ") + nume);
+    const bool scris = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !scris)
+        eroare(std::string("nu se poate scrie ") + nume);
 }

@@ -1,9 +1,22 @@
 // lista_stergeri: typed integers pushed at the front of a singly linked list until one that is 0
 // or negative; then a node goes when the first digit of its value equals the last digit of the
 // node before it.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <string>
+#include <unistd.h>
+
+const char* const NUME = "lista_stergeri";
+const char* const UTILIZARE =
+    "Utilizare: lista_stergeri\n"
+    "Cere numere intregi de la tastatura: primul oricum, apoi pana la unul mai mic sau egal\n"
+    "cu 0 (sau Ctrl-D), si le pune in fata listei. Scrie lista, apoi sterge fiecare numar a\n"
+    "carui prima cifra este ultima cifra a celui dinaintea lui si scrie lista din nou.\n";
 
 struct nod {
     int inf;
@@ -11,39 +24,29 @@ struct nod {
 };
 typedef nod* lista;
 
-static void eroare(const std::string& mesaj) {
-    std::cerr << "lista_stergeri: " << mesaj << '\n';
-    std::exit(1);
-}
-
-// Reads one typed integer. False at the end of the input, which ends the reading as the value
-// that ends it would; anything but a 32-bit integer stops the program.
-static bool citeste(int& v) {
-    std::cin >> std::ws;
-    if (std::cin.bad())
-        eroare("nu se poate citi intrarea");
-    if (std::cin.eof())
-        return false;
-    if (!(std::cin >> v))
-        eroare("valoare invalida");
-    return true;
-}
+// The plumbing, defined at the end of the file: the same text in every program that has it.
+[[noreturn]] static void eroare(const std::string& mesaj); // one line on stderr, exit 1
+static void fara_memorie();                   // the new handler: reports memory that cannot be had
+static void argumente(int argc, char** argv); // --help, -h, or an argument that is not known
+static bool citeste(int& v);                  // one typed integer; false at the end of the input
+static std::string in_ghilimele(std::string cuvant); // a token for a message, quoted, cut
+static void verifica_iesirea(); // flushes the console and reports a failed write
 
 // The first value is stored whatever its sign; later ones only while greater than 0.
 static void creare(lista& prim) {
     prim = nullptr;
     int v;
-    std::cout << "Introdu prima valoare ";
+    std::cout << "Introdu prima valoare " << std::flush;
     if (!citeste(v))
         return;
     prim = new nod{v, nullptr};
-    std::cout << "Mai introdu inca o valoare ";
+    std::cout << "Mai introdu inca o valoare " << std::flush;
     if (!citeste(v))
         return;
     while (v > 0) {
         lista aux = new nod{v, prim};
         prim = aux;
-        std::cout << "Introdu inca o valoare (ultima tb sa fie negativa)";
+        std::cout << "Introdu inca o valoare (ultima tb sa fie negativa)" << std::flush;
         if (!citeste(v))
             return;
     }
@@ -62,7 +65,9 @@ static int ultima(int a) {
     return a;
 }
 
-int main() {
+int main(int argc, char** argv) {
+    argumente(argc, argv);
+    std::set_new_handler(fara_memorie);
     lista prim;
     creare(prim);
     std::cout << "Iata lista ";
@@ -84,8 +89,108 @@ int main() {
         afisare(prim);
     else
         std::cout << "nu s-au efectuat stergeri...lista este the same:) ";
+    verifica_iesirea();
+    return 0;
+}
+
+// ---- plumbing ----
+
+// Bad input, a failed read or write, a wrong size: one line on standard error, exit status 1.
+// Output files are written only after all input is good, so none is created or changed.
+[[noreturn]] static void eroare(const std::string& mesaj) {
+    std::fprintf(stderr, "%s: %s\n", NUME, mesaj.c_str());
+    std::exit(1);
+}
+
+// Called when new finds no memory. It builds no string, since there is no memory for one.
+static void fara_memorie() {
+    std::fputs(NUME, stderr);
+    std::fputs(": memorie insuficienta\n", stderr);
+    std::exit(1);
+}
+
+// The program takes no arguments: --help or -h writes the usage and exits 0, anything else
+// writes it to standard error and exits 2. Either way nothing is read and no file is touched.
+static void argumente(int argc, char** argv) {
+    if (argc < 2)
+        return;
+    const std::string arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
+        std::fputs(UTILIZARE, stdout);
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+    std::fprintf(stderr, "%s: argument necunoscut \"%s\"\n%s", NUME, argv[1], UTILIZARE);
+    std::exit(2);
+}
+
+// Reads one typed integer as >> reads it: whitespace, an optional sign, digits; whatever follows
+// the digits stays for the next read. False at the end of the input, which ends the reading as
+// the value that ends it would. A read error, or a token that is not a 32-bit integer, stops the
+// program; on a terminal the message starts on a new line unless the token began a typed line.
+static bool citeste(int& v) {
+    static bool primul = true;     // only the very first bytes may be a byte order mark
+    static bool la_inceput = true; // nothing read yet from the current typed line
+    std::string cuvant;            // the token, for a message
+    int c = std::getchar();
+    if (primul) {
+        primul = false;
+        for (const char* bom = "\xEF\xBB\xBF";
+             *bom != '\0' && c == static_cast<unsigned char>(*bom); bom++, c = std::getchar())
+            cuvant += static_cast<char>(c);
+        if (cuvant.size() == 3)
+            cuvant.clear();
+    }
+    const char* mesaj = " nu este un numar intreg";
+    if (cuvant.empty()) {
+        for (; c != EOF && std::isspace(c); c = std::getchar())
+            la_inceput = la_inceput || c == '\n';
+        if (c == EOF && !std::ferror(stdin))
+            return false;
+        if (c == '-' || c == '+') {
+            cuvant += static_cast<char>(c);
+            c = std::getchar();
+        }
+        const size_t semn = cuvant.size();
+        int64_t x = 0;
+        for (; c != EOF && std::isdigit(c); c = std::getchar()) {
+            cuvant += static_cast<char>(c);
+            x = std::min<int64_t>(x * 10 + (c - '0'), INT64_C(2147483649)); // no overflow
+        }
+        const bool negativ = semn == 1 && cuvant[0] == '-';
+        if (cuvant.size() > semn) {
+            if (x <= (negativ ? INT64_C(2147483648) : INT64_C(2147483647))) {
+                if (c != EOF)
+                    std::ungetc(c, stdin);
+                v = static_cast<int>(negativ ? -x : x);
+                la_inceput = false;
+                return true;
+            }
+            mesaj = " nu este intre -2147483648 si 2147483647";
+        }
+    }
+    for (; c != EOF && !std::isspace(c) && cuvant.size() <= 20; c = std::getchar())
+        cuvant += static_cast<char>(c);
+    if (isatty(STDOUT_FILENO) && !(isatty(STDIN_FILENO) && la_inceput))
+        std::fputc('\n', stderr); // the prompt before it is still open on the terminal
+    if (std::ferror(stdin))
+        eroare("nu se poate citi intrarea");
+    eroare(in_ghilimele(cuvant) + mesaj);
+}
+
+// A token for a message: in quotes, cut to about 20 bytes at a character boundary.
+static std::string in_ghilimele(std::string cuvant) {
+    if (cuvant.size() > 20) {
+        size_t taietura = 20;
+        while (taietura > 0 && (static_cast<unsigned char>(cuvant[taietura]) & 0xC0) == 0x80)
+            taietura--;
+        cuvant = cuvant.substr(0, taietura) + "...";
+    }
+    return "\"" + cuvant + "\"";
+}
+
+// A console that could not be written is an error, not a silent success.
+static void verifica_iesirea() {
     std::cout.flush();
     if (!std::cout)
         eroare("nu se poate scrie iesirea");
-    return 0;
 }

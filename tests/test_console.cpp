@@ -1,0 +1,159 @@
+// What every program shares: prompts on a terminal, output that cannot be written, arguments,
+// a byte order mark, memory that cannot be had.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A valid run of each program: its task files and typed input.
+struct Valid {
+    std::string program;
+    Files files;
+    std::string typed;
+};
+
+const std::vector<Valid> VALID_RUNS = {
+    {"lemmings_table", {{"lemmings.in", "10 20 5 4 1\nJJSS\n"}}, ""},
+    {"lemmings", {{"lemmings.in", "10 20 5 4 1\nJJSS\n"}}, ""},
+    {"piata", {{"piata.in", "12 1 10 2 12\n"}}, ""},
+    {"ciocolata_drum", {{"ciocolata.in", "2 3\n-1 0 5\n-1 -1 -4\n"}}, ""},
+    {"imagine_zone", {{"imagine.in", "2 2\n1 0\n0 1\n"}}, ""},
+    {"zile", {}, "abcde\n"},
+    {"fraza_cuvinte", {{"fraza.in", "ana are ana\n"}}, ""},
+    {"fraza_litere", {{"fraza.in", "ana are\nmere\n"}}, ""},
+    {"cuvant_st_dr", {{"cuvant.in", "cuvant\nc u v\n"}}, ""},
+    {"cuvant_lista", {{"cuvant.in", "cuvant\n"}}, ""},
+    {"stiva_resturi", {}, "11 3 -2\n"},
+    {"stiva_simpla", {}, "12 5 -3\n"},
+    {"lista_stergeri", {}, "1 24 3 13 0\n"},
+    {"lista_inversa", {}, "1 2 3 0\n"},
+    {"majuscule", {}, "ana are mere\n"},
+};
+
+// Each prompt must reach a terminal before the program waits for the answer.
+TEST(Console, PromptShownBeforeInput) {
+    const std::vector<std::pair<std::string, std::string>> first_prompts = {
+        {"stiva_resturi", "iata primul element "},
+        {"stiva_simpla", "iata primul element"},
+        {"lista_stergeri", "Introdu prima valoare "},
+        {"zile", "luni"},
+    };
+    for (const auto& [program, prompt] : first_prompts)
+        EXPECT_EQ(terminal(program, "", "", prompt), prompt) << program;
+}
+
+// A keyboard error starts on a line of its own when a prompt is still open on the terminal, and
+// leaves no blank line when the bad token began a typed line.
+TEST(Console, KeyboardErrorOnATerminal) {
+    const std::string first = "iata primul element";
+    const std::string message = "stiva_simpla: \"x\" nu este un numar intreg\r\n";
+    EXPECT_EQ(terminal("stiva_simpla", first, "1 x\n", message),
+              first + "1 x\r\nbaga un element\r\n" + message);
+    EXPECT_EQ(terminal("stiva_simpla", first, "x\n", message), first + "x\r\n" + message);
+}
+
+// A console that cannot be written is an error, not a silent success.
+TEST(Console, OutputThatCannotBeWritten) {
+    Options full;
+    full.stdout_full = true;
+    for (const Valid& v : VALID_RUNS) {
+        if (!output_file(v.program).empty())
+            continue;
+        Result r = run(v.program, v.files, v.typed, full);
+        EXPECT_EQ(r.err, v.program + ": nu se poate scrie iesirea\n");
+        EXPECT_EQ(r.status, 1) << v.program;
+    }
+}
+
+// --help and -h write the usage and exit 0; any other argument writes it to standard error and
+// exits 2. Either way nothing is read, and no file is created or changed.
+TEST(Console, Arguments) {
+    for (const Valid& v : VALID_RUNS) {
+        SCOPED_TRACE(v.program);
+        Files files = v.files;
+        const std::string output = output_file(v.program);
+        if (!output.empty())
+            files[output] = "vechi";
+        Options help;
+        help.args = {"--help"};
+        Result r = run(v.program, files, v.typed, help);
+        EXPECT_EQ(r.out.rfind("Utilizare: " + v.program + "\n", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.files, files);
+        const std::string usage = r.out;
+
+        help.args = {"-h"};
+        Result shorter = run(v.program, files, v.typed, help);
+        EXPECT_EQ(shorter.out, usage);
+        EXPECT_EQ(shorter.status, 0);
+
+        for (std::vector<std::string> args : {std::vector<std::string>{"x"}, {"--help", "x"}}) {
+            Options other;
+            other.args = args;
+            Result wrong = run(v.program, files, v.typed, other);
+            EXPECT_EQ(wrong.out, "");
+            EXPECT_EQ(wrong.err, v.program + ": argument necunoscut \"" + args[0] + "\"\n" + usage);
+            EXPECT_EQ(wrong.status, 2);
+            EXPECT_EQ(wrong.files, files);
+        }
+    }
+}
+
+// A byte order mark at the start of a task file or of the typed input is skipped: every program
+// gives what it gives without it.
+TEST(Console, ByteOrderMark) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const Valid& v : VALID_RUNS) {
+        SCOPED_TRACE(v.program);
+        Files files = v.files;
+        for (auto& [name, text] : files)
+            text = bom + text;
+        const std::string typed = v.typed.empty() ? "" : bom + v.typed;
+        Result plain = run(v.program, v.files, v.typed);
+        Result marked = run(v.program, files, typed);
+        EXPECT_EQ(plain.status, 0);
+        EXPECT_EQ(marked.out, plain.out);
+        EXPECT_EQ(marked.err, "");
+        EXPECT_EQ(marked.status, 0);
+        const std::string output = output_file(v.program);
+        if (!output.empty()) {
+            EXPECT_EQ(marked.files[output], plain.files[output]);
+        }
+    }
+    // Without the mark, fraza_cuvinte would keep both words ana.
+    check("fraza_cuvinte", {Case("mark before a repeated word")
+                                .in("fraza.in", bom + "ana are ana\n")
+                                .prints("iata lista initiala afisata cap coada: \nana are ana \n"
+                                        "iata lista initiala afisata coada cap: \nana are ana \n"
+                                        "iata lista finala afisata cap coada: \nana are \n"
+                                        "iata lista finala afisata coada cap: \nare ana \n")});
+}
+
+// Memory that cannot be had is reported like bad input. Sanitizer builds reserve address space
+// of their own and stop on a failed allocation themselves, so only the plain build can show it.
+TEST(Console, OutOfMemory) {
+#ifdef SANITIZED
+    GTEST_SKIP() << "a sanitizer build handles a failed allocation itself";
+#endif
+    const long long MB = 1 << 20;
+    check("lemmings_table",
+          {Case("the largest table in 1 GB")
+               .in("lemmings.in", "1 1 1 100000 3000\n" + std::string(100000, 'S'))
+               .address_space(1024 * MB)
+               .fails("memorie insuficienta")});
+    check("cuvant_lista", {Case("ten million nodes in 200 MB")
+                               .in("cuvant.in", std::string(10000000, 'a'))
+                               .address_space(200 * MB)
+                               .fails("memorie insuficienta")});
+    std::string values;
+    for (int k = 0; k < 3000000; k++)
+        values += "7 ";
+    check("lista_inversa", {Case("three million nodes in 64 MB")
+                                .type(values + "0\n")
+                                .address_space(64 * MB)
+                                .fails("memorie insuficienta")});
+}
+
+} // namespace
