@@ -1,18 +1,123 @@
-// Times the programs on large generated inputs: wall time and peak memory of the whole process.
-#include <chrono>
+// Usage: bench [PROGRAMS_DIR] [--fingerprints] [PROGRAM...]
+// Times every program on large generated inputs and checks each answer: the best of three runs'
+// wall time and the peak memory of the whole process, along series of sizes so that growth
+// shows. An answer is checked against a value computed here another way, against a sibling
+// program, or against a fingerprint of what the programs wrote before they were made faster; a
+// wrong answer makes the benchmark exit 1.
+#include "rulare.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+__extension__ typedef unsigned __int128 u128;
+
+std::string programs_dir = PROGRAMS_DIR;
+fs::path scratch;
+int wrong = 0;
+bool fingerprints_only = false; // print each answer's fingerprint instead of timing
+std::set<std::string> only;     // the programs to run, when named on the command line
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void spill(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+uint64_t fingerprint(const std::string& text) { // FNV-1a
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+using Check = std::function<bool(const std::string&)>;
+
+Check equals(std::string expected) {
+    return [expected](const std::string& answer) { return answer == expected; };
+}
+
+Check fingerprint_is(uint64_t expected) {
+    return [expected](const std::string& answer) { return fingerprint(answer) == expected; };
+}
+
+struct Run {
+    std::string program, label;
+    std::map<std::string, std::string> files; // task files
+    std::string typed;                        // standard input
+    std::string output;                       // the file that holds the answer, or "" for stdout
+    Check check;
+    size_t characters = 0; // for the text programs: peak memory per character is shown
+};
+
+// Runs it three times, prints the best time and the peak memory, checks the answer.
+std::string measure(const Run& r) {
+    if (!only.empty() && only.count(r.program) == 0)
+        return "0";
+    double best = 1e9;
+    long long peak = 0;
+    std::string answer;
+    int status = 0;
+    for (int k = 0; k < (fingerprints_only ? 1 : 3); k++) {
+        fs::remove_all(scratch / "work");
+        fs::create_directories(scratch / "work");
+        for (const auto& [name, text] : r.files)
+            spill(scratch / "work" / name, text);
+        spill(scratch / "stdin", r.typed);
+        Limits limits;
+        limits.seconds = 3600;
+        limits.write_bytes = 0;
+        const Outcome o =
+            run_program({programs_dir + "/" + r.program}, (scratch / "work").string(),
+                        (scratch / "stdin").string(), (scratch / "stdout").string(), "", limits);
+        best = std::min(best, o.seconds);
+        peak = std::max(peak, o.peak_kb);
+        status = o.signal ? 128 + o.signal : o.exit_code;
+        answer = slurp(r.output.empty() ? scratch / "stdout" : scratch / "work" / r.output);
+    }
+    if (fingerprints_only) {
+        std::printf("%-15s %-46s %lluull\n", r.program.c_str(), r.label.c_str(),
+                    static_cast<unsigned long long>(fingerprint(answer)));
+        return answer;
+    }
+    const bool ok = status == 0 && r.check(answer);
+    std::string memory =
+        std::to_string(peak / 1024) + "." + std::to_string(peak % 1024 / 103) + " MB";
+    if (r.characters > 0)
+        memory += " (" + std::to_string(peak * 1024 / static_cast<long long>(r.characters)) +
+                  " B/caracter)";
+    std::printf("%-15s %-46s %9.3f s  %-26s %s\n", r.program.c_str(), r.label.c_str(), best,
+                memory.c_str(), ok ? "ok" : "GRESIT");
+    std::fflush(stdout);
+    wrong += ok ? 0 : 1;
+    return answer;
+}
+
+std::string number(long long x) {
+    return std::to_string(x);
+}
+
+// ---- the terrain walk ----
 
 std::string profile(const std::string& kind, int n) {
     std::mt19937 random(12345);
@@ -28,58 +133,350 @@ std::string profile(const std::string& kind, int n) {
     return moves;
 }
 
-// Runs one program in `dir` and prints its wall time and peak resident memory.
-void measure(const std::string& label, const std::string& program, const fs::path& dir,
-             const std::string& typed_file = "/dev/null") {
-    auto start = std::chrono::steady_clock::now();
-    pid_t child = fork();
-    if (child == 0) {
-        if (chdir(dir.c_str()) != 0 || !freopen(typed_file.c_str(), "r", stdin) ||
-            !freopen("/dev/null", "w", stdout))
-            _exit(127);
-        std::string path = std::string(PROGRAMS_DIR) + "/" + program;
-        execl(path.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+// The least cost with any number of jumps, or with none: one pass over the points.
+int64_t least_cost(int d, int inc, int p, const std::string& moves, bool jumps) {
+    const int n = static_cast<int>(moves.size());
+    std::vector<int> y(n + 1, 0), last(2 * n + 3, -1);
+    std::vector<int64_t> cost(n + 1, 0);
+    last[n + 1] = 0;
+    for (int i = 1; i <= n; i++) {
+        y[i] = y[i - 1] + (moves[i - 1] == 'S') - (moves[i - 1] == 'J');
+        cost[i] = cost[i - 1] + (y[i] == y[i - 1] ? d : inc);
+        const int start = last[y[i] + n + 1];
+        if (jumps && y[i] != y[i - 1] && start >= 0)
+            cost[i] = std::min(cost[i], cost[start] + static_cast<int64_t>(i - start) * p);
+        last[y[i] + n + 1] = i;
     }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-16s %-44s %8.2f s %9.1f MB  exit %d\n", program.c_str(), label.c_str(), seconds,
-                usage.ru_maxrss / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    std::fflush(stdout);
+    return cost[n];
 }
 
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+std::string six_decimals(int64_t cost) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf\n", static_cast<double>(cost) / 10.0);
+    return text;
 }
 
-void lemmings(const fs::path& dir, const std::string& program, const std::string& kind, int n,
-              long m) {
-    write_file(dir / "lemmings.in", "10 20 5 " + std::to_string(n) + " " + std::to_string(m) +
-                                        "\n" + profile(kind, n) + "\n");
-    measure("n=" + std::to_string(n) + " m=" + std::to_string(m) + " " + kind, program, dir);
+void terrain() {
+    const int n = 100000;
+    for (const std::string kind : {"rising", "random", "zigzag"}) {
+        const std::string moves = profile(kind, n);
+        auto in = [&](int p, long long m) {
+            return std::map<std::string, std::string>{
+                {"lemmings.in",
+                 "10 20 " + number(p) + " " + number(n) + " " + number(m) + "\n" + moves + "\n"}};
+        };
+        // lemmings_table is checked against lemmings on the same input, at the same m.
+        const std::string rows = measure({"lemmings", "N=100000 M=3000, " + kind, in(5, 3000), "",
+                                          "lemmings.out", [](const std::string&) { return true; }});
+        std::ostringstream general;
+        general << std::stod(rows);
+        measure({"lemmings_table", "n=100000 m=3000, " + kind, in(5, 3000), "", "lemmings.out",
+                 equals(general.str())});
+        measure({"lemmings", "N=100000 M=0, " + kind, in(5, 0), "", "lemmings.out",
+                 equals(six_decimals(least_cost(10, 20, 5, moves, false)))});
+        measure({"lemmings", "N=100000 M=2000000000, " + kind, in(5, 2000000000), "",
+                 "lemmings.out", equals(six_decimals(least_cost(10, 20, 5, moves, true)))});
+    }
+    const std::string zigzag = profile("zigzag", n);
+    measure({"lemmings",
+             "N=100000 M=2000000000, zigzag, p=100",
+             {{"lemmings.in", "10 20 100 100000 2000000000\n" + zigzag + "\n"}},
+             "",
+             "lemmings.out",
+             equals(six_decimals(least_cost(10, 20, 100, zigzag, false)))});
+}
+
+// ---- the market square ----
+
+std::string decimal(u128 x) {
+    std::string text;
+    do {
+        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(x % 10)));
+        x /= 10;
+    } while (x != 0);
+    return text;
+}
+
+void square() {
+    // Every row of the whole square holds 1..n once, so its total is n * (ds(1) + ... + ds(n)).
+    // That sum is counted here position by position: at position k (10^k), the numbers up to n
+    // hold each digit 0..9 equally often in every full block of 10^(k+1), then the rest.
+    const std::vector<long long> sizes = {1000,     10000,     100000,     1000000,
+                                          10000000, 100000000, 1000000000, 2147483647};
+    std::map<long long, u128> sums;
+    for (long long n : sizes) {
+        u128 sum = 0;
+        for (long long p = 1; p <= n; p *= 10) {
+            const long long high = n / (p * 10), cur = n / p % 10, low = n % p;
+            sum += static_cast<u128>(high) * 45 * p + cur * (cur - 1) / 2 * p + cur * (low + 1);
+        }
+        sums[n] = sum;
+    }
+    for (long long n : sizes)
+        measure({"piata",
+                 "n=" + number(n) + ", the whole square",
+                 {{"piata.in", number(n) + " 1 1 " + number(n) + " " + number(n) + "\n"}},
+                 "",
+                 "piata.out",
+                 equals(decimal(static_cast<u128>(n) * sums[n]))});
+    measure({"piata",
+             "n=2147483647, one whole row",
+             {{"piata.in", "2147483647 5 1 5 2147483647\n"}},
+             "",
+             "piata.out",
+             equals(decimal(sums[2147483647]))});
+    measure({"piata",
+             "n=2147483647, one cell",
+             {{"piata.in", "2147483647 1 1 1 1\n"}},
+             "",
+             "piata.out",
+             equals("1")});
+    measure({"piata",
+             "n=2147483647, 700000000 x 700000000",
+             {{"piata.in", "2147483647 1 1 700000000 700000000\n"}},
+             "",
+             "piata.out",
+             equals("19534749093674871559")});
+}
+
+// ---- the grids and the weekdays ----
+
+std::string grid(int rows, int columns, const std::function<int(int, int)>& cell) {
+    std::string in = number(rows) + " " + number(columns) + "\n";
+    for (int i = 0; i < rows; i++) {
+        for (int j = 0; j < columns; j++)
+            in += number(cell(i, j)) + " ";
+        in += "\n";
+    }
+    return in;
+}
+
+void grids() {
+    std::mt19937 random(3);
+    measure({"ciocolata_drum",
+             "20 x 20, all -1",
+             {{"ciocolata.in", grid(20, 20, [](int, int) { return -1; })}},
+             "",
+             "",
+             fingerprint_is(13646557304676829512ull)});
+    measure({"ciocolata_drum",
+             "20 x 20, random",
+             {{"ciocolata.in",
+               grid(20, 20, [&](int, int) { return static_cast<int>(random() % 3) - 1; })}},
+             "",
+             "",
+             fingerprint_is(10329511586033362553ull)});
+    measure({"imagine_zone",
+             "49 x 49, all 1",
+             {{"imagine.in", grid(49, 49, [](int, int) { return 1; })}},
+             "",
+             "imagine.out",
+             equals("1\n")});
+    measure({"imagine_zone",
+             "49 x 49, chessboard",
+             {{"imagine.in", grid(49, 49, [](int i, int j) { return (i + j) % 2; })}},
+             "",
+             "imagine.out",
+             equals("1\n")});
+    measure({"imagine_zone",
+             "49 x 49, stripes",
+             {{"imagine.in", grid(49, 49, [](int i, int) { return 1 - i % 2; })}},
+             "",
+             "imagine.out",
+             equals("25\n")});
+    measure({"zile", "five characters", {}, "abcde\n", "", fingerprint_is(8806481000178887538ull)});
+}
+
+// ---- the text-file lists ----
+
+std::string utf8(uint32_t code) {
+    std::string s;
+    if (code < 0x80) {
+        s += static_cast<char>(code);
+    } else if (code < 0x800) {
+        s += static_cast<char>(0xC0 | code >> 6);
+        s += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        s += static_cast<char>(0xE0 | code >> 12);
+        s += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | code >> 18);
+        s += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        s += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return s;
+}
+
+// One line each way, as the list programs write them: every item followed by a space.
+std::string both_ways(const std::vector<std::string>& items) {
+    std::string there, back;
+    for (const std::string& item : items)
+        there += item + " ";
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+        back += *item + " ";
+    return there + "\n" + back + "\n";
+}
+
+std::vector<std::string> first_occurrences(const std::vector<std::string>& items) {
+    std::set<std::string> seen;
+    std::vector<std::string> kept;
+    for (const std::string& item : items)
+        if (seen.insert(item).second)
+            kept.push_back(item);
+    return kept;
+}
+
+void text_lists() {
+    for (int words : {1000, 10000, 100000, 1000000}) {
+        std::vector<std::string> list;
+        std::string line;
+        for (int k = 0; k < words; k++) {
+            list.push_back("cuv" + number(k));
+            line += list.back() + (k % 3 ? " " : ",");
+        }
+        const std::string lines = both_ways(list);
+        const std::string first = lines.substr(0, lines.size() / 2);
+        const std::string back = lines.substr(lines.size() / 2);
+        const std::string out = "iata lista initiala afisata cap coada: \n" + first +
+                                "iata lista initiala afisata coada cap: \n" + back +
+                                "iata lista finala afisata cap coada: \n" + first +
+                                "iata lista finala afisata coada cap: \n" + back;
+        measure({"fraza_cuvinte",
+                 number(words) + " distinct words",
+                 {{"fraza.in", line + "\n"}},
+                 "",
+                 "",
+                 equals(out)});
+    }
+    for (int count : {1000, 10000, 100000, 1000000}) {
+        std::vector<std::string> characters;
+        std::string text;
+        for (uint32_t code = 0x100; static_cast<int>(characters.size()) < count; code++) {
+            if (code >= 0xD800 && code <= 0xDFFF)
+                continue;
+            characters.push_back(utf8(code));
+            text += characters.back();
+        }
+        const std::string lines = both_ways(characters);
+        measure({"fraza_litere",
+                 number(count) + " distinct characters",
+                 {{"fraza.in", text}},
+                 "",
+                 "",
+                 equals(lines + "\n" + lines)});
+    }
+
+    // 10 MB of text: letters, a few diacritics, a space now and then.
+    std::mt19937 random(10);
+    const std::vector<std::string> alphabet = {"a", "b", "c", "d", "e", "\xc4\x83", "\xc8\x99"};
+    std::vector<std::string> characters;
+    std::string text = "primul ";
+    while (text.size() < 10000000) {
+        characters.push_back(alphabet[random() % alphabet.size()]);
+        text += characters.back();
+        if (random() % 16 == 0)
+            text += random() % 2 ? " " : "\n";
+    }
+    std::vector<std::string> all = {"p", "r", "i", "m", "u", "l"};
+    all.insert(all.end(), characters.begin(), characters.end());
+    const size_t size = text.size();
+    measure({"fraza_litere",
+             "10 MB",
+             {{"fraza.in", text}},
+             "",
+             "",
+             equals(both_ways(all) + "\n" + both_ways(first_occurrences(all))),
+             all.size()});
+    std::string spaced;
+    for (const std::string& ch : all)
+        spaced += ch + " ";
+    measure({"cuvant_lista",
+             "10 MB",
+             {{"cuvant.in", text}},
+             "",
+             "",
+             equals(spaced + "\n"),
+             all.size()});
+    measure({"cuvant_st_dr",
+             "10 MB",
+             {{"cuvant.in", text}},
+             "",
+             "",
+             fingerprint_is(10461303184314314454ull),
+             size / 2});
+}
+
+// ---- the keyboard lists ----
+
+void keyboard_lists() {
+    std::mt19937 random(5);
+    std::string typed;
+    std::vector<long long> values;
+    for (int k = 0; k < 1000000; k++) {
+        values.push_back(1 + random() % 1000000);
+        typed += number(values.back()) + (k % 10 ? " " : "\n");
+    }
+    typed += "0\n";
+    std::string run_together = "iata primul element", reverse;
+    for (size_t k = 0; k < values.size(); k++) {
+        run_together += "baga un element";
+        reverse += number(values[values.size() - 1 - k]) + " ";
+    }
+    for (long long v : values)
+        run_together += number(v);
+    measure({"stiva_simpla", "1000000 values", {}, typed, "", equals(run_together + "0\n")});
+    measure({"lista_inversa", "1000000 values", {}, typed, "", equals(reverse + "\n")});
+    measure({"lista_stergeri",
+             "1000000 values",
+             {},
+             typed,
+             "",
+             fingerprint_is(4820339696509954045ull)});
+    std::string few;
+    for (int k = 0; k < 3000; k++)
+        few += number(1 + random() % 50) + " ";
+    measure({"stiva_resturi",
+             "3000 values",
+             {},
+             few + "0\n",
+             "",
+             fingerprint_is(7877716807091174603ull)});
+    std::string line;
+    while (line.size() < 10000000)
+        line += random() % 7 ? static_cast<char>('a' + random() % 26) : ' ';
+    measure({"majuscule",
+             "a line of 10 MB",
+             {},
+             line + "\n",
+             "",
+             fingerprint_is(17642260250593272501ull)});
 }
 
 } // namespace
 
-int main() {
-    fs::path dir = fs::temp_directory_path() / ("cerc-bench-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::printf("%-16s %-44s %10s %12s\n", "program", "input", "wall", "peak memory");
-    std::fflush(stdout);
-
-    for (const char* kind : {"rising", "random", "zigzag"})
-        lemmings(dir, "lemmings_table", kind, 100000, 3000);
-    for (const char* kind : {"rising", "random", "zigzag"})
-        lemmings(dir, "lemmings", kind, 100000, 3000);
-    lemmings(dir, "lemmings", "random", 100000, 2000000000);
-    lemmings(dir, "lemmings", "zigzag", 100000, 2000000000);
-
-    write_file(dir / "piata.in", "2147483647 1 1 2147483647 2147483647\n");
-    measure("n=2147483647, the whole square", "piata", dir);
-
-    fs::remove_all(dir);
-    return 0;
+int main(int argc, char** argv) {
+    start_runner();
+    for (int k = 1; k < argc; k++) {
+        const std::string arg = argv[k];
+        if (arg == "--fingerprints")
+            fingerprints_only = true;
+        else if (arg.find('/') != std::string::npos)
+            programs_dir = arg;
+        else
+            only.insert(arg);
+    }
+    scratch = fs::temp_directory_path() / ("cerc-bench-" + std::to_string(getpid()));
+    fs::create_directories(scratch);
+    std::printf("%-15s %-46s %11s  %-26s\n", "program", "input", "wall", "peak memory");
+    grids();
+    keyboard_lists();
+    square();
+    terrain();
+    text_lists();
+    fs::remove_all(scratch);
+    if (wrong > 0)
+        std::printf("%d answers are wrong\n", wrong);
+    return wrong > 0 ? 1 : 0;
 }

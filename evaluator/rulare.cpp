@@ -42,9 +42,115 @@ void redirect(int fd, const std::string& path, int flags) {
 
 } // namespace
 
+namespace {
+
+// The runner's end of its two pipes, once start_runner has run.
+int to_runner = -1, from_runner = -1;
+
+bool write_all(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t done = write(fd, p, size);
+        if (done <= 0)
+            return false;
+        p += done;
+        size -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+bool read_all(int fd, void* data, size_t size) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        ssize_t done = read(fd, p, size);
+        if (done <= 0)
+            return false;
+        p += done;
+        size -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+void send_strings(int fd, const std::vector<std::string>& strings) {
+    const size_t count = strings.size();
+    write_all(fd, &count, sizeof count);
+    for (const std::string& s : strings) {
+        const size_t size = s.size();
+        write_all(fd, &size, sizeof size);
+        write_all(fd, s.data(), size);
+    }
+}
+
+bool receive_strings(int fd, std::vector<std::string>& strings) {
+    size_t count = 0;
+    if (!read_all(fd, &count, sizeof count))
+        return false;
+    strings.assign(count, "");
+    for (std::string& s : strings) {
+        size_t size = 0;
+        if (!read_all(fd, &size, sizeof size))
+            return false;
+        s.resize(size);
+        if (size > 0 && !read_all(fd, s.data(), size))
+            return false;
+    }
+    return true;
+}
+
+Outcome run_here(const std::vector<std::string>& argv, const std::string& dir,
+                 const std::string& in, const std::string& out, const std::string& err,
+                 const Limits& limits, const std::vector<std::string>& env);
+
+} // namespace
+
+void start_runner() {
+    int requests[2], answers[2];
+    if (to_runner >= 0 || pipe(requests) != 0 || pipe(answers) != 0)
+        return;
+    pid_t runner = fork();
+    if (runner < 0)
+        return;
+    if (runner == 0) {
+        close(requests[1]);
+        close(answers[0]);
+        // One request: argv, then dir, in, out, err, then env, then the limits.
+        for (;;) {
+            std::vector<std::string> argv, paths, env;
+            Limits limits;
+            if (!receive_strings(requests[0], argv) || !receive_strings(requests[0], paths) ||
+                !receive_strings(requests[0], env) ||
+                !read_all(requests[0], &limits, sizeof limits))
+                _exit(0);
+            const Outcome o = run_here(argv, paths[0], paths[1], paths[2], paths[3], limits, env);
+            write_all(answers[1], &o, sizeof o);
+        }
+    }
+    close(requests[0]);
+    close(answers[1]);
+    to_runner = requests[1];
+    from_runner = answers[0];
+}
+
 Outcome run_program(const std::vector<std::string>& argv, const std::string& dir,
                     const std::string& in, const std::string& out, const std::string& err,
                     const Limits& limits, const std::vector<std::string>& env) {
+    if (to_runner < 0)
+        return run_here(argv, dir, in, out, err, limits, env);
+    send_strings(to_runner, argv);
+    send_strings(to_runner, {dir, in, out, err});
+    send_strings(to_runner, env);
+    write_all(to_runner, &limits, sizeof limits);
+    Outcome o;
+    if (!read_all(from_runner, &o, sizeof o))
+        return Outcome{};
+    return o;
+}
+
+namespace {
+
+Outcome run_here(const std::vector<std::string>& argv, const std::string& dir,
+                 const std::string& in, const std::string& out, const std::string& err,
+                 const Limits& limits, const std::vector<std::string>& env) {
     std::vector<char*> args;
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -110,6 +216,8 @@ Outcome run_program(const std::vector<std::string>& argv, const std::string& dir
     outcome.wrote_too_much = outcome.signal == SIGXFSZ;
     return outcome;
 }
+
+} // namespace
 
 std::string signal_name(int signal) {
     const char* abbrev = sigabbrev_np(signal);

@@ -31,5 +31,10 @@ Outcome run_program(const std::vector<std::string>& argv, const std::string& dir
                     const std::string& in, const std::string& out, const std::string& err,
                     const Limits& limits, const std::vector<std::string>& env = {});
 
+// Starts a small helper process that does every later run_program: a child inherits the
+// resident memory of the process that forks it until it starts its program, and that would count
+// in its measured peak. Call it first thing in main, before any large allocation.
+void start_runner();
+
 // A signal's short name, e.g. "SIGSEGV".
 std::string signal_name(int signal);

@@ -1,0 +1,67 @@
+// Every program is one file that shares no source, so the helpers that several programs need
+// are copies. A copy must be the same text everywhere, so that a fix made in one is made in all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string MARKER = "// ---- plumbing ----";
+
+// The helpers defined after the plumbing marker of one source, by name, each with the comment
+// above it: from its first comment line to the closing brace in column 0.
+std::map<std::string, std::string> helpers(const fs::path& source) {
+    std::ifstream in(source);
+    std::string line;
+    bool plumbing = false;
+    std::map<std::string, std::string> found;
+    std::string text, name;
+    while (std::getline(in, line)) {
+        if (line == MARKER) {
+            plumbing = true;
+            continue;
+        }
+        if (!plumbing || (text.empty() && line.empty()))
+            continue;
+        text += line + "\n";
+        if (name.empty() && line.find('(') != std::string::npos && line.rfind("//", 0) != 0) {
+            const std::string head = line.substr(0, line.find('('));
+            name = head.substr(head.find_last_of(" *&") + 1);
+        }
+        if (line == "}") {
+            found[name] = text;
+            text.clear();
+            name.clear();
+        }
+    }
+    return found;
+}
+
+TEST(Plumbing, CopiesAreTheSame) {
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> copies;
+    size_t sources = 0;
+    for (const auto& folder : fs::directory_iterator(fs::path(SOURCE_DIR) / "src"))
+        for (const auto& file : fs::directory_iterator(folder.path())) {
+            sources++;
+            const auto found = helpers(file.path());
+            EXPECT_FALSE(found.empty()) << file.path() << " has no " << MARKER;
+            for (const auto& [name, text] : found)
+                copies[name].push_back({file.path().parent_path().filename().string(), text});
+        }
+    EXPECT_EQ(sources, 15u);
+    EXPECT_GT(copies.size(), 5u);
+    for (const auto& [name, where] : copies)
+        for (const auto& [program, text] : where)
+            EXPECT_EQ(text, where.front().second)
+                << "the copy of " << name << " in " << program << " differs from the one in "
+                << where.front().first;
+}
+
+} // namespace
