@@ -95,8 +95,8 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     result.wrote_too_much = outcome.wrote_too_much;
     result.out = options.stdout_full ? "" : slurp(scratch.path / "stdout");
     result.err = slurp(scratch.path / "stderr");
-    for (const auto& entry : fs::directory_iterator(work)) {
-        std::string name = entry.path().filename().string();
+    for (const auto& entry : fs::recursive_directory_iterator(work)) {
+        std::string name = fs::relative(entry.path(), work).string();
         if (entry.is_directory())
             result.files[name + "/"] = "";
         else

@@ -15,7 +15,7 @@ struct Result {
     int status = 0;              // exit status, or 128 + signal number when the program was killed
     bool timed_out = false;      // killed at the time limit
     bool wrote_too_much = false; // stopped at the cap on what a run may write
-    Files files;                 // everything left in the working directory
+    Files files;                 // everything left in the working directory, "a/b" below it
 };
 
 // Where the standard streams of a run come from and go.

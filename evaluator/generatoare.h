@@ -1,0 +1,27 @@
+// The tests of each exercise: its example, then generated inputs from small ones to its limits,
+// in the shapes that find faults. Every input is one that the exercise's statement accepts.
+#pragma once
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+struct Test {
+    std::string what;                         // what the test is, e.g. "n=100000 m=3000, zigzag"
+    std::map<std::string, std::string> files; // task files, by name
+    std::string typed;                        // standard input
+};
+
+struct Exercise {
+    std::string name;
+    std::string output; // the file that holds the answer, or "" when it is the console
+    // Test k of `total` (k = 0 .. total - 1): the later ones are larger, the last at the limits.
+    Test (*generate)(int k, int total, std::mt19937& random);
+};
+
+// The exercise of that name, or nullptr.
+const Exercise* find_exercise(const std::string& name);
+
+// All fifteen names, in the README's order.
+std::vector<std::string> exercise_names();

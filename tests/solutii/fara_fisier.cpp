@@ -1,0 +1,4 @@
+// Counts nothing and writes no imagine.out.
+int main() {
+    return 0;
+}

@@ -1,0 +1,4 @@
+// Uses a name it never declares.
+int main() {
+    return nedeclarat;
+}

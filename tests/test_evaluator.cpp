@@ -1,0 +1,170 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::string FIXTURES = std::string(SOURCE_DIR) + "/tests/solutii/";
+const std::string MODELS = PROGRAMS_DIR;
+
+Result evaluate(const std::vector<std::string>& args, const Files& files = {}) {
+    Options options;
+    options.args = args;
+    options.seconds = 600;
+    return run("evaluator", files, "", options);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The verdict column of the report: the test number and what follows the description.
+std::vector<std::string> verdicts(const std::string& report) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines_of(report))
+        for (const char* verdict :
+             {"OK", "Raspuns gresit", "Limita de timp depasita", "Limita de memorie depasita",
+              "Eroare la executie", "Fisier de iesire lipsa", "Eroare de compilare"})
+            if (line.size() > 46 && line.compare(46, std::string(verdict).size(), verdict) == 0)
+                found.push_back(verdict);
+    return found;
+}
+
+// Each model graded against itself scores 100: every generated input is one the model accepts,
+// and the limits taken from the model's own time and memory pass it, a sanitizer build too.
+TEST(Evaluator, EveryModelScoresFullMarks) {
+    for (const char* exercise :
+         {"lemmings_table", "lemmings", "piata", "ciocolata_drum", "imagine_zone", "zile",
+          "fraza_cuvinte", "fraza_litere", "cuvant_st_dr", "cuvant_lista", "stiva_resturi",
+          "stiva_simpla", "lista_stergeri", "lista_inversa", "majuscule"}) {
+        Result r = evaluate({exercise, MODELS + "/" + exercise, "--teste", "5"});
+        EXPECT_EQ(r.status, 0) << exercise << "\n" << r.out << r.err;
+        EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
+        EXPECT_EQ(verdicts(r.out), std::vector<std::string>(6, "OK")) << r.out;
+        EXPECT_TRUE(r.files.empty()) << "no test failed, so none is kept";
+    }
+}
+
+// A piata whose sums are 64-bit: right while the totals fit, wrong past 2^64.
+TEST(Evaluator, PartialScore) {
+    std::ifstream model(std::string(SOURCE_DIR) + "/src/piata/main.cpp");
+    std::stringstream source;
+    source << model.rdbuf();
+    std::string text = source.str();
+    const std::string wide = "__extension__ typedef __int128 suma_t;";
+    ASSERT_NE(text.find(wide), std::string::npos);
+    text.replace(text.find(wide), wide.size(), "typedef long long suma_t;");
+    Result r = evaluate({"piata", "piata_64.cpp"}, {{"piata_64.cpp", text}});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const auto found = verdicts(r.out);
+    ASSERT_EQ(found.size(), 21u) << r.out;
+    // Wrapping sums still give the right total whenever it fits in 64 bits: only the whole
+    // square of side 2^31 - 1 goes past.
+    EXPECT_EQ(std::vector<std::string>(found.begin(), found.end() - 1),
+              std::vector<std::string>(20, "OK"));
+    EXPECT_EQ(found[20], "Raspuns gresit");
+    EXPECT_NE(r.out.find("       linia 1: asteptat \"187942416783745273660\", primit "),
+              std::string::npos);
+    EXPECT_NE(r.out.find("Punctaj: 95 din 100\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Testele gresite sunt pastrate in evaluare/piata/: test21\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.files["evaluare/piata/test21/piata.in"],
+              "2147483647\n1 1\n2147483647 2147483647\n");
+    EXPECT_EQ(r.files["evaluare/piata/test21/asteptat/piata.out"], "187942416783745273660");
+    EXPECT_EQ(r.files.count("evaluare/piata/test21/primit/piata.out"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/piata/test1/"), 0u);
+}
+
+// Each fixture gets its verdict on every test, and the failing tests are kept.
+TEST(Evaluator, Verdicts) {
+    struct Row {
+        std::string exercise, solution, verdict;
+    };
+    const std::vector<Row> rows = {
+        {"lista_inversa", "bucla.cpp", "Limita de timp depasita"},
+        {"lista_inversa", "cade.cpp", "Eroare la executie"},
+        {"lista_inversa", "memorie.cpp", "Limita de memorie depasita"},
+        {"imagine_zone", "fara_fisier.cpp", "Fisier de iesire lipsa"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.solution);
+        Result r = evaluate({row.exercise, FIXTURES + row.solution, "-n", "2", "-t", "1"});
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_EQ(verdicts(r.out), std::vector<std::string>(3, row.verdict)) << r.out;
+        EXPECT_NE(r.out.find("Punctaj: 0 din 100\n"), std::string::npos) << r.out;
+        const std::string kept = "evaluare/" + row.exercise + "/test1/";
+        EXPECT_EQ(r.files.count(kept + "asteptat/"), 1u);
+        EXPECT_EQ(r.files.count(kept + "primit/"), 1u);
+    }
+    Result crash = evaluate({"lista_inversa", FIXTURES + "cade.cpp", "-n", "0"});
+    EXPECT_NE(crash.out.find("Eroare la executie (SIGSEGV)"), std::string::npos) << crash.out;
+    EXPECT_EQ(crash.files["evaluare/lista_inversa/test1/tastatura.txt"], "1 2 3 0\n");
+    EXPECT_EQ(crash.files["evaluare/lista_inversa/test1/asteptat/consola.txt"], "3 2 1 \n");
+
+    Result broken = evaluate({"piata", FIXTURES + "nu_compileaza.cpp"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.out.find("nedeclarat"), std::string::npos) << broken.out;
+    EXPECT_EQ(verdicts(broken.out), std::vector<std::string>{"Eroare de compilare"}) << broken.out;
+    EXPECT_NE(broken.out.find("Punctaj: 0 din 100\n"), std::string::npos);
+}
+
+// Several solutions: one report each, then one summary line each.
+TEST(Evaluator, SeveralSolutions) {
+    Result r = evaluate(
+        {"lista_inversa", MODELS + "/lista_inversa", FIXTURES + "bucla.cpp", "-n", "1", "-t", "1"});
+    EXPECT_EQ(r.status, 1);
+    const auto lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3],
+              "solutia                         punctaj  primul test gresit");
+    EXPECT_EQ(lines[lines.size() - 2], "lista_inversa                       100  -");
+    EXPECT_EQ(lines[lines.size() - 1], "bucla.cpp                             0  test1");
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/bucla/test2/"), 1u);
+}
+
+// The same seed gives the same tests; another seed, others.
+TEST(Evaluator, SeedGivesTheTests) {
+    auto kept = [](const std::string& seed) {
+        Result r =
+            evaluate({"imagine_zone", MODELS + "/imagine_zone", "-p", "-n", "4", "-s", seed});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        return r.files;
+    };
+    const Files first = kept("7");
+    EXPECT_EQ(first.count("evaluare/imagine_zone/test5/imagine.in"), 1u);
+    EXPECT_EQ(kept("7"), first);
+    EXPECT_NE(kept("8"), first);
+}
+
+TEST(Evaluator, UsageErrors) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        {{"piatra", MODELS + "/piata"}, "exercitiu necunoscut \"piatra\""},
+        {{"piata", "nu_exista.cpp"}, "nu exista solutia \"nu_exista.cpp\""},
+        {{"piata"}, "lipseste exercitiul sau solutia"},
+        {{"piata", MODELS + "/piata", "--teste", "x"}, "--teste cere un numar intre 0 si 1000"},
+        {{"piata", MODELS + "/piata", "--fara"}, "optiune necunoscuta \"--fara\""},
+    };
+    for (const Row& row : rows) {
+        Result r = evaluate(row.args);
+        EXPECT_EQ(r.status, 2) << row.message;
+        EXPECT_EQ(r.err, "evaluator: " + row.message + "\n(evaluator --help arata utilizarea)\n");
+        EXPECT_EQ(r.out, "");
+    }
+    Result help = evaluate({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Utilizare: evaluator EXERCITIU SOLUTIE...", 0), 0u);
+}
+
+} // namespace
