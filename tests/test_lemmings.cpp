@@ -94,6 +94,8 @@ TEST(LemmingsTable, Results) {
               writes("smallest costs", "-2147483648 0 0 2 3\nOO\n", "-4.29497e+08"),
               writes("largest n", "1 1 1 100000 0\n" + moves(100000, 'O'), "10000"),
               writes("largest m", "10 20 5 4 3000\nJJSS\n", "2"),
+              // Each jump over S O J saves exactly 1, and all three would pay.
+              writes("jumps that save 1, fewer allowed than pay", "2 1 1 9 2\nSOJSOJSOJ\n", "1"),
           });
 }
 
@@ -123,6 +125,8 @@ TEST(Lemmings, Results) {
                      "644245094.100000\n"),
               writes("huge M", "10 20 5 4 2147483647\nJJSS\n", "2.000000\n"),
               writes("largest N", "1 1 1 100000 1\n" + moves(100000, 'S'), "10000.000000\n"),
+              writes("jumps that save 1, fewer allowed than pay", "2 1 1 9 2\nSOJSOJSOJ\n",
+                     "1.000000\n"),
               // Jumps dearer than walking are never taken, however many are allowed.
               writes("dear jumps", "1 1 100 6 5\nSJSJSJ\n", "0.600000\n"),
           });

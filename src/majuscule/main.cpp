@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
     std::getline(std::cin, s); // the whole line, however long; nothing read leaves it empty
     if (std::ferror(stdin))    // std::cin shows a read error as the end of the input
         eroare("nu se poate citi intrarea");
-    if (s.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        s.erase(0, 3); // a byte order mark that opens the input
+    // A byte order mark that opens the input needs no care: its three bytes are not letters.
 
     for (size_t i = 0; i < s.size(); i++)
         if (litere.find(s[i]) == std::string::npos)
