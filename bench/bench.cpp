@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -32,17 +31,6 @@ fs::path scratch;
 int wrong = 0;
 bool fingerprints_only = false; // print each answer's fingerprint instead of timing
 std::set<std::string> only;     // the programs to run, when named on the command line
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void spill(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 uint64_t fingerprint(const std::string& text) { // FNV-1a
     uint64_t h = 1469598103934665603ull;
@@ -82,8 +70,8 @@ std::string measure(const Run& r) {
         fs::remove_all(scratch / "work");
         fs::create_directories(scratch / "work");
         for (const auto& [name, text] : r.files)
-            spill(scratch / "work" / name, text);
-        spill(scratch / "stdin", r.typed);
+            write_file(scratch / "work" / name, text);
+        write_file(scratch / "stdin", r.typed);
         Limits limits;
         limits.seconds = 3600;
         limits.write_bytes = 0;
@@ -93,7 +81,7 @@ std::string measure(const Run& r) {
         best = std::min(best, o.seconds);
         peak = std::max(peak, o.peak_kb);
         status = o.signal ? 128 + o.signal : o.exit_code;
-        answer = slurp(r.output.empty() ? scratch / "stdout" : scratch / "work" / r.output);
+        answer = read_file(r.output.empty() ? scratch / "stdout" : scratch / "work" / r.output);
     }
     if (fingerprints_only) {
         std::printf("%-15s %-46s %lluull\n", r.program.c_str(), r.label.c_str(),

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -62,17 +61,6 @@ struct Settings {
 [[noreturn]] void usage_error(const std::string& message) {
     std::fprintf(stderr, "evaluator: %s\n(evaluator --help arata utilizarea)\n", message.c_str());
     std::exit(2);
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void spill(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 long long number_option(const std::string& option, const char* value, long long low,
@@ -192,17 +180,17 @@ Ran run_in_scratch(const std::string& program, const Test& test, const std::stri
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const auto& [name, text] : test.files)
-        spill(dir / name, test.typed.empty() ? text : text);
-    spill(scratch_root / "tastatura.txt", test.typed);
+        write_file(dir / name, text);
+    write_file(scratch_root / "tastatura.txt", test.typed);
     Ran r;
     r.outcome = run_program({program}, dir.string(), (scratch_root / "tastatura.txt").string(),
                             (scratch_root / "consola.txt").string(),
                             (scratch_root / "erori.txt").string(), limits);
-    r.out = slurp(scratch_root / "consola.txt");
-    r.err = slurp(scratch_root / "erori.txt");
+    r.out = read_file(scratch_root / "consola.txt");
+    r.err = read_file(scratch_root / "erori.txt");
     if (!output.empty() && fs::is_regular_file(dir / output)) {
         r.has_output_file = true;
-        r.output_file = slurp(dir / output);
+        r.output_file = read_file(dir / output);
     }
     return r;
 }
@@ -250,17 +238,18 @@ void keep(const fs::path& where, const Expected& e, const Exercise& exercise, co
     fs::create_directories(where / "asteptat");
     fs::create_directories(where / "primit");
     for (const auto& [name, text] : e.test.files)
-        spill(where / name, text);
+        write_file(where / name, text);
     if (!e.test.typed.empty())
-        spill(where / "tastatura.txt", e.test.typed);
+        write_file(where / "tastatura.txt", e.test.typed);
     const std::string answer_name = exercise.output.empty() ? "consola.txt" : exercise.output;
-    spill(where / "asteptat" / answer_name, e.answer);
+    write_file(where / "asteptat" / answer_name, e.answer);
     if (exercise.output.empty() || ran.has_output_file)
-        spill(where / "primit" / answer_name, exercise.output.empty() ? ran.out : ran.output_file);
+        write_file(where / "primit" / answer_name,
+                   exercise.output.empty() ? ran.out : ran.output_file);
     if (!exercise.output.empty() && !ran.out.empty())
-        spill(where / "primit" / "consola.txt", ran.out);
+        write_file(where / "primit" / "consola.txt", ran.out);
     if (!ran.err.empty())
-        spill(where / "primit" / "erori.txt", ran.err);
+        write_file(where / "primit" / "erori.txt", ran.err);
 }
 
 Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expected>& expected,
@@ -280,7 +269,7 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
             {on_path("g++"), "-std=c++17", "-O2", "-o", program, fs::absolute(solution).string()},
             "", "", "", (scratch_root / "compilare.txt").string(), limits);
         if (c.exit_code != 0) {
-            const std::string errors = slurp(scratch_root / "compilare.txt");
+            const std::string errors = read_file(scratch_root / "compilare.txt");
             std::printf("%s", errors.substr(0, 4000).c_str());
             std::printf("%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
                         "Eroare de compilare");
@@ -381,9 +370,9 @@ int main(int argc, char** argv) {
         for (const auto& entry : fs::directory_iterator(example)) {
             const std::string file = entry.path().filename().string();
             if (file == "tastatura.txt")
-                t.typed = slurp(entry.path());
+                t.typed = read_file(entry.path());
             else if (entry.path().extension() == ".in")
-                t.files[file] = slurp(entry.path());
+                t.files[file] = read_file(entry.path());
         }
         tests.push_back(t);
     }

@@ -36,5 +36,9 @@ Outcome run_program(const std::vector<std::string>& argv, const std::string& dir
 // in its measured peak. Call it first thing in main, before any large allocation.
 void start_runner();
 
+// A whole file's bytes ("" when it cannot be read), and a file made to hold `text`.
+std::string read_file(const std::string& path);
+bool write_file(const std::string& path, const std::string& text);
+
 // A signal's short name, e.g. "SIGSEGV".
 std::string signal_name(int signal);

@@ -8,10 +8,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <poll.h>
 #include <pty.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,20 +22,6 @@ const std::string OLD_OUTPUT = "continut vechi al fisierului, mai lung decat ori
 
 std::string program_path(const std::string& program) {
     return std::string(PROGRAMS_DIR) + "/" + program;
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void spill(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
 }
 
 // A scratch directory that is removed whatever happens to the run.
@@ -70,10 +54,11 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     for (const auto& [name, text] : files) {
         if (!name.empty() && name.back() == '/')
             fs::create_directories(work / name);
-        else
-            spill(work / name, text);
+        else if (!write_file(work / name, text))
+            throw std::runtime_error("cannot write " + name);
     }
-    spill(scratch.path / "stdin", typed);
+    if (!write_file(scratch.path / "stdin", typed))
+        throw std::runtime_error("cannot write the typed input");
 
     std::vector<std::string> argv = {program_path(program)};
     argv.insert(argv.end(), options.args.begin(), options.args.end());
@@ -93,14 +78,14 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     result.status = outcome.signal != 0 ? 128 + outcome.signal : outcome.exit_code;
     result.timed_out = outcome.timed_out;
     result.wrote_too_much = outcome.wrote_too_much;
-    result.out = options.stdout_full ? "" : slurp(scratch.path / "stdout");
-    result.err = slurp(scratch.path / "stderr");
+    result.out = options.stdout_full ? "" : read_file(scratch.path / "stdout");
+    result.err = read_file(scratch.path / "stderr");
     for (const auto& entry : fs::recursive_directory_iterator(work)) {
         std::string name = fs::relative(entry.path(), work).string();
         if (entry.is_directory())
             result.files[name + "/"] = "";
         else
-            result.files[name] = slurp(entry.path());
+            result.files[name] = read_file(entry.path());
     }
     return result;
 }
@@ -152,6 +137,22 @@ Case& Case::no_old_output() {
 Case& Case::address_space(long long bytes) {
     options.address_bytes = bytes;
     return *this;
+}
+
+Case Rows::ok(const std::string& name, const std::string& in, const std::string& expected,
+              const char* file, int line) const {
+    Case c(name, file, line);
+    if (input.empty())
+        c.type(in);
+    else
+        c.in(input, in);
+    return output.empty() ? c.prints(expected) : c.writes(output, expected);
+}
+
+Case Rows::fails(const std::string& name, const std::string& in, const std::string& message,
+                 const char* file, int line) const {
+    Case c(name, file, line);
+    return (input.empty() ? c.type(in) : c.in(input, in)).fails(message);
 }
 
 std::string output_file(const std::string& program) {

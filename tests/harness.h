@@ -60,6 +60,21 @@ struct Case {
     bool old_output = true;
 };
 
+// The builders of one program's rows: `input` is its task file ("" when it reads the keyboard)
+// and `output` its output file ("" when it writes the console).
+//     const Rows piata{"piata.in", "piata.out"};
+//     piata.ok("whole square of 3", "3 1 1 3 3\n", "18")
+struct Rows {
+    std::string input, output;
+    // A valid run: `in` goes to the task file or is typed; `expected` is what the output file
+    // or the console must then hold.
+    Case ok(const std::string& name, const std::string& in, const std::string& expected,
+            const char* file = __builtin_FILE(), int line = __builtin_LINE()) const;
+    // A run that must fail with `message` on standard error and exit status 1.
+    Case fails(const std::string& name, const std::string& in, const std::string& message,
+               const char* file = __builtin_FILE(), int line = __builtin_LINE()) const;
+};
+
 // Runs every case and compares standard output, standard error, exit status and the working
 // directory byte for byte. For a program that writes a task file, that file holds older, longer
 // content before every run unless the row gives it: a valid run must replace it whole, a failing

@@ -7,15 +7,7 @@
 
 namespace {
 
-Case count(const std::string& name, const std::string& in, const std::string& out,
-           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return Case(name, file, line).in("imagine.in", in).writes("imagine.out", out);
-}
-
-Case fails(const std::string& name, const std::string& in, const std::string& message,
-           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return Case(name, file, line).in("imagine.in", in).fails(message);
-}
+const Rows image{"imagine.in", "imagine.out"};
 
 std::string full_image(int rows, int columns) {
     std::ostringstream in;
@@ -31,20 +23,20 @@ std::string full_image(int rows, int columns) {
 TEST(ImagineZone, Counts) {
     check("imagine_zone",
           {
-              count("diagonal contact", "2 2\n1 0\n0 1\n", "1\n"),
-              count("anti-diagonal contact", "2 2\n0 1\n1 0\n", "1\n"),
-              count("corners and centre", "3 3\n1 0 1\n0 1 0\n1 0 1\n", "1\n"),
-              count("checkerboard", "4 4\n1 0 1 0\n0 1 0 1\n1 0 1 0\n0 1 0 1\n", "1\n"),
-              count("other values are background", "1 3\n1 2 1\n", "2\n"),
-              count("negative background", "2 3\n1 5 1\n-1 7 1\n", "2\n"),
-              count("corners only", "3 3\n1 0 1\n0 0 0\n1 0 1\n", "4\n"),
-              count("one point", "1 1\n1\n", "1\n"),
-              count("one background cell", "1 1\n0\n", "0\n"),
-              count("no rows", "0 5\n", "0\n"),
-              count("no columns", "3 0\n", "0\n"),
-              count("largest image of 1s", full_image(49, 49), "1\n"),
-              count("values after the image", "1 2\n1 1 1 0 1\n", "1\n"),
-              count("CR LF lines", "2 2\r\n1 0\r\n0 1\r\n", "1\n"),
+              image.ok("diagonal contact", "2 2\n1 0\n0 1\n", "1\n"),
+              image.ok("anti-diagonal contact", "2 2\n0 1\n1 0\n", "1\n"),
+              image.ok("corners and centre", "3 3\n1 0 1\n0 1 0\n1 0 1\n", "1\n"),
+              image.ok("checkerboard", "4 4\n1 0 1 0\n0 1 0 1\n1 0 1 0\n0 1 0 1\n", "1\n"),
+              image.ok("other values are background", "1 3\n1 2 1\n", "2\n"),
+              image.ok("negative background", "2 3\n1 5 1\n-1 7 1\n", "2\n"),
+              image.ok("corners only", "3 3\n1 0 1\n0 0 0\n1 0 1\n", "4\n"),
+              image.ok("one point", "1 1\n1\n", "1\n"),
+              image.ok("one background cell", "1 1\n0\n", "0\n"),
+              image.ok("no rows", "0 5\n", "0\n"),
+              image.ok("no columns", "3 0\n", "0\n"),
+              image.ok("largest image of 1s", full_image(49, 49), "1\n"),
+              image.ok("values after the image", "1 2\n1 1 1 0 1\n", "1\n"),
+              image.ok("CR LF lines", "2 2\r\n1 0\r\n0 1\r\n", "1\n"),
           });
 }
 
@@ -53,15 +45,17 @@ TEST(ImagineZone, BadInput) {
         "imagine_zone",
         {
             Case("missing input").fails("nu exista imagine.in in directorul curent"),
-            fails("no size", "", "imagine.in: prea putine valori"),
-            fails("too few cells", "2 2\n1 0\n0\n", "imagine.in: prea putine valori"),
-            fails("word for a cell", "2 2\n1 0\n0 O\n",
-                  "imagine.in, linia 3: \"O\" nu este un numar intreg"),
-            fails("cell above 32 bits", "1 1\n4294967297\n",
-                  "imagine.in, linia 2: \"4294967297\" nu este intre -2147483648 si 2147483647"),
-            fails("50 rows", "50 1\n", "imagine.in: N = 50, trebuie sa fie intre 0 si 49"),
-            fails("50 columns", "1 50\n", "imagine.in: M = 50, trebuie sa fie intre 0 si 49"),
-            fails("negative columns", "1 -1\n", "imagine.in: M = -1, trebuie sa fie intre 0 si 49"),
+            image.fails("no size", "", "imagine.in: prea putine valori"),
+            image.fails("too few cells", "2 2\n1 0\n0\n", "imagine.in: prea putine valori"),
+            image.fails("word for a cell", "2 2\n1 0\n0 O\n",
+                        "imagine.in, linia 3: \"O\" nu este un numar intreg"),
+            image.fails(
+                "cell above 32 bits", "1 1\n4294967297\n",
+                "imagine.in, linia 2: \"4294967297\" nu este intre -2147483648 si 2147483647"),
+            image.fails("50 rows", "50 1\n", "imagine.in: N = 50, trebuie sa fie intre 0 si 49"),
+            image.fails("50 columns", "1 50\n", "imagine.in: M = 50, trebuie sa fie intre 0 si 49"),
+            image.fails("negative columns", "1 -1\n",
+                        "imagine.in: M = -1, trebuie sa fie intre 0 si 49"),
             Case("output is a directory")
                 .in("imagine.in", "1 1\n1\n")
                 .dir("imagine.out")

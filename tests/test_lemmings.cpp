@@ -9,16 +9,7 @@
 
 namespace {
 
-// A valid input: the program writes `out` to lemmings.out.
-Case writes(const std::string& name, const std::string& in, const std::string& out,
-            const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return Case(name, file, line).in("lemmings.in", in).writes("lemmings.out", out);
-}
-
-Case fails(const std::string& name, const std::string& in, const std::string& message,
-           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return Case(name, file, line).in("lemmings.in", in).fails(message);
-}
+const Rows lemmings{"lemmings.in", "lemmings.out"};
 
 std::string moves(int n, char move) {
     return std::string(n, move);
@@ -32,33 +23,37 @@ std::vector<Case> common_errors(const std::string& size_name) {
         Case("input is a directory")
             .dir("lemmings.in")
             .fails("lemmings.in este un director, nu un fisier"),
-        fails("four numbers", "10 20 5 4", "lemmings.in: prea putine valori"),
-        fails("empty file", "", "lemmings.in: prea putine valori"),
-        fails("word for a number", "10 20\nx 4 1\nJJSS\n",
-              "lemmings.in, linia 2: \"x\" nu este un numar intreg"),
-        fails("digits then letters", "10 20 5a 4 1\nJJSS\n",
-              "lemmings.in, linia 1: \"a\" nu este un numar intreg"),
-        fails("lone sign", "10 - 5 4 1\nJJSS\n",
-              "lemmings.in, linia 1: \"-\" nu este un numar intreg"),
-        fails("above 32 bits", "2147483648 20 5 4 1\nJJSS\n",
-              "lemmings.in, linia 1: \"2147483648\" nu este intre -2147483648 si 2147483647"),
-        fails("below 32 bits", "10 20 -2147483649 4 1\nJJSS\n",
-              "lemmings.in, linia 1: \"-2147483649\" nu este intre -2147483648 si 2147483647"),
-        fails("far above 32 bits, cut", "10 20 5 4 99999999999999999999999\nJJSS\n",
-              "lemmings.in, linia 1: \"99999999999999999999...\" nu este intre -2147483648 si "
-              "2147483647"),
-        fails("n too large", "1 1 1 100001 0\n", "lemmings.in: " + size_name + " = 100001" + range),
-        fails("n negative", "1 1 1 -1 0\n", "lemmings.in: " + size_name + " = -1" + range),
-        fails("too few moves at the end of the file", "10 20 5 4 1\nJJS",
-              "lemmings.in: prea putine mutari, 3 din 4"),
-        fails("too few moves before a line break", "10 20 5 4 1\nJJS\n",
-              "lemmings.in: prea putine mutari, 3 din 4"),
-        fails("lower-case move", "10 20 5 4 1\nJJsS\n",
-              "lemmings.in, linia 2: mutarea 3 este \"s\", nu J, O sau S"),
-        fails("digit for a move", "10 20 5 4 1\n\nJ2JS\n",
-              "lemmings.in, linia 3: mutarea 2 este \"2\", nu J, O sau S"),
-        fails("letter with a diacritic", "10 20 5 2 1\nJ\xc8\x99\n",
-              "lemmings.in, linia 2: mutarea 2 este octetul 0xC8, nu J, O sau S"),
+        lemmings.fails("four numbers", "10 20 5 4", "lemmings.in: prea putine valori"),
+        lemmings.fails("empty file", "", "lemmings.in: prea putine valori"),
+        lemmings.fails("word for a number", "10 20\nx 4 1\nJJSS\n",
+                       "lemmings.in, linia 2: \"x\" nu este un numar intreg"),
+        lemmings.fails("digits then letters", "10 20 5a 4 1\nJJSS\n",
+                       "lemmings.in, linia 1: \"a\" nu este un numar intreg"),
+        lemmings.fails("lone sign", "10 - 5 4 1\nJJSS\n",
+                       "lemmings.in, linia 1: \"-\" nu este un numar intreg"),
+        lemmings.fails(
+            "above 32 bits", "2147483648 20 5 4 1\nJJSS\n",
+            "lemmings.in, linia 1: \"2147483648\" nu este intre -2147483648 si 2147483647"),
+        lemmings.fails(
+            "below 32 bits", "10 20 -2147483649 4 1\nJJSS\n",
+            "lemmings.in, linia 1: \"-2147483649\" nu este intre -2147483648 si 2147483647"),
+        lemmings.fails(
+            "far above 32 bits, cut", "10 20 5 4 99999999999999999999999\nJJSS\n",
+            "lemmings.in, linia 1: \"99999999999999999999...\" nu este intre -2147483648 si "
+            "2147483647"),
+        lemmings.fails("n too large", "1 1 1 100001 0\n",
+                       "lemmings.in: " + size_name + " = 100001" + range),
+        lemmings.fails("n negative", "1 1 1 -1 0\n", "lemmings.in: " + size_name + " = -1" + range),
+        lemmings.fails("too few moves at the end of the file", "10 20 5 4 1\nJJS",
+                       "lemmings.in: prea putine mutari, 3 din 4"),
+        lemmings.fails("too few moves before a line break", "10 20 5 4 1\nJJS\n",
+                       "lemmings.in: prea putine mutari, 3 din 4"),
+        lemmings.fails("lower-case move", "10 20 5 4 1\nJJsS\n",
+                       "lemmings.in, linia 2: mutarea 3 este \"s\", nu J, O sau S"),
+        lemmings.fails("digit for a move", "10 20 5 4 1\n\nJ2JS\n",
+                       "lemmings.in, linia 3: mutarea 2 este \"2\", nu J, O sau S"),
+        lemmings.fails("letter with a diacritic", "10 20 5 2 1\nJ\xc8\x99\n",
+                       "lemmings.in, linia 2: mutarea 2 este octetul 0xC8, nu J, O sau S"),
         Case("output is a directory")
             .in("lemmings.in", "10 20 5 4 1\nJJSS\n")
             .dir("lemmings.out")
@@ -71,76 +66,80 @@ std::vector<Case> common_errors(const std::string& size_name) {
 }
 
 TEST(LemmingsTable, Results) {
-    check("lemmings_table",
-          {
-              writes("worked example", "10 20 5 4 1\nJJSS\n", "2"),
-              writes("no moves", "7 8 9 0 5\n", "0"),
-              writes("no jumps allowed", "10 20 5 4 0\nJJSS\n", "8"),
-              writes("fraction", "125 1 1 1 0\nO\n", "12.5"),
-              writes("below one", "3 1 1 1 0\nO\n", "0.3"),
-              writes("six significant digits", "1234567 1 1 1 0\nO\n", "123457"),
-              writes("exponent form", "10000000 1 1 1 0\nO\n", "1e+06"),
-              writes("negative costs", "-10 -20 -5 2 0\nOO\n", "-2"),
-              // Heights 0 1 0 0: a jump may end at point 2, never at point 3.
-              writes("level step ends no jump", "50 100 1 3 1\nSJO\n", "5.2"),
-              // Heights 0 1 0 1 0: the jump into point 4 starts at point 2, not 0.
-              writes("nearest start only", "1 10 1 4 1\nSJSJ\n", "2.2"),
-              writes("two jumps", "1 10 1 4 2\nSJSJ\n", "0.4"),
-              writes("moves on several lines", "10 20 5 4 1\nJ J\n\tS\nS", "2"),
-              writes("CR LF lines", "10 20 5 4 1\r\nJJ\r\nSS\r\n", "2"),
-              writes("text after the moves", "10 20 5 4 1\nJJSS xyz\n", "2"),
-              writes("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n", "6.44245e+08"),
-              writes("jump beyond 32 bits", "0 -2147483648 2147483647 4 1\nSSJJ\n", "-8.58993e+08"),
-              writes("smallest costs", "-2147483648 0 0 2 3\nOO\n", "-4.29497e+08"),
-              writes("largest n", "1 1 1 100000 0\n" + moves(100000, 'O'), "10000"),
-              writes("largest m", "10 20 5 4 3000\nJJSS\n", "2"),
-              // Each jump over S O J saves exactly 1, and all three would pay.
-              writes("jumps that save 1, fewer allowed than pay", "2 1 1 9 2\nSOJSOJSOJ\n", "1"),
-          });
+    check(
+        "lemmings_table",
+        {
+            lemmings.ok("worked example", "10 20 5 4 1\nJJSS\n", "2"),
+            lemmings.ok("no moves", "7 8 9 0 5\n", "0"),
+            lemmings.ok("no jumps allowed", "10 20 5 4 0\nJJSS\n", "8"),
+            lemmings.ok("fraction", "125 1 1 1 0\nO\n", "12.5"),
+            lemmings.ok("below one", "3 1 1 1 0\nO\n", "0.3"),
+            lemmings.ok("six significant digits", "1234567 1 1 1 0\nO\n", "123457"),
+            lemmings.ok("exponent form", "10000000 1 1 1 0\nO\n", "1e+06"),
+            lemmings.ok("negative costs", "-10 -20 -5 2 0\nOO\n", "-2"),
+            // Heights 0 1 0 0: a jump may end at point 2, never at point 3.
+            lemmings.ok("level step ends no jump", "50 100 1 3 1\nSJO\n", "5.2"),
+            // Heights 0 1 0 1 0: the jump into point 4 starts at point 2, not 0.
+            lemmings.ok("nearest start only", "1 10 1 4 1\nSJSJ\n", "2.2"),
+            lemmings.ok("two jumps", "1 10 1 4 2\nSJSJ\n", "0.4"),
+            lemmings.ok("moves on several lines", "10 20 5 4 1\nJ J\n\tS\nS", "2"),
+            lemmings.ok("CR LF lines", "10 20 5 4 1\r\nJJ\r\nSS\r\n", "2"),
+            lemmings.ok("text after the moves", "10 20 5 4 1\nJJSS xyz\n", "2"),
+            lemmings.ok("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n", "6.44245e+08"),
+            lemmings.ok("jump beyond 32 bits", "0 -2147483648 2147483647 4 1\nSSJJ\n",
+                        "-8.58993e+08"),
+            lemmings.ok("smallest costs", "-2147483648 0 0 2 3\nOO\n", "-4.29497e+08"),
+            lemmings.ok("largest n", "1 1 1 100000 0\n" + moves(100000, 'O'), "10000"),
+            lemmings.ok("largest m", "10 20 5 4 3000\nJJSS\n", "2"),
+            // Each jump over S O J saves exactly 1, and all three would pay.
+            lemmings.ok("jumps that save 1, fewer allowed than pay", "2 1 1 9 2\nSOJSOJSOJ\n", "1"),
+        });
 }
 
 TEST(LemmingsTable, BadInput) {
     auto cases = common_errors("n");
     const std::string range = ", trebuie sa fie intre 0 si 3000";
-    cases.push_back(fails("m too large", "1 1 1 1 3001\nO\n", "lemmings.in: m = 3001" + range));
-    cases.push_back(fails("m negative", "1 1 1 1 -1\nO\n", "lemmings.in: m = -1" + range));
+    cases.push_back(
+        lemmings.fails("m too large", "1 1 1 1 3001\nO\n", "lemmings.in: m = 3001" + range));
+    cases.push_back(lemmings.fails("m negative", "1 1 1 1 -1\nO\n", "lemmings.in: m = -1" + range));
     check("lemmings_table", cases);
 }
 
 TEST(Lemmings, Results) {
     check("lemmings",
           {
-              writes("worked example", "10 20 5 4 1\nJJSS\n", "2.000000\n"),
-              writes("no moves", "7 8 9 0 5\n", "0.000000\n"),
-              writes("no jumps allowed", "10 20 5 4 0\nJJSS\n", "8.000000\n"),
-              writes("fraction", "125 1 1 1 0\nO\n", "12.500000\n"),
-              writes("level step ends no jump", "50 100 1 3 1\nSJO\n", "5.200000\n"),
-              writes("nearest start only", "1 10 1 4 1\nSJSJ\n", "2.200000\n"),
-              writes("two jumps", "1 10 1 4 2\nSJSJ\n", "0.400000\n"),
-              writes("blank lines before the moves", "10 20 5 4 1\n\n  JJSS\n", "2.000000\n"),
-              writes("text after the moves", "10 20 5 4 1\nJJSSxy z\n", "2.000000\n"),
-              writes("CR LF lines", "10 20 5 4 1\r\nJJSS\r\n", "2.000000\n"),
-              writes("cost of a billion", "1000000000 0 0 2 0\nOO\n", "200000000.000000\n"),
-              writes("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n",
-                     "644245094.100000\n"),
-              writes("huge M", "10 20 5 4 2147483647\nJJSS\n", "2.000000\n"),
-              writes("largest N", "1 1 1 100000 1\n" + moves(100000, 'S'), "10000.000000\n"),
-              writes("jumps that save 1, fewer allowed than pay", "2 1 1 9 2\nSOJSOJSOJ\n",
-                     "1.000000\n"),
+              lemmings.ok("worked example", "10 20 5 4 1\nJJSS\n", "2.000000\n"),
+              lemmings.ok("no moves", "7 8 9 0 5\n", "0.000000\n"),
+              lemmings.ok("no jumps allowed", "10 20 5 4 0\nJJSS\n", "8.000000\n"),
+              lemmings.ok("fraction", "125 1 1 1 0\nO\n", "12.500000\n"),
+              lemmings.ok("level step ends no jump", "50 100 1 3 1\nSJO\n", "5.200000\n"),
+              lemmings.ok("nearest start only", "1 10 1 4 1\nSJSJ\n", "2.200000\n"),
+              lemmings.ok("two jumps", "1 10 1 4 2\nSJSJ\n", "0.400000\n"),
+              lemmings.ok("blank lines before the moves", "10 20 5 4 1\n\n  JJSS\n", "2.000000\n"),
+              lemmings.ok("text after the moves", "10 20 5 4 1\nJJSSxy z\n", "2.000000\n"),
+              lemmings.ok("CR LF lines", "10 20 5 4 1\r\nJJSS\r\n", "2.000000\n"),
+              lemmings.ok("cost of a billion", "1000000000 0 0 2 0\nOO\n", "200000000.000000\n"),
+              lemmings.ok("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n",
+                          "644245094.100000\n"),
+              lemmings.ok("huge M", "10 20 5 4 2147483647\nJJSS\n", "2.000000\n"),
+              lemmings.ok("largest N", "1 1 1 100000 1\n" + moves(100000, 'S'), "10000.000000\n"),
+              lemmings.ok("jumps that save 1, fewer allowed than pay", "2 1 1 9 2\nSOJSOJSOJ\n",
+                          "1.000000\n"),
               // Jumps dearer than walking are never taken, however many are allowed.
-              writes("dear jumps", "1 1 100 6 5\nSJSJSJ\n", "0.600000\n"),
+              lemmings.ok("dear jumps", "1 1 100 6 5\nSJSJSJ\n", "0.600000\n"),
           });
 }
 
 TEST(Lemmings, BadInput) {
     auto cases = common_errors("N");
-    cases.push_back(fails("M negative", "10 20 5 4 -1\nJJSS\n",
-                          "lemmings.in: M = -1, trebuie sa fie intre 0 si 2147483647"));
-    cases.push_back(fails("blank inside the moves", "10 20 5 4 1\nJJ SS\n",
-                          "lemmings.in, linia 2: mutarea 3 este un spatiu, nu J, O sau S"));
+    cases.push_back(lemmings.fails("M negative", "10 20 5 4 -1\nJJSS\n",
+                                   "lemmings.in: M = -1, trebuie sa fie intre 0 si 2147483647"));
     cases.push_back(
-        fails("line break inside the moves", "10 20 5 4 1\nJJ\nSS\n",
-              "lemmings.in, linia 2: mutarea 3 este un sfarsit de linie, nu J, O sau S"));
+        lemmings.fails("blank inside the moves", "10 20 5 4 1\nJJ SS\n",
+                       "lemmings.in, linia 2: mutarea 3 este un spatiu, nu J, O sau S"));
+    cases.push_back(
+        lemmings.fails("line break inside the moves", "10 20 5 4 1\nJJ\nSS\n",
+                       "lemmings.in, linia 2: mutarea 3 este un sfarsit de linie, nu J, O sau S"));
     check("lemmings", cases);
 }
 

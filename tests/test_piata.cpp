@@ -7,69 +7,65 @@
 
 namespace {
 
-Case total(const std::string& name, const std::string& in, const std::string& out,
-           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return Case(name, file, line).in("piata.in", in).writes("piata.out", out);
-}
-
-Case fails(const std::string& name, const std::string& in, const std::string& message,
-           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return Case(name, file, line).in("piata.in", in).fails(message);
-}
+const Rows piata{"piata.in", "piata.out"};
 
 TEST(Piata, Results) {
-    check("piata",
-          {
-              total("whole square of 3", "3 1 1 3 3\n", "18"),
-              total("two rows of 12", "12 1 10 2 12\n", "18"),
-              total("single cell", "12 1 10 1 10\n", "1"),
-              total("square of one", "1 1 1 1 1\n", "1"),
-              total("one row", "1000 1 95 1 105\n", "101"),
-              total("one column", "1000 95 1 105 1\n", "175"),
-              total("one row that wraps", "12 3 9 3 12\n", "25"),
-              total("one column that wraps", "12 1 2 5 2\n", "9"),
-              total("number with zeros", "1000 1 100 1 100\n", "1"),
-              total("taller than wide", "10 1 1 10 3\n", "138"),
-              total("wider than tall", "10 2 1 4 10\n", "138"),
-              total("largest n, last corner",
-                    "2147483647 2147483644 2147483642 2147483647 2147483647\n", "644"),
-              total("largest n, wrapping numbers", "2147483647 1 2147483645 3 2147483647\n", "396"),
-              total("total beyond 32 bits", "2147483647 1000 2000 101000 102000\n", "305109844505"),
-              total("total beyond 64 bits", "2147483647 1 1 700000000 700000000\n",
-                    "19534749093674871559"),
-              total("whole largest square", "2147483647 1 1 2147483647 2147483647\n",
-                    "187942416783745273660"),
-              total("CR LF lines", "3\r\n1 1\r\n3 3\r\n", "18"),
-          });
+    check("piata", {
+                       piata.ok("whole square of 3", "3 1 1 3 3\n", "18"),
+                       piata.ok("two rows of 12", "12 1 10 2 12\n", "18"),
+                       piata.ok("single cell", "12 1 10 1 10\n", "1"),
+                       piata.ok("square of one", "1 1 1 1 1\n", "1"),
+                       piata.ok("one row", "1000 1 95 1 105\n", "101"),
+                       piata.ok("one column", "1000 95 1 105 1\n", "175"),
+                       piata.ok("one row that wraps", "12 3 9 3 12\n", "25"),
+                       piata.ok("one column that wraps", "12 1 2 5 2\n", "9"),
+                       piata.ok("number with zeros", "1000 1 100 1 100\n", "1"),
+                       piata.ok("taller than wide", "10 1 1 10 3\n", "138"),
+                       piata.ok("wider than tall", "10 2 1 4 10\n", "138"),
+                       piata.ok("largest n, last corner",
+                                "2147483647 2147483644 2147483642 2147483647 2147483647\n", "644"),
+                       piata.ok("largest n, wrapping numbers",
+                                "2147483647 1 2147483645 3 2147483647\n", "396"),
+                       piata.ok("total beyond 32 bits", "2147483647 1000 2000 101000 102000\n",
+                                "305109844505"),
+                       piata.ok("total beyond 64 bits", "2147483647 1 1 700000000 700000000\n",
+                                "19534749093674871559"),
+                       piata.ok("whole largest square", "2147483647 1 1 2147483647 2147483647\n",
+                                "187942416783745273660"),
+                       piata.ok("CR LF lines", "3\r\n1 1\r\n3 3\r\n", "18"),
+                   });
 }
 
 TEST(Piata, BadInput) {
-    check(
-        "piata",
-        {
-            Case("missing input").fails("nu exista piata.in in directorul curent"),
-            Case("input is a directory")
-                .dir("piata.in")
-                .fails("piata.in este un director, nu un fisier"),
-            fails("four numbers", "3 1 1 3\n", "piata.in: prea putine valori"),
-            fails("word for a number", "3 1 a 3 3\n",
-                  "piata.in, linia 1: \"a\" nu este un numar intreg"),
-            fails("above 32 bits", "2147483648 1 1 1 1\n",
+    check("piata",
+          {
+              Case("missing input").fails("nu exista piata.in in directorul curent"),
+              Case("input is a directory")
+                  .dir("piata.in")
+                  .fails("piata.in este un director, nu un fisier"),
+              piata.fails("four numbers", "3 1 1 3\n", "piata.in: prea putine valori"),
+              piata.fails("word for a number", "3 1 a 3 3\n",
+                          "piata.in, linia 1: \"a\" nu este un numar intreg"),
+              piata.fails(
+                  "above 32 bits", "2147483648 1 1 1 1\n",
                   "piata.in, linia 1: \"2147483648\" nu este intre -2147483648 si 2147483647"),
-            fails("n zero", "0 1 1 1 1\n", "piata.in: n = 0, trebuie sa fie intre 1 si 2147483647"),
-            fails("n negative", "-5 1 1 1 1\n",
-                  "piata.in: n = -5, trebuie sa fie intre 1 si 2147483647"),
-            fails("corner at 0", "3 0 1 3 3\n", "piata.in: i1 = 0, trebuie sa fie intre 1 si 3"),
-            fails("corner beyond n", "3 1 1 3 4\n",
-                  "piata.in: j2 = 4, trebuie sa fie intre 1 si 3"),
-            fails("rows reversed", "3 3 1 1 3\n", "piata.in: i2 = 1, trebuie sa fie intre 3 si 3"),
-            fails("columns reversed", "3 1 3 1 1\n",
-                  "piata.in: j2 = 1, trebuie sa fie intre 3 si 3"),
-            Case("output is a directory")
-                .in("piata.in", "3 1 1 3 3\n")
-                .dir("piata.out")
-                .fails("nu se poate scrie piata.out"),
-        });
+              piata.fails("n zero", "0 1 1 1 1\n",
+                          "piata.in: n = 0, trebuie sa fie intre 1 si 2147483647"),
+              piata.fails("n negative", "-5 1 1 1 1\n",
+                          "piata.in: n = -5, trebuie sa fie intre 1 si 2147483647"),
+              piata.fails("corner at 0", "3 0 1 3 3\n",
+                          "piata.in: i1 = 0, trebuie sa fie intre 1 si 3"),
+              piata.fails("corner beyond n", "3 1 1 3 4\n",
+                          "piata.in: j2 = 4, trebuie sa fie intre 1 si 3"),
+              piata.fails("rows reversed", "3 3 1 1 3\n",
+                          "piata.in: i2 = 1, trebuie sa fie intre 3 si 3"),
+              piata.fails("columns reversed", "3 1 3 1 1\n",
+                          "piata.in: j2 = 1, trebuie sa fie intre 3 si 3"),
+              Case("output is a directory")
+                  .in("piata.in", "3 1 1 3 3\n")
+                  .dir("piata.out")
+                  .fails("nu se poate scrie piata.out"),
+          });
 }
 
 long long digit_sum(long long x) {

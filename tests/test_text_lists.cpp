@@ -21,132 +21,126 @@ std::string five(const std::string& a, const std::string& b, const std::string& 
     return a + "\n" + b + "\n\n" + c + "\n" + d + "\n";
 }
 
+const Rows fraza{"fraza.in", ""}, cuvant{"cuvant.in", ""};
+
 const std::string HEADING = "iata lista initiala de la st-dr\n";
-
-Case fraza(const std::string& name, const std::string& in, const std::string& out,
-           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return Case(name, file, line).in("fraza.in", in).prints(out);
-}
-
-Case cuvant(const std::string& name, const std::string& in, const std::string& out,
-            const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return Case(name, file, line).in("cuvant.in", in).prints(out);
-}
 
 TEST(FrazaCuvinte, Lists) {
     std::string ana24;
     for (int k = 0; k < 24; k++)
         ana24 += "ana ";
     const std::string none = words("", "", "", "");
-    check(
-        "fraza_cuvinte",
-        {
-            fraza("three words", "ana are mere\n",
-                  words("ana are mere ", "mere are ana ", "ana are mere ", "mere are ana ")),
-            fraza("repeats after comma and slash", "ana are mere, ana/are pere\n",
-                  words("ana are mere ana are pere ", "pere are ana mere are ana ",
-                        "ana are mere pere ", "pere mere are ana ")),
-            fraza("repeat is the last node", "a b a\n", words("a b a ", "a b a ", "a b ", "b a ")),
-            fraza("adjacent repeats", "x x x\n", words("x x x ", "x x x ", "x ", "x ")),
-            fraza("repeats of several words interleaved", "a b a b c b a\n",
-                  words("a b a b c b a ", "a b c b a b a ", "a b c ", "c b a ")),
-            fraza("case counts", "Ana ana\n",
-                  words("Ana ana ", "ana Ana ", "Ana ana ", "ana Ana ")),
-            fraza("separators in runs and at the ends", ",  ana//are, \n",
-                  words("ana are ", "are ana ", "ana are ", "are ana ")),
-            fraza("tab inside a word", "ana\tare\n",
-                  words("ana\tare ", "ana\tare ", "ana\tare ", "ana\tare ")),
-            fraza("only the first line", "\nana are\n", none),
-            fraza("line longer than 99 characters", ana24 + "mereeeee pere\n",
-                  words(ana24 + "mereeeee pere ", "pere mereeeee " + ana24, "ana mereeeee pere ",
-                        "pere mereeeee ana ")),
-            fraza("word longer than 20 characters", "abcdefghijklmnopqrstuvwxyz0123 b\n",
+    check("fraza_cuvinte",
+          {
+              fraza.ok("three words", "ana are mere\n",
+                       words("ana are mere ", "mere are ana ", "ana are mere ", "mere are ana ")),
+              fraza.ok("repeats after comma and slash", "ana are mere, ana/are pere\n",
+                       words("ana are mere ana are pere ", "pere are ana mere are ana ",
+                             "ana are mere pere ", "pere mere are ana ")),
+              fraza.ok("repeat is the last node", "a b a\n",
+                       words("a b a ", "a b a ", "a b ", "b a ")),
+              fraza.ok("adjacent repeats", "x x x\n", words("x x x ", "x x x ", "x ", "x ")),
+              fraza.ok("repeats of several words interleaved", "a b a b c b a\n",
+                       words("a b a b c b a ", "a b c b a b a ", "a b c ", "c b a ")),
+              fraza.ok("case counts", "Ana ana\n",
+                       words("Ana ana ", "ana Ana ", "Ana ana ", "ana Ana ")),
+              fraza.ok("separators in runs and at the ends", ",  ana//are, \n",
+                       words("ana are ", "are ana ", "ana are ", "are ana ")),
+              fraza.ok("tab inside a word", "ana\tare\n",
+                       words("ana\tare ", "ana\tare ", "ana\tare ", "ana\tare ")),
+              fraza.ok("only the first line", "\nana are\n", none),
+              fraza.ok("line longer than 99 characters", ana24 + "mereeeee pere\n",
+                       words(ana24 + "mereeeee pere ", "pere mereeeee " + ana24,
+                             "ana mereeeee pere ", "pere mereeeee ana ")),
+              fraza.ok(
+                  "word longer than 20 characters", "abcdefghijklmnopqrstuvwxyz0123 b\n",
                   words("abcdefghijklmnopqrstuvwxyz0123 b ", "b abcdefghijklmnopqrstuvwxyz0123 ",
                         "abcdefghijklmnopqrstuvwxyz0123 b ", "b abcdefghijklmnopqrstuvwxyz0123 ")),
-            fraza("diacritics", "m\xc3\xa2ine m\xc4\x83r m\xc3\xa2ine\n",
-                  words("m\xc3\xa2ine m\xc4\x83r m\xc3\xa2ine ",
-                        "m\xc3\xa2ine m\xc4\x83r m\xc3\xa2ine ", "m\xc3\xa2ine m\xc4\x83r ",
-                        "m\xc4\x83r m\xc3\xa2ine ")),
-            fraza("CR LF lines", "ana are\r\nmere\r\n",
-                  words("ana are ", "are ana ", "ana are ", "are ana ")),
-            fraza("no final line break", "ana", words("ana ", "ana ", "ana ", "ana ")),
-            fraza("empty file", "", none),
-            fraza("blanks only", "   \n\n", none),
-        });
+              fraza.ok("diacritics", "m\xc3\xa2ine m\xc4\x83r m\xc3\xa2ine\n",
+                       words("m\xc3\xa2ine m\xc4\x83r m\xc3\xa2ine ",
+                             "m\xc3\xa2ine m\xc4\x83r m\xc3\xa2ine ", "m\xc3\xa2ine m\xc4\x83r ",
+                             "m\xc4\x83r m\xc3\xa2ine ")),
+              fraza.ok("CR LF lines", "ana are\r\nmere\r\n",
+                       words("ana are ", "are ana ", "ana are ", "are ana ")),
+              fraza.ok("no final line break", "ana", words("ana ", "ana ", "ana ", "ana ")),
+              fraza.ok("empty file", "", none),
+              fraza.ok("blanks only", "   \n\n", none),
+          });
 }
 
 TEST(FrazaLitere, Lists) {
-    check(
-        "fraza_litere",
-        {
-            fraza("two lines", "ana are\nmere\n",
+    check("fraza_litere",
+          {
+              fraza.ok(
+                  "two lines", "ana are\nmere\n",
                   five("a n a a r e m e r e ", "e r e m e r a a n a ", "a n r e m ", "m e r n a ")),
-            fraza("punctuation repeats", "a,b,c\n",
-                  five("a , b , c ", "c , b , a ", "a , b c ", "c b , a ")),
-            fraza("case counts", "Aa", five("A a ", "a A ", "A a ", "a A ")),
-            fraza("one character", "x", five("x ", "x ", "x ", "x ")),
-            fraza("same character throughout", "aa\ta a\n",
-                  five("a a a a ", "a a a a ", "a ", "a ")),
-            fraza("repeat is the last node", "abca",
-                  five("a b c a ", "a c b a ", "a b c ", "c b a ")),
-            // s-comma and t-comma share their first byte: neither may be removed.
-            fraza("letters sharing a first byte", "\xc8\x99\xc8\x9b\n",
-                  five("\xc8\x99 \xc8\x9b ", "\xc8\x9b \xc8\x99 ", "\xc8\x99 \xc8\x9b ",
-                       "\xc8\x9b \xc8\x99 ")),
-            fraza("repeated diacritic", "\xc4\x83\xc3\xa2 \xc4\x83",
-                  five("\xc4\x83 \xc3\xa2 \xc4\x83 ", "\xc4\x83 \xc3\xa2 \xc4\x83 ",
-                       "\xc4\x83 \xc3\xa2 ", "\xc3\xa2 \xc4\x83 ")),
-            // A lone lead byte and the character it starts are two different characters.
-            fraza("stray byte stands alone", "\xc8x\xc8\x99\xc8",
-                  five("\xc8 x \xc8\x99 \xc8 ", "\xc8 \xc8\x99 x \xc8 ", "\xc8 x \xc8\x99 ",
-                       "\xc8\x99 x \xc8 ")),
-            fraza("NUL byte is a character", std::string("a\0b\0", 4),
-                  five(std::string("a \0 b \0 ", 8), std::string("\0 b \0 a ", 8),
-                       std::string("a \0 b ", 6), std::string("b \0 a ", 6))),
-            fraza("CR LF lines", "ab\r\ncd\r\n",
-                  five("a b c d ", "d c b a ", "a b c d ", "d c b a ")),
-            fraza("empty file", "", "\n\n\n\n\n"),
-            fraza("whitespace only", " \t\r\n\v\f", "\n\n\n\n\n"),
-        });
+              fraza.ok("punctuation repeats", "a,b,c\n",
+                       five("a , b , c ", "c , b , a ", "a , b c ", "c b , a ")),
+              fraza.ok("case counts", "Aa", five("A a ", "a A ", "A a ", "a A ")),
+              fraza.ok("one character", "x", five("x ", "x ", "x ", "x ")),
+              fraza.ok("same character throughout", "aa\ta a\n",
+                       five("a a a a ", "a a a a ", "a ", "a ")),
+              fraza.ok("repeat is the last node", "abca",
+                       five("a b c a ", "a c b a ", "a b c ", "c b a ")),
+              // s-comma and t-comma share their first byte: neither may be removed.
+              fraza.ok("letters sharing a first byte", "\xc8\x99\xc8\x9b\n",
+                       five("\xc8\x99 \xc8\x9b ", "\xc8\x9b \xc8\x99 ", "\xc8\x99 \xc8\x9b ",
+                            "\xc8\x9b \xc8\x99 ")),
+              fraza.ok("repeated diacritic", "\xc4\x83\xc3\xa2 \xc4\x83",
+                       five("\xc4\x83 \xc3\xa2 \xc4\x83 ", "\xc4\x83 \xc3\xa2 \xc4\x83 ",
+                            "\xc4\x83 \xc3\xa2 ", "\xc3\xa2 \xc4\x83 ")),
+              // A lone lead byte and the character it starts are two different characters.
+              fraza.ok("stray byte stands alone", "\xc8x\xc8\x99\xc8",
+                       five("\xc8 x \xc8\x99 \xc8 ", "\xc8 \xc8\x99 x \xc8 ", "\xc8 x \xc8\x99 ",
+                            "\xc8\x99 x \xc8 ")),
+              fraza.ok("NUL byte is a character", std::string("a\0b\0", 4),
+                       five(std::string("a \0 b \0 ", 8), std::string("\0 b \0 a ", 8),
+                            std::string("a \0 b ", 6), std::string("b \0 a ", 6))),
+              fraza.ok("CR LF lines", "ab\r\ncd\r\n",
+                       five("a b c d ", "d c b a ", "a b c d ", "d c b a ")),
+              fraza.ok("empty file", "", "\n\n\n\n\n"),
+              fraza.ok("whitespace only", " \t\r\n\v\f", "\n\n\n\n\n"),
+          });
 }
 
 TEST(CuvantStDr, Lists) {
-    check("cuvant_st_dr",
-          {
-              cuvant("letters apart", "cuvant\nc u v\n", HEADING + "\x02 c u v \n"),
-              cuvant("letters run together", "cuvant\ncuv\n", HEADING + "\x02 c v \n"),
-              cuvant("one word", "cuvant", HEADING + "\x02 \n"),
-              cuvant("one word and a line break", "cuvant\n", HEADING + "\x02 \n"),
-              cuvant("word followed by a blank", "cuvant abc", HEADING + "\x02 a c \n"),
-              cuvant("whitespace before the word", "  \n\tcuvant\na b\n", HEADING + "\x02 a b \n"),
-              cuvant("first word longer than 29", "abcdefghijklmnopqrstuvwxyz0123456789\nx y\n",
-                     HEADING + "\x02 x y \n"),
-              cuvant("diacritic listed",
-                     "cuvant\n\xc4\x83"
-                     "bc\n",
-                     HEADING + "\x02 \xc4\x83 c \n"),
-              cuvant("diacritic dropped whole",
-                     "cuvant\nb\xc4\x83"
-                     "c\n",
-                     HEADING + "\x02 b c \n"),
-              cuvant("CR LF apart", "cuvant\r\nc u v\r\n", HEADING + "\x02 c u v \n"),
-              cuvant("CR LF together", "cuvant\r\ncuv\r\n", HEADING + "\x02 c v \n"),
-              cuvant("empty file", "", HEADING + "\x02 \n"),
-          });
+    check(
+        "cuvant_st_dr",
+        {
+            cuvant.ok("letters apart", "cuvant\nc u v\n", HEADING + "\x02 c u v \n"),
+            cuvant.ok("letters run together", "cuvant\ncuv\n", HEADING + "\x02 c v \n"),
+            cuvant.ok("one word", "cuvant", HEADING + "\x02 \n"),
+            cuvant.ok("one word and a line break", "cuvant\n", HEADING + "\x02 \n"),
+            cuvant.ok("word followed by a blank", "cuvant abc", HEADING + "\x02 a c \n"),
+            cuvant.ok("whitespace before the word", "  \n\tcuvant\na b\n", HEADING + "\x02 a b \n"),
+            cuvant.ok("first word longer than 29", "abcdefghijklmnopqrstuvwxyz0123456789\nx y\n",
+                      HEADING + "\x02 x y \n"),
+            cuvant.ok("diacritic listed",
+                      "cuvant\n\xc4\x83"
+                      "bc\n",
+                      HEADING + "\x02 \xc4\x83 c \n"),
+            cuvant.ok("diacritic dropped whole",
+                      "cuvant\nb\xc4\x83"
+                      "c\n",
+                      HEADING + "\x02 b c \n"),
+            cuvant.ok("CR LF apart", "cuvant\r\nc u v\r\n", HEADING + "\x02 c u v \n"),
+            cuvant.ok("CR LF together", "cuvant\r\ncuv\r\n", HEADING + "\x02 c v \n"),
+            cuvant.ok("empty file", "", HEADING + "\x02 \n"),
+        });
 }
 
 TEST(CuvantLista, Lists) {
     check("cuvant_lista", {
-                              cuvant("one word", "cuvant\n", "c u v a n t \n"),
-                              cuvant("several lines", "ab\ncd\n", "a b c d \n"),
-                              cuvant("blanks never listed", "a b  c", "a b c \n"),
-                              cuvant("repeats all stay", "aab", "a a b \n"),
-                              cuvant("one character", "x", "x \n"),
-                              cuvant("diacritics", "m\xc3\xa2\xc8\x9b\xc4\x83\n",
-                                     "m \xc3\xa2 \xc8\x9b \xc4\x83 \n"),
-                              cuvant("CR LF lines", "ab\r\ncd\r\n", "a b c d \n"),
-                              cuvant("empty file", "", "\n"),
-                              cuvant("whitespace only", " \n\t\n", "\n"),
+                              cuvant.ok("one word", "cuvant\n", "c u v a n t \n"),
+                              cuvant.ok("several lines", "ab\ncd\n", "a b c d \n"),
+                              cuvant.ok("blanks never listed", "a b  c", "a b c \n"),
+                              cuvant.ok("repeats all stay", "aab", "a a b \n"),
+                              cuvant.ok("one character", "x", "x \n"),
+                              cuvant.ok("diacritics", "m\xc3\xa2\xc8\x9b\xc4\x83\n",
+                                        "m \xc3\xa2 \xc8\x9b \xc4\x83 \n"),
+                              cuvant.ok("CR LF lines", "ab\r\ncd\r\n", "a b c d \n"),
+                              cuvant.ok("empty file", "", "\n"),
+                              cuvant.ok("whitespace only", " \n\t\n", "\n"),
                           });
 }
 
@@ -188,11 +182,11 @@ TEST(TextLists, Utf8Characters) {
                 unique_back = characters[k] + " " + unique_back;
             }
         }
-        check("cuvant_lista", {cuvant("characters of " + text, text, spaced + "\n")});
-        check("cuvant_st_dr", {cuvant("characters of " + text, "w " + text,
-                                      HEADING + "\x02 " + every_other + "\n")});
+        check("cuvant_lista", {cuvant.ok("characters of " + text, text, spaced + "\n")});
+        check("cuvant_st_dr", {cuvant.ok("characters of " + text, "w " + text,
+                                         HEADING + "\x02 " + every_other + "\n")});
         check("fraza_litere",
-              {fraza("characters of " + text, text, five(spaced, back, unique, unique_back))});
+              {fraza.ok("characters of " + text, text, five(spaced, back, unique, unique_back))});
         const std::string& one = characters[0];
         const std::string two = characters.size() > 1 ? characters[1] : "a";
         const std::string lines = one + " " + one + " " + one + " " + one + " " + one + " \n" +

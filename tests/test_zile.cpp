@@ -4,6 +4,8 @@
 
 namespace {
 
+const Rows keyboard{"", ""};
+
 const std::string PROMPTS = "lunimartimiercurijoivineri";
 
 // Every accepted sequence for the characters a, b, c of values 1, 2, 3.
@@ -30,28 +32,24 @@ std::string lines_with(const std::string& one, const std::string& two, const std
     return out;
 }
 
-Case typed(const std::string& name, const std::string& keys, const std::string& lines,
-           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return Case(name, file, line).type(keys).prints(PROMPTS + lines);
-}
-
 TEST(Zile, Sequences) {
-    check("zile", {
-                      typed("all on one line", "abcde\n", LINES),
-                      typed("one per line", "a\nb\nc\nd\ne\n", LINES),
-                      typed("blanks between", "  a b\tc\r\n\nd e", LINES),
-                      typed("letters with diacritics", "\xc4\x83\xc3\xa2\xc3\xae\xc8\x99\xc8\x9b\n",
-                            lines_with("\xc4\x83", "\xc3\xa2", "\xc3\xae")),
-                      typed("four-byte character",
-                            "\xf0\x9f\x98\x80"
-                            "ab\xc8\x99"
-                            "z",
-                            lines_with("\xf0\x9f\x98\x80", "a", "b")),
-                      typed("a character of U+F000 and up is no byte order mark",
-                            "\xef\xbd\xa1"
-                            "bcde",
-                            lines_with("\xef\xbd\xa1", "b", "c")),
-                  });
+    check("zile",
+          {
+              keyboard.ok("all on one line", "abcde\n", PROMPTS + LINES),
+              keyboard.ok("one per line", "a\nb\nc\nd\ne\n", PROMPTS + LINES),
+              keyboard.ok("blanks between", "  a b\tc\r\n\nd e", PROMPTS + LINES),
+              keyboard.ok("letters with diacritics", "\xc4\x83\xc3\xa2\xc3\xae\xc8\x99\xc8\x9b\n",
+                          PROMPTS + lines_with("\xc4\x83", "\xc3\xa2", "\xc3\xae")),
+              keyboard.ok("four-byte character",
+                          "\xf0\x9f\x98\x80"
+                          "ab\xc8\x99"
+                          "z",
+                          PROMPTS + lines_with("\xf0\x9f\x98\x80", "a", "b")),
+              keyboard.ok("a character of U+F000 and up is no byte order mark",
+                          "\xef\xbd\xa1"
+                          "bcde",
+                          PROMPTS + lines_with("\xef\xbd\xa1", "b", "c")),
+          });
 }
 
 TEST(Zile, InputEndsTooSoon) {
