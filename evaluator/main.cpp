@@ -301,6 +301,9 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
             verdict = "Limita de timp depasita";
         } else if (o.memory_cap || o.peak_kb > limit_kb) {
             verdict = "Limita de memorie depasita";
+        } else if (o.wrote_too_much) {
+            verdict = "Eroare la executie (iesire peste " +
+                      std::to_string(limits.write_bytes >> 20) + " MB)";
         } else if (o.signal != 0) {
             verdict = "Eroare la executie (" + signal_name(o.signal) + ")";
         } else if (o.exit_code != 0) {

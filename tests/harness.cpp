@@ -155,6 +155,11 @@ Case Rows::fails(const std::string& name, const std::string& in, const std::stri
     return (input.empty() ? c.type(in) : c.in(input, in)).fails(message);
 }
 
+Case& Case::seconds(double limit) {
+    options.seconds = limit;
+    return *this;
+}
+
 std::string output_file(const std::string& program) {
     static const std::map<std::string, std::string> outputs = {{"lemmings_table", "lemmings.out"},
                                                                {"lemmings", "lemmings.out"},

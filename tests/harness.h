@@ -49,6 +49,7 @@ struct Case {
     Case& stdin_is(Stdin kind);
     Case& no_old_output(); // the output file does not exist before the run and must not after
     Case& address_space(long long bytes);
+    Case& seconds(double limit); // more than the 10 s that a run gets by default
 
     std::string name, file;
     int line;

@@ -109,6 +109,11 @@ TEST(Evaluator, Verdicts) {
     EXPECT_EQ(crash.files["evaluare/lista_inversa/test1/tastatura.txt"], "1 2 3 0\n");
     EXPECT_EQ(crash.files["evaluare/lista_inversa/test1/asteptat/consola.txt"], "3 2 1 \n");
 
+    Result endless = evaluate({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-n", "0"});
+    EXPECT_NE(endless.out.find("Eroare la executie (iesire peste 64 MB)"), std::string::npos)
+        << endless.out;
+    EXPECT_LE(endless.files["evaluare/lista_inversa/test1/primit/consola.txt"].size(), 64u << 20);
+
     Result broken = evaluate({"piata", FIXTURES + "nu_compileaza.cpp"});
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.out.find("nedeclarat"), std::string::npos) << broken.out;

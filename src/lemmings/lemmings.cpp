@@ -159,7 +159,8 @@ static int64_t dinamica() {
             s++;
         if (s == salturi.size())
             break; // no jump reaches layer j + 1, nor any layer after it
-        // Jumps may cross (SJSJ has 0->2 and 1->3), so the first one need not land first.
+        // Jumps may cross (SJSJ has the jumps 0->2, 1->3 and 2->4), so the first one to start
+        // need not be the first to land.
         int urmatorul = N;
         for (size_t t = s; t < salturi.size(); t++) {
             const salt& x = salturi[t];
