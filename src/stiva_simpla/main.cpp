@@ -23,12 +23,18 @@ struct nod {
 typedef nod* lista;
 
 // The plumbing, defined at the end of the file: the same text in every program that has it.
-[[noreturn]] static void eroare(const std::string& mesaj); // one line on stderr, exit 1
-static void fara_memorie();                   // the new handler: reports memory that cannot be had
-static void argumente(int argc, char** argv); // --help, -h, or an argument that is not known
-static bool citeste(int& v);                  // one typed integer; false at the end of the input
-static std::string in_ghilimele(std::string cuvant); // a token for a message, quoted, cut
-static void verifica_iesirea(); // flushes the console and reports a failed write
+// Reports bad input or a failed read or write on one line of stderr; exits 1.
+[[noreturn]] static void eroare(const std::string& mesaj);
+// The new handler: reports memory that cannot be had.
+static void fara_memorie();
+// Answers --help and -h, and refuses any other argument.
+static void argumente(int argc, char** argv);
+// One typed integer; false at the end of the input.
+static bool citeste(int& v);
+// A token for a message: quoted, cut to about 20 bytes.
+static std::string in_ghilimele(std::string cuvant);
+// Flushes the console and reports a failed write.
+static void verifica_iesirea();
 
 static void afish(lista p) {
     for (; p != nullptr; p = p->next)
