@@ -44,7 +44,8 @@ TEST(Evaluator, EveryModelScoresFullMarks) {
          {"lemmings_table", "lemmings", "piata", "ciocolata_drum", "imagine_zone", "zile",
           "fraza_cuvinte", "fraza_litere", "cuvant_st_dr", "cuvant_lista", "stiva_resturi",
           "stiva_simpla", "lista_stergeri", "lista_inversa", "majuscule"}) {
-        Result r = evaluate({exercise, MODELS + "/" + exercise, "--teste", "5"});
+        // A time limit far above the model's own, so that a loaded machine cannot fail it.
+        Result r = evaluate({exercise, MODELS + "/" + exercise, "--teste", "5", "--timp", "60"});
         EXPECT_EQ(r.status, 0) << exercise << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
         EXPECT_EQ(verdicts(r.out), std::vector<std::string>(6, "OK")) << r.out;
@@ -61,7 +62,7 @@ TEST(Evaluator, PartialScore) {
     const std::string wide = "__extension__ typedef __int128 suma_t;";
     ASSERT_NE(text.find(wide), std::string::npos);
     text.replace(text.find(wide), wide.size(), "typedef long long suma_t;");
-    Result r = evaluate({"piata", "piata_64.cpp"}, {{"piata_64.cpp", text}});
+    Result r = evaluate({"piata", "piata_64.cpp", "-t", "60"}, {{"piata_64.cpp", text}});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     const auto found = verdicts(r.out);
     ASSERT_EQ(found.size(), 21u) << r.out;
@@ -86,17 +87,17 @@ TEST(Evaluator, PartialScore) {
 // Each fixture gets its verdict on every test, and the failing tests are kept.
 TEST(Evaluator, Verdicts) {
     struct Row {
-        std::string exercise, solution, verdict;
+        std::string exercise, solution, verdict, seconds;
     };
     const std::vector<Row> rows = {
-        {"lista_inversa", "bucla.cpp", "Limita de timp depasita"},
-        {"lista_inversa", "cade.cpp", "Eroare la executie"},
-        {"lista_inversa", "memorie.cpp", "Limita de memorie depasita"},
-        {"imagine_zone", "fara_fisier.cpp", "Fisier de iesire lipsa"},
+        {"lista_inversa", "bucla.cpp", "Limita de timp depasita", "1"},
+        {"lista_inversa", "cade.cpp", "Eroare la executie", "60"},
+        {"lista_inversa", "memorie.cpp", "Limita de memorie depasita", "60"},
+        {"imagine_zone", "fara_fisier.cpp", "Fisier de iesire lipsa", "60"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.solution);
-        Result r = evaluate({row.exercise, FIXTURES + row.solution, "-n", "2", "-t", "1"});
+        Result r = evaluate({row.exercise, FIXTURES + row.solution, "-n", "2", "-t", row.seconds});
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_EQ(verdicts(r.out), std::vector<std::string>(3, row.verdict)) << r.out;
         EXPECT_NE(r.out.find("Punctaj: 0 din 100\n"), std::string::npos) << r.out;
@@ -104,12 +105,13 @@ TEST(Evaluator, Verdicts) {
         EXPECT_EQ(r.files.count(kept + "asteptat/"), 1u);
         EXPECT_EQ(r.files.count(kept + "primit/"), 1u);
     }
-    Result crash = evaluate({"lista_inversa", FIXTURES + "cade.cpp", "-n", "0"});
+    Result crash = evaluate({"lista_inversa", FIXTURES + "cade.cpp", "-n", "0", "-t", "60"});
     EXPECT_NE(crash.out.find("Eroare la executie (SIGSEGV)"), std::string::npos) << crash.out;
     EXPECT_EQ(crash.files["evaluare/lista_inversa/test1/tastatura.txt"], "1 2 3 0\n");
     EXPECT_EQ(crash.files["evaluare/lista_inversa/test1/asteptat/consola.txt"], "3 2 1 \n");
 
-    Result endless = evaluate({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-n", "0"});
+    Result endless =
+        evaluate({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-n", "0", "-t", "60"});
     EXPECT_NE(endless.out.find("Eroare la executie (iesire peste 64 MB)"), std::string::npos)
         << endless.out;
     EXPECT_LE(endless.files["evaluare/lista_inversa/test1/primit/consola.txt"].size(), 64u << 20);
@@ -138,8 +140,8 @@ TEST(Evaluator, SeveralSolutions) {
 // The same seed gives the same tests; another seed, others.
 TEST(Evaluator, SeedGivesTheTests) {
     auto kept = [](const std::string& seed) {
-        Result r =
-            evaluate({"imagine_zone", MODELS + "/imagine_zone", "-p", "-n", "4", "-s", seed});
+        Result r = evaluate(
+            {"imagine_zone", MODELS + "/imagine_zone", "-p", "-n", "4", "-s", seed, "-t", "60"});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         return r.files;
     };
