@@ -40,9 +40,6 @@ const char* const USAGE =
     "  -p, --pastreaza     pastreaza fisierele fiecarui test, nu doar ale celor gresite\n"
     "  -h, --help          acest text\n"
     "\n"
-    "Exercitii: lemmings_table lemmings piata ciocolata_drum imagine_zone zile fraza_cuvinte\n"
-    "fraza_litere cuvant_st_dr cuvant_lista stiva_resturi stiva_simpla lista_stergeri\n"
-    "lista_inversa majuscule\n"
     "Testele gresite se pastreaza in evaluare/EXERCITIU/testK/. Solutia ruleaza cu drepturile\n"
     "utilizatorului: evaluatorul ii limiteaza timpul, memoria si iesirea, dar nu o izoleaza.\n"
     "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel, 2 pentru o comanda gresita.\n";
@@ -81,6 +78,15 @@ Settings parse(int argc, char** argv) {
         const char* value = k + 1 < argc ? argv[k + 1] : nullptr;
         if (arg == "-h" || arg == "--help") {
             std::fputs(USAGE, stdout);
+            std::string line = "\nExercitii:";
+            for (const std::string& name : exercise_names()) {
+                if (line.size() + name.size() > 90) {
+                    std::printf("%s\n", line.c_str());
+                    line = "";
+                }
+                line += " " + name;
+            }
+            std::printf("%s\n", line.c_str());
             std::exit(0);
         } else if (arg == "-n" || arg == "--teste") {
             s.tests = static_cast<int>(number_option(arg, value, 0, 1000)), k++;
