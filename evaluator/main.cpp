@@ -229,8 +229,7 @@ struct Expected {
 struct Grade {
     std::string name;
     int points = 0;
-    int first_failed = 0; // 0: none
-    bool all_ok = false;
+    int first_failed = 0; // 0: none, every test was OK
 };
 
 std::string mb(long long kb) {
@@ -331,13 +330,11 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
             ok++;
         } else {
             failed.push_back(static_cast<int>(k + 1));
-            if (g.first_failed == 0)
-                g.first_failed = static_cast<int>(k + 1);
         }
         if (verdict != "OK" || s.keep_all)
             keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran);
     }
-    g.all_ok = failed.empty();
+    g.first_failed = failed.empty() ? 0 : failed.front();
     g.points = expected.empty() ? 100 : 100 * ok / static_cast<int>(expected.size());
     std::printf("Punctaj: %d din 100\n", g.points);
     if (!failed.empty()) {
@@ -417,7 +414,7 @@ int main(int argc, char** argv) {
 
     bool all_ok = true;
     for (const Grade& g : grades)
-        all_ok = all_ok && g.all_ok;
+        all_ok = all_ok && g.first_failed == 0;
     if (grades.size() > 1) {
         std::printf("\n%-30s %8s  %s\n", "solutia", "punctaj", "primul test gresit");
         for (const Grade& g : grades)
