@@ -5,8 +5,10 @@
 //     evaluator piata solutia_mea.cpp        compiles it, then grades it
 //     evaluator lista_inversa ./a.out        an executable
 //     evaluator fraza_cuvinte elevi/*.cpp    several solutions: a summary at the end
+#include "clasa.h"
 #include "generatoare.h"
 #include "rulare.h"
+#include "set_teste.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +26,7 @@ namespace {
 
 const char* const USAGE =
     "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
+    "           evaluator EXERCITIU --exporta DIR [optiuni]\n"
     "Evalueaza fiecare SOLUTIE (un fisier .cpp, care se compileaza, sau un executabil) a\n"
     "exercitiului EXERCITIU pe exemplul lui si pe teste generate, comparand-o cu programul\n"
     "model din acelasi director cu evaluatorul.\n"
@@ -38,6 +41,13 @@ const char* const USAGE =
     "  -e, --exact         compara octet cu octet (implicit: spatiile de la capat de rand si\n"
     "                      lipsa ultimului sfarsit de linie sunt iertate)\n"
     "  -p, --pastreaza     pastreaza fisierele fiecarui test, nu doar ale celor gresite\n"
+    "      --csv FISIER    scrie un rand pe solutie: calea, punctajul, verdictul fiecarui test\n"
+    "      --raport FISIER scrie o pagina HTML cu toata clasa: un rand pe solutie, o celula\n"
+    "                      pe test colorata dupa verdict, apoi testele gresite\n"
+    "      --exporta DIR   scrie testele in DIR pentru un evaluator online: NN-EXERCITIU.in,\n"
+    "                      NN-EXERCITIU.ok si README.txt; solutiile pot lipsi\n"
+    "      --din DIR       evalueaza pe testele din DIR (asezate ca la --exporta) in locul\n"
+    "                      celor generate; raspunsurile asteptate sunt fisierele .ok\n"
     "  -h, --help          acest text\n"
     "\n"
     "Testele gresite se pastreaza in evaluare/EXERCITIU/testK/. Solutia ruleaza cu drepturile\n"
@@ -53,6 +63,8 @@ struct Settings {
     long long memory_mb = 0; // 0: from the model's peak
     bool exact = false;
     bool keep_all = false;
+    std::string csv, page;            // --csv, --raport: "" for none
+    std::string export_dir, from_dir; // --exporta, --din: "" for none
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -68,6 +80,12 @@ long long number_option(const std::string& option, const char* value, long long 
         usage_error(option + " cere un numar intre " + std::to_string(low) + " si " +
                     std::to_string(high));
     return x;
+}
+
+std::string path_option(const std::string& option, const char* value) {
+    if (!value || *value == '\0')
+        usage_error(option + " cere un nume de fisier sau de director");
+    return value;
 }
 
 Settings parse(int argc, char** argv) {
@@ -100,13 +118,21 @@ Settings parse(int argc, char** argv) {
             s.exact = true;
         } else if (arg == "-p" || arg == "--pastreaza") {
             s.keep_all = true;
+        } else if (arg == "--csv") {
+            s.csv = path_option(arg, value), k++;
+        } else if (arg == "--raport") {
+            s.page = path_option(arg, value), k++;
+        } else if (arg == "--exporta") {
+            s.export_dir = path_option(arg, value), k++;
+        } else if (arg == "--din") {
+            s.from_dir = path_option(arg, value), k++;
         } else if (!arg.empty() && arg[0] == '-') {
             usage_error("optiune necunoscuta \"" + arg + "\"");
         } else {
             words.push_back(arg);
         }
     }
-    if (words.size() < 2)
+    if (words.empty() || (words.size() < 2 && s.export_dir.empty()))
         usage_error("lipseste exercitiul sau solutia");
     s.exercise = words[0];
     if (!find_exercise(s.exercise))
@@ -226,12 +252,6 @@ struct Expected {
     long long peak_kb;
 };
 
-struct Grade {
-    std::string name;
-    int points = 0;
-    int first_failed = 0; // 0: none, every test was OK
-};
-
 std::string mb(long long kb) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MB", kb / 1024.0);
@@ -260,7 +280,9 @@ void keep(const fs::path& where, const Expected& e, const Exercise& exercise, co
 Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expected>& expected,
             const std::string& solution, const std::string& name, const fs::path& kept) {
     Grade g;
+    g.path = solution;
     g.name = name;
+    g.kept = kept.string();
     std::printf("\nSolutia %s, exercitiul %s, %zu teste\n", solution.c_str(), exercise.name.c_str(),
                 expected.size());
     std::printf("%5s  %-38s %-34s %9s %10s\n", "test", "ce este", "verdict", "timp", "memorie");
@@ -279,6 +301,8 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
             std::printf("%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
                         "Eroare de compilare");
             g.first_failed = 1;
+            g.compiled = false;
+            g.compiler_output = errors;
             return g;
         }
     } else {
@@ -321,6 +345,7 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
             if (!detail.empty())
                 verdict = "Raspuns gresit";
         }
+        g.results.push_back({verdict, detail, o.seconds, o.peak_kb, limits.seconds, limit_kb});
         std::printf("%5zu  %-38s %-34s %7.2f s %10s\n", k + 1, cut(e.test.what, 36).c_str(),
                     verdict.c_str(), o.seconds, mb(o.peak_kb).c_str());
         if (!detail.empty())
@@ -353,24 +378,19 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
     return g;
 }
 
-} // namespace
+// The examples: installed under ../share/ beside the installed binary, else the source tree's.
+fs::path examples_directory() {
+    const fs::path installed = fs::path(self_directory()) / INSTALLED_EXAMPLES;
+    std::error_code error;
+    if (fs::is_directory(installed, error))
+        return installed.lexically_normal();
+    return EXAMPLES_DIR;
+}
 
-int main(int argc, char** argv) {
-    start_runner();
-    const Settings s = parse(argc, argv);
-    const Exercise& exercise = *find_exercise(s.exercise);
-    const std::string model = self_directory() + "/" + exercise.name;
-    if (access(model.c_str(), X_OK) != 0)
-        usage_error("nu exista programul model " + model + " (construiti-l cu make)");
-
-    std::string pattern = (fs::temp_directory_path() / "evaluator-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        usage_error("nu se poate crea un director temporar");
-    scratch_root = pattern;
-
-    // The tests: the exercise's example first, then the generated ones; the model's answers.
+// The exercise's example first, then the generated tests.
+std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise) {
     std::vector<Test> tests;
-    const fs::path example = fs::path(EXAMPLES_DIR) / exercise.name;
+    const fs::path example = examples_directory() / exercise.name;
     if (fs::is_directory(example)) {
         Test t{"exemplul din examples/" + exercise.name, {}, ""};
         for (const auto& entry : fs::directory_iterator(example)) {
@@ -385,21 +405,131 @@ int main(int argc, char** argv) {
     std::mt19937 random(s.seed);
     for (int k = 0; k < s.tests; k++)
         tests.push_back(exercise.generate(k, s.tests, random));
+    return tests;
+}
 
-    std::vector<Expected> expected;
-    for (size_t k = 0; k < tests.size(); k++) {
+// Runs the model on every test: its answer, unless the test brings its own, and its time and
+// memory, which set the limits. A test of a set from disk that the model refuses keeps the
+// default limits. False after an internal error.
+bool model_answers(const std::string& model, const Exercise& exercise,
+                   const std::vector<StoredTest>& given, bool own_answers,
+                   std::vector<Expected>& expected) {
+    for (size_t k = 0; k < given.size(); k++) {
         Limits limits;
         limits.seconds = 600;
         limits.write_bytes = 0;
-        const Ran ran = run_in_scratch(model, tests[k], exercise.output, limits);
-        if (ran.outcome.exit_code != 0) {
+        const Ran ran = run_in_scratch(model, given[k].test, exercise.output, limits);
+        const bool ran_well = ran.outcome.exit_code == 0;
+        if (!ran_well && !own_answers) {
             std::fprintf(stderr, "evaluator: eroare interna: modelul nu a acceptat testul %zu: %s",
                          k + 1, ran.err.c_str());
-            fs::remove_all(scratch_root);
-            return 3;
+            return false;
         }
-        expected.push_back({tests[k], exercise.output.empty() ? ran.out : ran.output_file,
-                            ran.outcome.seconds, ran.outcome.peak_kb});
+        expected.push_back({given[k].test,
+                            own_answers               ? given[k].answer
+                            : exercise.output.empty() ? ran.out
+                                                      : ran.output_file,
+                            ran_well ? ran.outcome.seconds : 0,
+                            ran_well ? ran.outcome.peak_kb : 0});
+    }
+    return true;
+}
+
+std::string time_rule(const Settings& s) {
+    return s.seconds > 0 ? std::to_string(static_cast<int>(s.seconds)) + " s pe test"
+                         : "1 s pe test, sau de 3 ori timpul modelului daca e mai mult";
+}
+
+std::string memory_rule(const Settings& s) {
+    return s.memory_mb > 0 ? std::to_string(s.memory_mb) + " MB"
+                           : "256 MB, sau de 2 ori memoria modelului daca e mai mult";
+}
+
+// The README.txt of an exported set: enough to set the problem up on an online judge.
+std::string export_readme(const Settings& s, const Exercise& exercise,
+                          const std::vector<Expected>& expected) {
+    double seconds = 1;
+    long long kb = 256 * 1024;
+    for (const Expected& e : expected) {
+        seconds = std::max(seconds, 3 * e.seconds);
+        kb = std::max(kb, 2 * e.peak_kb);
+    }
+    if (s.seconds > 0)
+        seconds = s.seconds;
+    if (s.memory_mb > 0)
+        kb = s.memory_mb * 1024;
+    char limits[160];
+    std::snprintf(limits, sizeof limits,
+                  "Limita de timp: %.1f s pe test. Limita de memorie: %lld MB.\n", seconds,
+                  (kb + 1023) / 1024);
+    const std::string in = input_file(exercise);
+    std::string text = "Teste pentru exercitiul " + exercise.name + "\n";
+    if (s.from_dir.empty())
+        text += "Samanta " + std::to_string(s.seed) + ", " + std::to_string(expected.size()) +
+                " teste: exemplul, apoi " + std::to_string(s.tests) + " generate (evaluator " +
+                exercise.name + " --exporta DIR -s " + std::to_string(s.seed) + " -n " +
+                std::to_string(s.tests) + ").\n";
+    else
+        text += std::to_string(expected.size()) + " teste, din " + s.from_dir + ".\n";
+    text +=
+        "Programul citeste " +
+        (in.empty() ? std::string("de la tastatura (intrarea standard)")
+                    : in + " din directorul curent") +
+        " si scrie " +
+        (exercise.output.empty() ? std::string("pe ecran (iesirea standard)") : exercise.output) +
+        ".\n";
+    text += "Testul NN are intrarea in NN-" + exercise.name + ".in si raspunsul asteptat in NN-" +
+            exercise.name + ".ok.\n";
+    text += limits;
+    text += s.exact ? "Comparare: octet cu octet.\n"
+                    : "Comparare: spatiile de la capat de rand si lipsa ultimului sfarsit de "
+                      "linie sunt iertate.\n";
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    start_runner();
+    const Settings s = parse(argc, argv);
+    const Exercise& exercise = *find_exercise(s.exercise);
+    const std::string model = self_directory() + "/" + exercise.name;
+    if (access(model.c_str(), X_OK) != 0)
+        usage_error("nu exista programul model " + model + " (construiti-l cu make)");
+
+    // The tests, with the answers of a set from disk.
+    std::vector<StoredTest> given;
+    if (!s.from_dir.empty()) {
+        const std::string error = import_tests(s.from_dir, exercise, given);
+        if (!error.empty())
+            usage_error(error);
+    } else {
+        for (const Test& t : generated_tests(s, exercise))
+            given.push_back({t, ""});
+    }
+
+    std::string pattern = (fs::temp_directory_path() / "evaluator-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        usage_error("nu se poate crea un director temporar");
+    scratch_root = pattern;
+
+    std::vector<Expected> expected;
+    if (!model_answers(model, exercise, given, !s.from_dir.empty(), expected)) {
+        fs::remove_all(scratch_root);
+        return 3;
+    }
+
+    if (!s.export_dir.empty()) {
+        std::vector<StoredTest> set;
+        for (const Expected& e : expected)
+            set.push_back({e.test, e.answer});
+        const std::string error =
+            export_tests(s.export_dir, exercise, set, export_readme(s, exercise, expected));
+        if (!error.empty()) {
+            fs::remove_all(scratch_root);
+            usage_error(error);
+        }
+        std::printf("%zu teste scrise in %s/\n", set.size(), s.export_dir.c_str());
     }
 
     std::vector<Grade> grades;
@@ -415,11 +545,25 @@ int main(int argc, char** argv) {
     bool all_ok = true;
     for (const Grade& g : grades)
         all_ok = all_ok && g.first_failed == 0;
-    if (grades.size() > 1) {
-        std::printf("\n%-30s %8s  %s\n", "solutia", "punctaj", "primul test gresit");
-        for (const Grade& g : grades)
-            std::printf("%-30s %8d  %s\n", g.name.c_str(), g.points,
-                        g.first_failed ? ("test" + std::to_string(g.first_failed)).c_str() : "-");
+    if (grades.size() > 1)
+        print_summary(grades);
+
+    Session session;
+    session.exercise = exercise.name;
+    session.seed = s.seed;
+    session.source = s.from_dir.empty() ? "exemplul si " + std::to_string(s.tests) + " generate"
+                                        : "din " + s.from_dir;
+    session.time_rule = time_rule(s);
+    session.memory_rule = memory_rule(s);
+    for (const Expected& e : expected)
+        session.tests.push_back(e.test);
+    if (!s.csv.empty() && !write_csv(s.csv, session, grades)) {
+        std::fprintf(stderr, "evaluator: nu se poate scrie %s\n", s.csv.c_str());
+        return 3;
+    }
+    if (!s.page.empty() && !write_page(s.page, session, grades)) {
+        std::fprintf(stderr, "evaluator: nu se poate scrie %s\n", s.page.c_str());
+        return 3;
     }
     return all_ok ? 0 : 1;
 }

@@ -20,7 +20,10 @@ namespace {
 
 const std::string OLD_OUTPUT = "continut vechi al fisierului, mai lung decat orice raspuns\n";
 
+// A program of the build by its name, or any program by its absolute path.
 std::string program_path(const std::string& program) {
+    if (!program.empty() && program[0] == '/')
+        return program;
     return std::string(PROGRAMS_DIR) + "/" + program;
 }
 

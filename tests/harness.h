@@ -29,6 +29,7 @@ struct Options {
     std::vector<std::string> args;
 };
 
+// `program` is the name of one of the build's programs, or an absolute path.
 Result run(const std::string& program, const Files& files, const std::string& typed = "",
            const Options& options = {});
 

@@ -130,10 +130,12 @@ TEST(Evaluator, SeveralSolutions) {
     EXPECT_EQ(r.status, 1);
     const auto lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3],
-              "solutia                         punctaj  primul test gresit");
-    EXPECT_EQ(lines[lines.size() - 2], "lista_inversa                       100  -");
-    EXPECT_EQ(lines[lines.size() - 1], "bucla.cpp                             0  test1");
+    EXPECT_EQ(lines[lines.size() - 3], "solutia                         punctaj OK gresit timp "
+                                       "memorie executie lipsa  primul test gresit");
+    EXPECT_EQ(lines[lines.size() - 2], "lista_inversa                       100  2      0    0  "
+                                       "     0        0     0  -");
+    EXPECT_EQ(lines[lines.size() - 1], "bucla.cpp                             0  0      0    2  "
+                                       "     0        0     0  test1 timp");
     EXPECT_EQ(r.files.count("evaluare/lista_inversa/bucla/test2/"), 1u);
 }
 

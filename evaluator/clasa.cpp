@@ -1,0 +1,312 @@
+#include "clasa.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct KindInfo {
+    Kind kind;
+    const char* word;   // in the summary
+    const char* prefix; // how the report's verdict starts
+    const char* abbrev; // in a cell of the page
+    const char* colour; // of that cell
+};
+
+// In the summary's column order. An unknown verdict counts as a runtime error: whatever the
+// runner reports beyond these is a run that did not end well.
+const KindInfo KINDS[] = {
+    {Kind::ok, "OK", "OK", "OK", "#b9e7b9"},
+    {Kind::wrong, "gresit", "Raspuns gresit", "RG", "#f2a7a7"},
+    {Kind::time, "timp", "Limita de timp", "LT", "#f6cf8d"},
+    {Kind::memory, "memorie", "Limita de memorie", "LM", "#cdb6ef"},
+    {Kind::runtime, "executie", "Eroare la executie", "EE", "#f19fd0"},
+    {Kind::missing, "lipsa", "Fisier de iesire lipsa", "FL", "#eeea98"},
+    {Kind::compile, "compilare", "Eroare de compilare", "EC", "#c9c9c9"},
+};
+
+const KindInfo& info(Kind kind) {
+    for (const KindInfo& k : KINDS)
+        if (k.kind == kind)
+            return k;
+    return KINDS[4];
+}
+
+std::string number(double x, const char* format) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, x);
+    return text;
+}
+
+std::string megabytes(long long kb) {
+    return number(kb / 1024.0, "%.1f MB");
+}
+
+// What the summary and the CSV say of a compile error, for every test.
+const char* const COMPILE_ERROR = "Eroare de compilare";
+
+// ---- text that is safe to show ----
+
+// The length of the valid UTF-8 sequence at s[k], or 0 when it is not one.
+size_t utf8_length(const std::string& s, size_t k) {
+    const unsigned char c = static_cast<unsigned char>(s[k]);
+    size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (length == 0 || (length == 2 && c < 0xC2) || k + length > s.size())
+        return 0;
+    for (size_t i = 1; i < length; i++)
+        if ((static_cast<unsigned char>(s[k + i]) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+// Text for the page: HTML's special characters escaped, bytes that are not UTF-8 shown as \xHH
+// and control characters as ^X, so that any output a solution wrote keeps the page readable.
+std::string html(const std::string& text) {
+    std::string s;
+    for (size_t k = 0; k < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        const size_t length = utf8_length(text, k);
+        if (length == 0) {
+            s += number(c, "\\x%02X");
+            k++;
+            continue;
+        }
+        if (c == '&')
+            s += "&amp;";
+        else if (c == '<')
+            s += "&lt;";
+        else if (c == '>')
+            s += "&gt;";
+        else if (c == '"')
+            s += "&quot;";
+        else if ((c < 32 && c != '\n' && c != '\t') || c == 127)
+            s += "^" + std::string(1, static_cast<char>((c + 64) % 128));
+        else
+            s += text.substr(k, length);
+        k += length;
+    }
+    return s;
+}
+
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\n\r") == std::string::npos)
+        return text;
+    std::string s = "\"";
+    for (char c : text)
+        s += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return s + "\"";
+}
+
+// "test3 gresit", "compilare", or "-" when every test passed.
+std::string first_failure(const Grade& g) {
+    if (!g.compiled)
+        return kind_word(Kind::compile);
+    if (g.first_failed == 0)
+        return "-";
+    return "test" + std::to_string(g.first_failed) + " " +
+           kind_word(kind_of(g.results[g.first_failed - 1].verdict));
+}
+
+} // namespace
+
+Kind kind_of(const std::string& verdict) {
+    for (const KindInfo& k : KINDS)
+        if (verdict.compare(0, std::string(k.prefix).size(), k.prefix) == 0)
+            return k.kind;
+    return Kind::runtime;
+}
+
+const char* kind_word(Kind kind) {
+    return info(kind).word;
+}
+
+void print_summary(const std::vector<Grade>& grades) {
+    std::printf("\n%-30s %8s", "solutia", "punctaj");
+    for (const KindInfo& k : KINDS)
+        if (k.kind != Kind::compile)
+            std::printf(" %*s", static_cast<int>(std::string(k.word).size()), k.word);
+    std::printf("  %s\n", "primul test gresit");
+    for (const Grade& g : grades) {
+        std::printf("%-30s %8d", g.name.c_str(), g.points);
+        for (const KindInfo& k : KINDS) {
+            if (k.kind == Kind::compile)
+                continue;
+            int count = 0;
+            for (const TestResult& r : g.results)
+                count += kind_of(r.verdict) == k.kind;
+            const int width = static_cast<int>(std::string(k.word).size());
+            if (g.compiled)
+                std::printf(" %*d", width, count);
+            else
+                std::printf(" %*s", width, "-");
+        }
+        std::printf("  %s\n", first_failure(g).c_str());
+    }
+}
+
+bool write_csv(const std::string& path, const Session& session, const std::vector<Grade>& grades) {
+    std::ofstream out(path, std::ios::binary);
+    out << "solutia,punctaj";
+    for (size_t k = 0; k < session.tests.size(); k++)
+        out << ",test" << k + 1;
+    out << "\n";
+    for (const Grade& g : grades) {
+        out << csv_field(g.path) << "," << g.points;
+        for (size_t k = 0; k < session.tests.size(); k++)
+            out << ","
+                << csv_field(g.compiled && k < g.results.size() ? g.results[k].verdict
+                                                                : COMPILE_ERROR);
+        out << "\n";
+    }
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+std::string small_input(const Test& test) {
+    std::string text = test.typed;
+    for (const auto& file : test.files)
+        text += file.second;
+    size_t lines = 0;
+    for (char c : text)
+        lines += c == '\n';
+    if (text.size() > 400 || lines > 10 || (lines == 10 && text.back() != '\n'))
+        return "";
+    return text;
+}
+
+namespace {
+
+const char* const STYLE = R"(
+body { font-family: sans-serif; margin: 1.5em; color: #222; }
+table.antet td { padding: 0.1em 1em 0.1em 0; }
+table.clasa { border-collapse: collapse; margin: 1em 0; }
+table.clasa th, table.clasa td { border: 1px solid #999; padding: 0.2em 0.4em; }
+table.clasa td.nume { text-align: left; white-space: nowrap; }
+table.clasa td { text-align: center; font-size: 90%; }
+table.clasa td.punctaj { font-weight: bold; text-align: right; }
+table.clasa a { color: inherit; text-decoration: none; display: block; }
+.legenda span { display: inline-block; padding: 0.1em 0.5em; margin-right: 0.5em; }
+pre { background: #f4f4f4; padding: 0.5em; max-width: 60em; overflow-x: auto; }
+div.test { margin: 0 0 1em 1em; }
+)";
+
+std::string cell_style(Kind kind) {
+    return " style=\"background: " + std::string(info(kind).colour) + "\"";
+}
+
+std::string anchor(size_t solution, size_t test) {
+    return "s" + std::to_string(solution + 1) + "t" + std::to_string(test + 1);
+}
+
+void header(std::ostream& out, const Session& session) {
+    out << "<h1>Evaluarea exercitiului " << html(session.exercise) << "</h1>\n"
+        << "<table class=\"antet\">\n"
+        << "<tr><td>Exercitiul</td><td>" << html(session.exercise) << "</td></tr>\n"
+        << "<tr><td>Testele</td><td>" << session.tests.size() << ", " << html(session.source)
+        << "</td></tr>\n"
+        << "<tr><td>Samanta</td><td>" << session.seed << "</td></tr>\n"
+        << "<tr><td>Limita de timp</td><td>" << html(session.time_rule) << "</td></tr>\n"
+        << "<tr><td>Limita de memorie</td><td>" << html(session.memory_rule) << "</td></tr>\n"
+        << "<tr><td>Izolare</td><td>"
+        << (session.isolated ? "da, fiecare rulare in spatiul ei"
+                             : "nu, solutiile au rulat cu drepturile utilizatorului")
+        << "</td></tr>\n</table>\n";
+    out << "<p class=\"legenda\">";
+    for (const KindInfo& k : KINDS)
+        out << "<span" << cell_style(k.kind) << ">"
+            << (k.kind == Kind::ok ? "" : std::string(k.abbrev) + " ") << k.prefix
+            << (k.kind == Kind::time || k.kind == Kind::memory ? " depasita" : "") << "</span>";
+    out << "</p>\n<p>Timpul si memoria fiecarui test apar cand mouse-ul sta pe celula lui; un "
+           "clic pe un test gresit duce la diferenta si la intrarea lui.</p>\n";
+}
+
+void table(std::ostream& out, const Session& session, const std::vector<Grade>& grades) {
+    out << "<table class=\"clasa\">\n<tr><th>solutia</th><th>punctaj</th>";
+    for (size_t k = 0; k < session.tests.size(); k++)
+        out << "<th title=\"" << html(session.tests[k].what) << "\">" << k + 1 << "</th>";
+    out << "</tr>\n";
+    for (size_t s = 0; s < grades.size(); s++) {
+        const Grade& g = grades[s];
+        out << "<tr><td class=\"nume\">" << html(g.path) << "</td><td class=\"punctaj\">"
+            << g.points << "</td>";
+        if (!g.compiled) {
+            out << "<td colspan=\"" << std::max<size_t>(1, session.tests.size()) << "\""
+                << cell_style(Kind::compile) << "><a href=\"#" << anchor(s, 0) << "\">"
+                << COMPILE_ERROR << "</a></td></tr>\n";
+            continue;
+        }
+        for (size_t k = 0; k < g.results.size(); k++) {
+            const TestResult& r = g.results[k];
+            const Kind kind = kind_of(r.verdict);
+            const std::string title =
+                "test " + std::to_string(k + 1) + ": " + r.verdict + "\ntimp " +
+                number(r.seconds, "%.2f s") + " (limita " + number(r.limit_seconds, "%.2f s") +
+                ")\nmemorie " + megabytes(r.peak_kb) + " (limita " + megabytes(r.limit_kb) + ")";
+            out << "<td" << cell_style(kind) << " title=\"" << html(title) << "\">";
+            if (kind == Kind::ok)
+                out << info(kind).abbrev;
+            else
+                out << "<a href=\"#" << anchor(s, k) << "\">" << info(kind).abbrev << "</a>";
+            out << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n";
+}
+
+void failures(std::ostream& out, const Session& session, const std::vector<Grade>& grades) {
+    bool any = false;
+    for (const Grade& g : grades)
+        any = any || g.first_failed != 0 || !g.compiled;
+    if (!any)
+        return;
+    out << "<h2>Testele gresite</h2>\n";
+    for (size_t s = 0; s < grades.size(); s++) {
+        const Grade& g = grades[s];
+        if (g.compiled && g.first_failed == 0)
+            continue;
+        out << "<h3>" << html(g.path) << ": " << g.points << " din 100</h3>\n";
+        if (!g.compiled) {
+            out << "<div class=\"test\" id=\"" << anchor(s, 0) << "\"><p>" << COMPILE_ERROR
+                << "</p>\n<pre>" << html(g.compiler_output.substr(0, 2000)) << "</pre></div>\n";
+            continue;
+        }
+        if (!g.kept.empty())
+            out << "<p>Testele gresite sunt pastrate in " << html(g.kept) << "/.</p>\n";
+        for (size_t k = 0; k < g.results.size(); k++) {
+            const TestResult& r = g.results[k];
+            if (kind_of(r.verdict) == Kind::ok)
+                continue;
+            out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << k + 1
+                << "</b> (" << html(k < session.tests.size() ? session.tests[k].what : "")
+                << "): " << html(r.verdict) << "</p>\n";
+            if (!r.detail.empty())
+                out << "<p>" << html(r.detail) << "</p>\n";
+            if (k < session.tests.size()) {
+                const Test& t = session.tests[k];
+                const std::string input = small_input(t);
+                const std::string from = t.files.empty() ? "tastatura" : t.files.begin()->first;
+                if (!input.empty())
+                    out << "<p>Intrarea (" << html(from) << "):</p>\n<pre>" << html(input)
+                        << "</pre>\n";
+            }
+            out << "</div>\n";
+        }
+    }
+}
+
+} // namespace
+
+bool write_page(const std::string& path, const Session& session, const std::vector<Grade>& grades) {
+    std::ofstream out(path, std::ios::binary);
+    out << "<!DOCTYPE html>\n<html lang=\"ro\">\n<head>\n<meta charset=\"utf-8\">\n<title>Evaluare "
+        << html(session.exercise) << "</title>\n<style>" << STYLE << "</style>\n</head>\n<body>\n";
+    header(out, session);
+    table(out, session, grades);
+    failures(out, session, grades);
+    out << "</body>\n</html>\n";
+    out.flush();
+    return static_cast<bool>(out);
+}

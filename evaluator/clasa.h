@@ -1,0 +1,60 @@
+// What grading a class leaves behind: the results of every solution on every test, the summary
+// that says why each lost points, a CSV line per solution and one HTML page for the whole class.
+#pragma once
+
+#include "generatoare.h"
+
+#include <string>
+#include <vector>
+
+// The kinds of verdict, as the summary, the CSV and the page count them.
+enum class Kind { ok, wrong, time, memory, runtime, missing, compile };
+
+// The kind of a verdict as the report writes it, e.g. "Eroare la executie (SIGSEGV)": runtime.
+Kind kind_of(const std::string& verdict);
+
+// Its word in the summary: "OK", "gresit", "timp", "memorie", "executie", "lipsa", "compilare".
+const char* kind_word(Kind kind);
+
+struct TestResult {
+    std::string verdict; // as the report writes it
+    std::string detail;  // the first difference, for a wrong answer
+    double seconds = 0;
+    long long peak_kb = 0;
+    double limit_seconds = 0;
+    long long limit_kb = 0;
+};
+
+struct Grade {
+    std::string path; // as given on the command line
+    std::string name; // its row in the summary
+    int points = 0;
+    int first_failed = 0;        // 0: none, every test was OK
+    bool compiled = true;        // false: a compile error, and no test ran
+    std::string compiler_output; // what the compiler said, when it failed
+    std::string kept;            // where its failing tests are kept
+    std::vector<TestResult> results;
+};
+
+// What the whole grading was: the header of the page.
+struct Session {
+    std::string exercise;
+    unsigned seed = 0;
+    std::string source;    // where the tests come from: generated, or a folder
+    std::string time_rule; // the time limit, as a sentence
+    std::string memory_rule;
+    bool isolated = false;
+    std::vector<Test> tests;
+};
+
+// Per solution: its score, the count of each verdict kind and the first failing test's verdict.
+void print_summary(const std::vector<Grade>& grades);
+
+// A line per solution: path, score, the verdict of each test. False when it cannot be written.
+bool write_csv(const std::string& path, const Session& session, const std::vector<Grade>& grades);
+
+// One page that needs no other file and no script. False when it cannot be written.
+bool write_page(const std::string& path, const Session& session, const std::vector<Grade>& grades);
+
+// An input small enough to show whole (up to 10 lines and 400 bytes), or "".
+std::string small_input(const Test& test);

@@ -1,0 +1,26 @@
+// A set of tests on disk, in the layout that online judges take: NN-NAME.in holds the task file
+// (or the typed input) of test NN and NN-NAME.ok what the model wrote (its output file, or the
+// console), beside a README.txt that says what the set is.
+#pragma once
+
+#include "generatoare.h"
+
+#include <string>
+#include <vector>
+
+struct StoredTest {
+    Test test;
+    std::string answer; // the expected output
+};
+
+// The task file that the exercise reads, or "" when it reads the keyboard.
+std::string input_file(const Exercise& exercise);
+
+// Writes every test and `readme` into `dir`, creating it. "" on success, else what failed.
+std::string export_tests(const std::string& dir, const Exercise& exercise,
+                         const std::vector<StoredTest>& tests, const std::string& readme);
+
+// Reads every NAME.in of `dir`, in the order of their names, each with its NAME.ok. "" on
+// success, else what is wrong with the folder.
+std::string import_tests(const std::string& dir, const Exercise& exercise,
+                         std::vector<StoredTest>& tests);

@@ -1,0 +1,207 @@
+// Grading a class: the summary, the CSV and the page, test sets on disk, the installed evaluator.
+#include "harness.h"
+
+#include "rulare.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string FIXTURES = std::string(SOURCE_DIR) + "/tests/solutii/";
+
+Result evaluate(const std::vector<std::string>& args, const Files& files = {},
+                const std::string& program = "evaluator") {
+    Options options;
+    options.args = args;
+    options.seconds = 600;
+    return run(program, files, "", options);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        found++;
+    return found;
+}
+
+// A class of lista_inversa: right, right on short lists only, endless, not compiling, crashing.
+Files a_class() {
+    return {{"clasa/", ""},
+            {"clasa/ana.cpp", read_file(std::string(SOURCE_DIR) + "/src/lista_inversa/main.cpp")},
+            {"clasa/ion.cpp", read_file(FIXTURES + "primele_1000.cpp")},
+            {"clasa/dan.cpp", read_file(FIXTURES + "bucla.cpp")},
+            {"clasa/eva.cpp", read_file(FIXTURES + "nu_compileaza.cpp")},
+            {"clasa/ioana.cpp", read_file(FIXTURES + "cade.cpp")}};
+}
+
+const std::vector<std::string> CLASS = {"clasa/ana.cpp", "clasa/dan.cpp", "clasa/eva.cpp",
+                                        "clasa/ioana.cpp", "clasa/ion.cpp"};
+
+// The example, then three generated tests of 0, 446 and 100000 values: only the last is longer
+// than the 1000 values that ion.cpp keeps.
+std::vector<std::string> class_args(std::vector<std::string> more) {
+    std::vector<std::string> args = {"lista_inversa"};
+    args.insert(args.end(), CLASS.begin(), CLASS.end());
+    for (const char* option : {"-s", "5", "-n", "3", "-t", "1"})
+        args.push_back(option);
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+const std::string CSV =
+    "solutia,punctaj,test1,test2,test3,test4\n"
+    "clasa/ana.cpp,100,OK,OK,OK,OK\n"
+    "clasa/dan.cpp,0,Limita de timp depasita,Limita de timp depasita,Limita de timp depasita,"
+    "Limita de timp depasita\n"
+    "clasa/eva.cpp,0,Eroare de compilare,Eroare de compilare,Eroare de compilare,"
+    "Eroare de compilare\n"
+    "clasa/ioana.cpp,0,Eroare la executie (SIGSEGV),Eroare la executie (SIGSEGV),"
+    "Eroare la executie (SIGSEGV),Eroare la executie (SIGSEGV)\n"
+    "clasa/ion.cpp,75,OK,OK,OK,Raspuns gresit\n";
+
+const std::vector<std::string> SUMMARY = {
+    "solutia                         punctaj OK gresit timp memorie executie lipsa  primul test "
+    "gresit",
+    "ana.cpp                             100  4      0    0       0        0     0  -",
+    "dan.cpp                               0  0      0    4       0        0     0  test1 timp",
+    "eva.cpp                               0  -      -    -       -        -     -  compilare",
+    "ioana.cpp                             0  0      0    0       0        4     0  test1 executie",
+    "ion.cpp                              75  3      1    0       0        0     0  test4 gresit",
+};
+
+std::vector<std::string> summary(const std::string& out) {
+    const auto lines = lines_of(out);
+    return lines.size() < SUMMARY.size()
+               ? lines
+               : std::vector<std::string>(lines.end() - SUMMARY.size(), lines.end());
+}
+
+// The summary counts each kind of verdict; the CSV holds every verdict of every solution; the
+// page holds every row and cell, the differences and the small inputs, and nothing it loads.
+TEST(Clasa, SummaryCsvAndPage) {
+    Result r = evaluate(class_args({"--csv", "note.csv", "--raport", "clasa.html"}), a_class());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(summary(r.out), SUMMARY) << r.out;
+    EXPECT_EQ(r.files["note.csv"], CSV);
+
+    const std::string page = r.files["clasa.html"];
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+    EXPECT_NE(page.find("<tr><td>Samanta</td><td>5</td></tr>"), std::string::npos);
+    EXPECT_NE(page.find("<tr><td>Limita de timp</td><td>1 s pe test</td></tr>"), std::string::npos);
+    EXPECT_NE(page.find("<tr><td>Izolare</td>"), std::string::npos);
+    for (const char* row : {">clasa/ana.cpp</td><td class=\"punctaj\">100</td>",
+                            ">clasa/dan.cpp</td><td class=\"punctaj\">0</td>",
+                            ">clasa/eva.cpp</td><td class=\"punctaj\">0</td>",
+                            ">clasa/ioana.cpp</td><td class=\"punctaj\">0</td>",
+                            ">clasa/ion.cpp</td><td class=\"punctaj\">75</td>"})
+        EXPECT_EQ(count(page, row), 1u) << row;
+    // A cell per test of each solution that compiled, each with its verdict, time and memory.
+    EXPECT_EQ(count(page, " title=\"test "), 16u);
+    EXPECT_EQ(count(page, "title=\"test 4: Raspuns gresit\ntimp "), 1u);
+    EXPECT_EQ(count(page, ": Limita de timp depasita\ntimp "), 4u);
+    EXPECT_EQ(count(page, ": Eroare la executie (SIGSEGV)\ntimp "), 4u);
+    EXPECT_EQ(count(page, ": OK\ntimp "), 7u);
+    EXPECT_EQ(count(page, " (limita 1.00 s)\nmemorie "), 16u);
+    EXPECT_EQ(count(page, "\">RG</a></td>"), 1u);
+    EXPECT_EQ(count(page, "\">LT</a></td>"), 4u);
+    EXPECT_EQ(count(page, "\">EE</a></td>"), 4u);
+    EXPECT_EQ(count(page, "\">OK</td>"), 7u);
+    EXPECT_EQ(count(page, "<td colspan=\"4\""), 1u);
+    // Below: the first difference, the small input, the compiler's message.
+    EXPECT_NE(page.find("<p>linia 1: asteptat &quot;"), std::string::npos);
+    EXPECT_NE(
+        page.find("<p><b>test 1</b> (exemplul din examples/lista_inversa): Eroare la "
+                  "executie (SIGSEGV)</p>\n<p>Intrarea (tastatura):</p>\n<pre>1 2 3 0\n</pre>"),
+        std::string::npos);
+    EXPECT_NE(page.find("nedeclarat"), std::string::npos);
+    for (const char* outside : {"<script", "src=", "<link", "href=\"h", "url("})
+        EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+}
+
+// A set exported without any solution, graded back: the same verdicts as the same seed gives.
+TEST(Clasa, ExportedSetGradesTheSame) {
+    Result exported = evaluate({"lista_inversa", "--exporta", "set", "-s", "5", "-n", "3"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "4 teste scrise in set/\n");
+    Files set;
+    for (const auto& [name, text] : exported.files)
+        if (name.rfind("set/", 0) == 0)
+            set[name] = text;
+    EXPECT_EQ(set.size(), 10u) << "set/, four tests of two files, README.txt";
+    EXPECT_EQ(set["set/01-lista_inversa.in"], "1 2 3 0\n");
+    EXPECT_EQ(set["set/01-lista_inversa.ok"], "3 2 1 \n");
+    EXPECT_EQ(count(set["set/04-lista_inversa.in"], " ") +
+                  count(set["set/04-lista_inversa.in"], "\n"),
+              100001u);
+    EXPECT_EQ(set["set/README.txt"],
+              "Teste pentru exercitiul lista_inversa\n"
+              "Samanta 5, 4 teste: exemplul, apoi 3 generate (evaluator lista_inversa --exporta "
+              "DIR -s 5 -n 3).\n"
+              "Programul citeste de la tastatura (intrarea standard) si scrie pe ecran (iesirea "
+              "standard).\n"
+              "Testul NN are intrarea in NN-lista_inversa.in si raspunsul asteptat in "
+              "NN-lista_inversa.ok.\n"
+              "Limita de timp: 1.0 s pe test. Limita de memorie: 256 MB.\n"
+              "Comparare: spatiile de la capat de rand si lipsa ultimului sfarsit de linie sunt "
+              "iertate.\n");
+
+    Files with_set = a_class();
+    with_set.insert(set.begin(), set.end());
+    Result back = evaluate({"lista_inversa", "clasa/ana.cpp", "clasa/dan.cpp", "clasa/eva.cpp",
+                            "clasa/ioana.cpp", "clasa/ion.cpp", "--din", "set", "-t", "1", "--csv",
+                            "note.csv"},
+                           with_set);
+    EXPECT_EQ(back.status, 1) << back.err;
+    EXPECT_EQ(summary(back.out), SUMMARY) << back.out;
+    EXPECT_EQ(back.files["note.csv"], CSV);
+}
+
+// A set written by hand: its own names, in their order; the answers are the .ok files, even where
+// the model would write another, and where the model refuses the input.
+TEST(Clasa, HandWrittenSet) {
+    const std::string model = std::string(PROGRAMS_DIR) + "/lista_inversa";
+    Result r = evaluate({"lista_inversa", model, "--din", "mele", "--csv", "note.csv"},
+                        {{"mele/", ""},
+                         {"mele/b-scurt.in", "1 0\n"},
+                         {"mele/b-scurt.ok", "1 \n"},
+                         {"mele/a-gresit.in", "1 2 0\n"},
+                         {"mele/a-gresit.ok", "1 2 \n"},
+                         {"mele/c-litere.in", "x\n"},
+                         {"mele/c-litere.ok", ""},
+                         {"mele/note.txt", "not a test"}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.files["note.csv"], "solutia,punctaj,test1,test2,test3\n" + model +
+                                       ",33,Raspuns gresit,OK,Eroare la executie (cod 1)\n");
+    EXPECT_NE(r.out.find("    1  a-gresit "), std::string::npos) << r.out;
+
+    struct Row {
+        Files files;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        {{}, "nu exista directorul de teste \"mele\""},
+        {{{"mele/", ""}, {"mele/1.ok", "1 \n"}}, "directorul \"mele\" nu are teste (fisiere .in)"},
+        {{{"mele/", ""}, {"mele/1.in", "1 0\n"}}, "testul mele/1.in nu are raspunsul 1.ok"},
+    };
+    for (const Row& row : rows) {
+        Result bad = evaluate({"lista_inversa", model, "--din", "mele"}, row.files);
+        EXPECT_EQ(bad.status, 2) << row.message;
+        EXPECT_EQ(bad.err, "evaluator: " + row.message + "\n(evaluator --help arata utilizarea)\n");
+        EXPECT_EQ(bad.out, "");
+    }
+}
+
+} // namespace
