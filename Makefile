@@ -38,7 +38,8 @@ test:
 bench: build
 	build/bench/bench
 
-# The fifteen programs into $(DESTDIR)$(PREFIX)/bin.
+# The fifteen programs and the evaluator into $(DESTDIR)$(PREFIX)/bin, the examples that the
+# evaluator grades with into $(DESTDIR)$(PREFIX)/share/cerc_informatica/examples.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 

@@ -204,4 +204,42 @@ TEST(Clasa, HandWrittenSet) {
     }
 }
 
+// Installed into a DESTDIR, the evaluator finds the models beside it and the examples under
+// share/, from a working directory that has nothing to do with the build.
+TEST(Clasa, InstalledEvaluator) {
+    std::string pattern = (fs::temp_directory_path() / "cerc-instalare-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    struct Cleanup {
+        fs::path path;
+        ~Cleanup() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } cleanup{root};
+    Limits limits;
+    limits.seconds = 120;
+    const Outcome installed =
+        run_program({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", "/opt/cerc"}, "", "",
+                    (root / "instalare.txt").string(), (root / "erori.txt").string(), limits,
+                    {"DESTDIR=" + root.string()});
+    ASSERT_EQ(installed.exit_code, 0) << read_file((root / "erori.txt").string());
+    const fs::path prefix = root / "opt/cerc";
+    for (const char* file : {"bin/evaluator", "bin/lista_inversa", "bin/lemmings_table",
+                             "share/cerc_informatica/examples/piata/piata.in"})
+        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+
+    // The installed example, changed: the kept test shows which example was graded.
+    const fs::path example = prefix / "share/cerc_informatica/examples/lista_inversa";
+    ASSERT_TRUE(write_file((example / "tastatura.txt").string(), "7 8 0\n"));
+    const std::string source = read_file(std::string(SOURCE_DIR) + "/src/lista_inversa/main.cpp");
+    Result r = evaluate({"lista_inversa", "sol.cpp", "-n", "2", "-p"}, {{"sol.cpp", source}},
+                        (prefix / "bin/evaluator").string());
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.files["evaluare/lista_inversa/test1/tastatura.txt"], "7 8 0\n");
+    EXPECT_EQ(r.files["evaluare/lista_inversa/test1/asteptat/consola.txt"], "8 7 \n");
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/test3/"), 1u);
+}
+
 } // namespace
