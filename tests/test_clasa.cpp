@@ -226,7 +226,8 @@ TEST(Clasa, InstalledEvaluator) {
     ASSERT_EQ(installed.exit_code, 0) << read_file((root / "erori.txt").string());
     const fs::path prefix = root / "opt/cerc";
     for (const char* file : {"bin/evaluator", "bin/lista_inversa", "bin/lemmings_table",
-                             "share/cerc_informatica/examples/piata/piata.in"})
+                             "share/cerc_informatica/examples/piata/piata.in",
+                             "share/cerc_informatica/examples/piata/enunt.md"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
 
     // The installed example, changed: the kept test shows which example was graded.
