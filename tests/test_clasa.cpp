@@ -42,13 +42,14 @@ Files a_class() {
     return {{"clasa/", ""},
             {"clasa/ana.cpp", read_file(std::string(SOURCE_DIR) + "/src/lista_inversa/main.cpp")},
             {"clasa/ion.cpp", read_file(FIXTURES + "primele_1000.cpp")},
-            {"clasa/dan.cpp", read_file(FIXTURES + "bucla.cpp")},
+            {"clasa/dan, \"bucla\".cpp", read_file(FIXTURES + "bucla.cpp")},
             {"clasa/eva.cpp", read_file(FIXTURES + "nu_compileaza.cpp")},
             {"clasa/ioana.cpp", read_file(FIXTURES + "cade.cpp")}};
 }
 
-const std::vector<std::string> CLASS = {"clasa/ana.cpp", "clasa/dan.cpp", "clasa/eva.cpp",
-                                        "clasa/ioana.cpp", "clasa/ion.cpp"};
+// A name with a comma and quotes, as the CSV has to quote it.
+const std::vector<std::string> CLASS = {"clasa/ana.cpp", "clasa/dan, \"bucla\".cpp",
+                                        "clasa/eva.cpp", "clasa/ioana.cpp", "clasa/ion.cpp"};
 
 // The example, then three generated tests of 0, 446 and 100000 values: only the last is longer
 // than the 1000 values that ion.cpp keeps.
@@ -64,7 +65,8 @@ std::vector<std::string> class_args(std::vector<std::string> more) {
 const std::string CSV =
     "solutia,punctaj,test1,test2,test3,test4\n"
     "clasa/ana.cpp,100,OK,OK,OK,OK\n"
-    "clasa/dan.cpp,0,Limita de timp depasita,Limita de timp depasita,Limita de timp depasita,"
+    "\"clasa/dan, \"\"bucla\"\".cpp\",0,Limita de timp depasita,Limita de timp depasita,Limita de "
+    "timp depasita,"
     "Limita de timp depasita\n"
     "clasa/eva.cpp,0,Eroare de compilare,Eroare de compilare,Eroare de compilare,"
     "Eroare de compilare\n"
@@ -76,7 +78,7 @@ const std::vector<std::string> SUMMARY = {
     "solutia                         punctaj OK gresit timp memorie executie lipsa  primul test "
     "gresit",
     "ana.cpp                             100  4      0    0       0        0     0  -",
-    "dan.cpp                               0  0      0    4       0        0     0  test1 timp",
+    "dan, \"bucla\".cpp                      0  0      0    4       0        0     0  test1 timp",
     "eva.cpp                               0  -      -    -       -        -     -  compilare",
     "ioana.cpp                             0  0      0    0       0        4     0  test1 executie",
     "ion.cpp                              75  3      1    0       0        0     0  test4 gresit",
@@ -103,7 +105,7 @@ TEST(Clasa, SummaryCsvAndPage) {
     EXPECT_NE(page.find("<tr><td>Limita de timp</td><td>1 s pe test</td></tr>"), std::string::npos);
     EXPECT_NE(page.find("<tr><td>Izolare</td>"), std::string::npos);
     for (const char* row : {">clasa/ana.cpp</td><td class=\"punctaj\">100</td>",
-                            ">clasa/dan.cpp</td><td class=\"punctaj\">0</td>",
+                            ">clasa/dan, &quot;bucla&quot;.cpp</td><td class=\"punctaj\">0</td>",
                             ">clasa/eva.cpp</td><td class=\"punctaj\">0</td>",
                             ">clasa/ioana.cpp</td><td class=\"punctaj\">0</td>",
                             ">clasa/ion.cpp</td><td class=\"punctaj\">75</td>"})
@@ -127,6 +129,9 @@ TEST(Clasa, SummaryCsvAndPage) {
                   "executie (SIGSEGV)</p>\n<p>Intrarea (tastatura):</p>\n<pre>1 2 3 0\n</pre>"),
         std::string::npos);
     EXPECT_NE(page.find("nedeclarat"), std::string::npos);
+    // ion.cpp fails only on 100000 values: too large to show.
+    ASSERT_NE(page.find("id=\"s5t4\""), std::string::npos);
+    EXPECT_EQ(page.find("<pre>", page.find("id=\"s5t4\"")), std::string::npos);
     for (const char* outside : {"<script", "src=", "<link", "href=\"h", "url("})
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
 }
@@ -160,10 +165,11 @@ TEST(Clasa, ExportedSetGradesTheSame) {
 
     Files with_set = a_class();
     with_set.insert(set.begin(), set.end());
-    Result back = evaluate({"lista_inversa", "clasa/ana.cpp", "clasa/dan.cpp", "clasa/eva.cpp",
-                            "clasa/ioana.cpp", "clasa/ion.cpp", "--din", "set", "-t", "1", "--csv",
-                            "note.csv"},
-                           with_set);
+    std::vector<std::string> args = {"lista_inversa"};
+    args.insert(args.end(), CLASS.begin(), CLASS.end());
+    for (const char* option : {"--din", "set", "-t", "1", "--csv", "note.csv"})
+        args.push_back(option);
+    Result back = evaluate(args, with_set);
     EXPECT_EQ(back.status, 1) << back.err;
     EXPECT_EQ(summary(back.out), SUMMARY) << back.out;
     EXPECT_EQ(back.files["note.csv"], CSV);
