@@ -164,7 +164,10 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
     return static_cast<bool>(out);
 }
 
-std::string small_input(const Test& test) {
+namespace {
+
+// The input when it is small enough to show whole (up to 10 lines and 400 bytes), else "".
+std::string page_input(const Test& test) {
     std::string text = test.typed;
     for (const auto& file : test.files)
         text += file.second;
@@ -175,8 +178,6 @@ std::string small_input(const Test& test) {
         return "";
     return text;
 }
-
-namespace {
 
 const char* const STYLE = R"(
 body { font-family: sans-serif; margin: 1.5em; color: #222; }
@@ -286,7 +287,7 @@ void failures(std::ostream& out, const Session& session, const std::vector<Grade
                 out << "<p>" << html(r.detail) << "</p>\n";
             if (k < session.tests.size()) {
                 const Test& t = session.tests[k];
-                const std::string input = small_input(t);
+                const std::string input = page_input(t);
                 const std::string from = t.files.empty() ? "tastatura" : t.files.begin()->first;
                 if (!input.empty())
                     out << "<p>Intrarea (" << html(from) << "):</p>\n<pre>" << html(input)

@@ -55,6 +55,3 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
 
 // One page that needs no other file and no script. False when it cannot be written.
 bool write_page(const std::string& path, const Session& session, const std::vector<Grade>& grades);
-
-// An input small enough to show whole (up to 10 lines and 400 bytes), or "".
-std::string small_input(const Test& test);
