@@ -57,6 +57,10 @@ std::vector<Case> common_errors(const std::string& size_name) {
         Case("output is a directory")
             .in("lemmings.in", "10 20 5 4 1\nJJSS\n")
             .dir("lemmings.out")
+            .fails("lemmings.out este un director, nu un fisier"),
+        Case("disk full: the old output stays, no new file is left")
+            .in("lemmings.in", "10 20 5 4 1\nJJSS\n")
+            .disk_full()
             .fails("nu se poate scrie lemmings.out"),
         Case("no output file made on bad input")
             .in("lemmings.in", "10 20 5 4 1\nJJ")

@@ -64,6 +64,10 @@ TEST(Piata, BadInput) {
               Case("output is a directory")
                   .in("piata.in", "3 1 1 3 3\n")
                   .dir("piata.out")
+                  .fails("piata.out este un director, nu un fisier"),
+              Case("disk full: the old output stays, no new file is left")
+                  .in("piata.in", "3 1 1 3 3\n")
+                  .disk_full()
                   .fails("nu se poate scrie piata.out"),
           });
 }

@@ -58,7 +58,7 @@ static std::string cuvantul();
 static std::string in_ghilimele(std::string cuvant);
 // The message for a move not J, O or S.
 static std::string mutare_gresita(int i, char c);
-// Writes the answer to an output file, creating or truncating it.
+// Writes the answer to an output file whole, or leaves the old one as it was.
 static void scrie_fisier(const char* nume, const std::string& text);
 
 // The moves follow the numbers and the whitespace after them as one unbroken run of N
@@ -323,12 +323,30 @@ static std::string mutare_gresita(int i, char c) {
     return locul() + ": mutarea " + std::to_string(i) + " este " + ce + ", nu J, O sau S";
 }
 
-// Creates or truncates the output file and writes the whole answer, checking every step.
+// Writes the whole answer to a new file beside the output file, and renames it over the output
+// file only once it is written and closed: a write that fails, as on a full disk, leaves the old
+// output as it was. The new file is removed on every failure.
 static void scrie_fisier(const char* nume, const std::string& text) {
-    FILE* f = std::fopen(nume, "w");
+    const std::string nou = std::string(nume) + ".tmp";
+    FILE* f = std::fopen(nou.c_str(), "w");
     if (f == nullptr)
         eroare(std::string("nu se poate scrie ") + nume);
     const bool scris = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !scris)
+    if (std::fclose(f) != 0 || !scris) {
+        std::remove(nou.c_str());
         eroare(std::string("nu se poate scrie ") + nume);
+    }
+    if (std::rename(nou.c_str(), nume) == 0)
+        return;
+    // POSIX rename replaces an existing file, but Windows refuses (EEXIST, or EACCES in some
+    // runtimes): there the old output has to go first. On POSIX these codes come only from a
+    // directory that forbids the change, and then removing the old file fails as well.
+    const int cod = errno;
+    if ((cod == EEXIST || cod == EACCES) && std::remove(nume) == 0 &&
+        std::rename(nou.c_str(), nume) == 0)
+        return;
+    std::remove(nou.c_str());
+    if (cod == EISDIR)
+        eroare(std::string(nume) + " este un director, nu un fisier");
+    eroare(std::string("nu se poate scrie ") + nume);
 }
