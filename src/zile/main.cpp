@@ -64,12 +64,14 @@ int main(int argc, char** argv) {
     argumente(argc, argv);
     std::set_new_handler(fara_memorie);
     const char* zile[5] = {"luni", "marti", "miercuri", "joi", "vineri"};
+    const char* al[5] = {"primul", "al doilea", "al treilea", "al patrulea", "al cincilea"};
     for (int v = 1; v <= 5; v++) {
         std::cout << zile[v - 1] << std::flush;
         if (!citeste_caracter(s[v])) {
             if (isatty(STDOUT_FILENO))
                 std::fputc('\n', stderr); // the prompt is still open on the terminal
-            eroare("intrarea s-a terminat inainte de al cincilea caracter");
+            eroare(std::string("intrarea s-a terminat inainte de ") + al[v - 1] +
+                   " caracter, cel de dupa " + zile[v - 1]);
         }
     }
     back(1);
