@@ -19,7 +19,8 @@ const char* const UTILIZARE =
     "Citeste din lemmings.in, din directorul curent, cinci numere: costul unui pas pe loc drept,\n"
     "al unui pas in panta, al unui salt pe unitatea de distanta, numarul N de mutari (0..100000)\n"
     "si numarul M de salturi (cel putin 0), apoi cele N mutari J (jos), O (drept), S (sus),\n"
-    "scrise una dupa alta. Scrie in lemmings.out costul minim impartit la 10, cu sase zecimale.\n";
+    "scrise una dupa alta. Scrie in lemmings.out costul minim impartit la 10, cu sase zecimale.\n"
+    "Enuntul problemei: examples/lemmings/enunt.md (sau: evaluator lemmings --enunt)\n";
 const int NMAX = 100000;
 const int64_t NEATINS = INT64_MAX; // marks a point that a layer does not reach
 

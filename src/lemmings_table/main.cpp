@@ -20,7 +20,8 @@ const char* const UTILIZARE =
     "Citeste din lemmings.in, din directorul curent, cinci numere: costul unui pas pe loc drept,\n"
     "al unui pas in panta, al unui salt pe unitatea de distanta, numarul n de mutari (0..100000)\n"
     "si numarul m de salturi (0..3000), apoi cele n mutari J (jos), O (drept), S (sus).\n"
-    "Scrie in lemmings.out costul minim al drumului, impartit la 10.\n";
+    "Scrie in lemmings.out costul minim al drumului, impartit la 10.\n"
+    "Enuntul problemei: examples/lemmings_table/enunt.md (sau: evaluator lemmings_table --enunt)\n";
 const int NMAX = 100000;
 const int MMAX = 3000;
 

@@ -14,7 +14,8 @@ const char* const NUME = "lista_inversa";
 const char* const UTILIZARE =
     "Utilizare: lista_inversa\n"
     "Citeste numere intregi de la tastatura, fara mesaje, pana la unul mai mic sau egal cu 0\n"
-    "(sau Ctrl-D), si le scrie pe un rand in ordine inversa.\n";
+    "(sau Ctrl-D), si le scrie pe un rand in ordine inversa.\n"
+    "Enuntul problemei: examples/lista_inversa/enunt.md (sau: evaluator lista_inversa --enunt)\n";
 
 struct nod {
     int inf;

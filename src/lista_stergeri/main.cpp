@@ -16,7 +16,8 @@ const char* const UTILIZARE =
     "Utilizare: lista_stergeri\n"
     "Cere numere intregi de la tastatura: primul oricum, apoi pana la unul mai mic sau egal\n"
     "cu 0 (sau Ctrl-D), si le pune in fata listei. Scrie lista, apoi sterge fiecare numar a\n"
-    "carui prima cifra este ultima cifra a celui dinaintea lui si scrie lista din nou.\n";
+    "carui prima cifra este ultima cifra a celui dinaintea lui si scrie lista din nou.\n"
+    "Enuntul problemei: examples/lista_stergeri/enunt.md (sau: evaluator lista_stergeri --enunt)\n";
 
 struct nod {
     int inf;

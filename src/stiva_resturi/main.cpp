@@ -15,7 +15,8 @@ const char* const NUME = "stiva_resturi";
 const char* const UTILIZARE =
     "Utilizare: stiva_resturi\n"
     "Cere numere intregi de la tastatura: primul oricum, apoi pana la unul mai mic sau egal\n"
-    "cu 0 (sau Ctrl-D). Scrie lista, apoi lista cu resturile adaugate dupa fiecare numar.\n";
+    "cu 0 (sau Ctrl-D). Scrie lista, apoi lista cu resturile adaugate dupa fiecare numar.\n"
+    "Enuntul problemei: examples/stiva_resturi/enunt.md (sau: evaluator stiva_resturi --enunt)\n";
 
 struct nod {
     int inf;

@@ -14,7 +14,8 @@ const char* const NUME = "stiva_simpla";
 const char* const UTILIZARE =
     "Utilizare: stiva_simpla\n"
     "Cere numere intregi de la tastatura: primul oricum, apoi pana la unul mai mic sau egal\n"
-    "cu 0 (sau Ctrl-D). Scrie toate numerele lipite, pe un rand.\n";
+    "cu 0 (sau Ctrl-D). Scrie toate numerele lipite, pe un rand.\n"
+    "Enuntul problemei: examples/stiva_simpla/enunt.md (sau: evaluator stiva_simpla --enunt)\n";
 
 struct nod {
     int inf;
