@@ -7,6 +7,7 @@
 //     evaluator fraza_cuvinte elevi/*.cpp    several solutions: a summary at the end
 #include "clasa.h"
 #include "generatoare.h"
+#include "paralel.h"
 #include "rulare.h"
 #include "set_teste.h"
 
@@ -65,6 +66,7 @@ struct Settings {
     bool keep_all = false;
     std::string csv, page;            // --csv, --raport: "" for none
     std::string export_dir, from_dir; // --exporta, --din: "" for none
+    int threads = 1; // runs at once: one, until the runner takes runs from several threads
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -198,6 +200,9 @@ std::string difference(const std::string& expected, const std::string& received,
 
 fs::path scratch_root;
 
+// The most memory a compilation may take, as the memory budget of parallel runs counts it.
+const long long COMPILE_BYTES = 1ll << 30;
+
 struct Ran {
     Outcome outcome;
     std::string out, err;
@@ -206,24 +211,26 @@ struct Ran {
     std::map<std::string, std::string> files; // the working directory afterwards
 };
 
+// Runs the program on a test in `scratch`, a directory of this run alone, and removes it after.
 Ran run_in_scratch(const std::string& program, const Test& test, const std::string& output,
-                   const Limits& limits) {
-    const fs::path dir = scratch_root / "lucru";
-    fs::remove_all(dir);
+                   const Limits& limits, const fs::path& scratch) {
+    const fs::path dir = scratch / "lucru";
+    fs::remove_all(scratch);
     fs::create_directories(dir);
     for (const auto& [name, text] : test.files)
         write_file(dir / name, text);
-    write_file(scratch_root / "tastatura.txt", test.typed);
+    write_file(scratch / "tastatura.txt", test.typed);
     Ran r;
-    r.outcome = run_program({program}, dir.string(), (scratch_root / "tastatura.txt").string(),
-                            (scratch_root / "consola.txt").string(),
-                            (scratch_root / "erori.txt").string(), limits);
-    r.out = read_file(scratch_root / "consola.txt");
-    r.err = read_file(scratch_root / "erori.txt");
+    r.outcome =
+        run_program({program}, dir.string(), (scratch / "tastatura.txt").string(),
+                    (scratch / "consola.txt").string(), (scratch / "erori.txt").string(), limits);
+    r.out = read_file(scratch / "consola.txt");
+    r.err = read_file(scratch / "erori.txt");
     if (!output.empty() && fs::is_regular_file(dir / output)) {
         r.has_output_file = true;
         r.output_file = read_file(dir / output);
     }
+    fs::remove_all(scratch);
     return r;
 }
 
@@ -277,105 +284,257 @@ void keep(const fs::path& where, const Expected& e, const Exercise& exercise, co
         write_file(where / "primit" / "erori.txt", ran.err);
 }
 
-Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expected>& expected,
-            const std::string& solution, const std::string& name, const fs::path& kept) {
-    Grade g;
-    g.path = solution;
-    g.name = name;
-    g.kept = kept.string();
-    std::printf("\nSolutia %s, exercitiul %s, %zu teste\n", solution.c_str(), exercise.name.c_str(),
-                expected.size());
-    std::printf("%5s  %-38s %-34s %9s %10s\n", "test", "ce este", "verdict", "timp", "memorie");
+// ---- grading, in jobs that may run at once ----
 
-    std::string program = solution;
-    if (fs::path(solution).extension() == ".cpp") {
-        program = (scratch_root / "solutie").string();
-        Limits limits;
-        limits.seconds = 120;
-        const Outcome c = run_program(
-            {on_path("g++"), "-std=c++17", "-O2", "-o", program, fs::absolute(solution).string()},
-            "", "", "", (scratch_root / "compilare.txt").string(), limits);
-        if (c.exit_code != 0) {
-            const std::string errors = read_file(scratch_root / "compilare.txt");
-            std::printf("%s", errors.substr(0, 4000).c_str());
-            std::printf("%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
-                        "Eroare de compilare");
-            g.first_failed = 1;
-            g.compiled = false;
-            g.compiler_output = errors;
-            return g;
-        }
+// A solution ready to run: its program, or what the compiler said.
+struct Compiled {
+    std::string program;
+    bool ok = true;
+    std::string errors;
+};
+
+Compiled compile(const std::string& solution, const fs::path& scratch) {
+    Compiled c;
+    if (fs::path(solution).extension() != ".cpp") {
+        c.program = fs::absolute(solution).string();
+        return c;
+    }
+    fs::create_directories(scratch);
+    c.program = (scratch / "solutie").string();
+    Limits limits;
+    limits.seconds = 120;
+    limits.resident_bytes = COMPILE_BYTES;
+    const Outcome o = run_program(
+        {on_path("g++"), "-std=c++17", "-O2", "-o", c.program, fs::absolute(solution).string()}, "",
+        "", "", (scratch / "compilare.txt").string(), limits);
+    if (o.exit_code != 0) {
+        c.ok = false;
+        c.errors = read_file(scratch / "compilare.txt");
+    }
+    return c;
+}
+
+// The limits of a test: from the options, or from the model's time and memory on it.
+Limits test_limits(const Settings& s, const Expected& e, long long& limit_kb) {
+    Limits limits;
+    limits.seconds = s.seconds > 0 ? s.seconds : std::max(1.0, 3 * e.seconds);
+    limit_kb = s.memory_mb > 0 ? s.memory_mb * 1024 : std::max(256ll * 1024, 2 * e.peak_kb);
+    // The hard cap stops a runaway; above the limit, so that a solution that grows step by
+    // step shows how far it went.
+    limits.resident_bytes = limit_kb * 1024 * 3 / 2 + (64ll << 20);
+    limits.write_bytes = std::max<long long>(64ll << 20, 4 * e.answer.size());
+    return limits;
+}
+
+// One test of one solution: its result and the report's lines on it.
+struct Tested {
+    TestResult result;
+    std::string lines;
+};
+
+Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, size_t k,
+                const std::string& program, const fs::path& scratch, const fs::path& kept) {
+    long long limit_kb = 0;
+    const Limits limits = test_limits(s, e, limit_kb);
+    const Ran ran = run_in_scratch(program, e.test, exercise.output, limits, scratch);
+    const Outcome& o = ran.outcome;
+
+    std::string verdict = "OK", detail;
+    if (o.timed_out) {
+        verdict = "Limita de timp depasita";
+    } else if (o.memory_cap || o.peak_kb > limit_kb) {
+        verdict = "Limita de memorie depasita";
+    } else if (o.wrote_too_much) {
+        verdict =
+            "Eroare la executie (iesire peste " + std::to_string(limits.write_bytes >> 20) + " MB)";
+    } else if (o.signal != 0) {
+        verdict = "Eroare la executie (" + signal_name(o.signal) + ")";
+    } else if (o.exit_code != 0) {
+        verdict = "Eroare la executie (cod " + std::to_string(o.exit_code) + ")";
+    } else if (!exercise.output.empty() && !ran.has_output_file) {
+        verdict = "Fisier de iesire lipsa";
     } else {
-        program = fs::absolute(solution).string();
-    }
-
-    fs::remove_all(kept);
-    int ok = 0;
-    std::vector<int> failed;
-    for (size_t k = 0; k < expected.size(); k++) {
-        const Expected& e = expected[k];
-        Limits limits;
-        limits.seconds = s.seconds > 0 ? s.seconds : std::max(1.0, 3 * e.seconds);
-        const long long limit_kb =
-            s.memory_mb > 0 ? s.memory_mb * 1024 : std::max(256ll * 1024, 2 * e.peak_kb);
-        // The hard cap stops a runaway; above the limit, so that a solution that grows step by
-        // step shows how far it went.
-        limits.resident_bytes = limit_kb * 1024 * 3 / 2 + (64ll << 20);
-        limits.write_bytes = std::max<long long>(64ll << 20, 4 * e.answer.size());
-        const Ran ran = run_in_scratch(program, e.test, exercise.output, limits);
-        const Outcome& o = ran.outcome;
-
-        std::string verdict = "OK", detail;
-        if (o.timed_out) {
-            verdict = "Limita de timp depasita";
-        } else if (o.memory_cap || o.peak_kb > limit_kb) {
-            verdict = "Limita de memorie depasita";
-        } else if (o.wrote_too_much) {
-            verdict = "Eroare la executie (iesire peste " +
-                      std::to_string(limits.write_bytes >> 20) + " MB)";
-        } else if (o.signal != 0) {
-            verdict = "Eroare la executie (" + signal_name(o.signal) + ")";
-        } else if (o.exit_code != 0) {
-            verdict = "Eroare la executie (cod " + std::to_string(o.exit_code) + ")";
-        } else if (!exercise.output.empty() && !ran.has_output_file) {
-            verdict = "Fisier de iesire lipsa";
-        } else {
-            detail =
-                difference(e.answer, exercise.output.empty() ? ran.out : ran.output_file, s.exact);
-            if (!detail.empty())
-                verdict = "Raspuns gresit";
-        }
-        g.results.push_back({verdict, detail, o.seconds, o.peak_kb, limits.seconds, limit_kb});
-        std::printf("%5zu  %-38s %-34s %7.2f s %10s\n", k + 1, cut(e.test.what, 36).c_str(),
-                    verdict.c_str(), o.seconds, mb(o.peak_kb).c_str());
+        detail = difference(e.answer, exercise.output.empty() ? ran.out : ran.output_file, s.exact);
         if (!detail.empty())
-            std::printf("       %s\n", detail.c_str());
-        std::fflush(stdout);
-        if (verdict == "OK") {
-            ok++;
-        } else {
+            verdict = "Raspuns gresit";
+    }
+    Tested t;
+    t.result = {verdict, detail, o.seconds, o.peak_kb, limits.seconds, limit_kb};
+    char line[256];
+    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
+                  cut(e.test.what, 36).c_str(), verdict.c_str(), o.seconds, mb(o.peak_kb).c_str());
+    t.lines = line;
+    if (!detail.empty())
+        t.lines += "       " + detail + "\n";
+    if (verdict != "OK" || s.keep_all)
+        keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran);
+    return t;
+}
+
+std::string report_header(const Grade& g, const Exercise& exercise, size_t tests) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "\nSolutia %s, exercitiul %s, %zu teste\n%5s  %-38s %-34s %9s %10s\n",
+                  g.path.c_str(), exercise.name.c_str(), tests, "test", "ce este", "verdict",
+                  "timp", "memorie");
+    return text;
+}
+
+std::string compile_error_report(const Compiled& c) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
+                  "Eroare de compilare");
+    return c.errors.substr(0, 4000) + text;
+}
+
+// The score, then where the failing tests are kept and how to run one again.
+std::string report_footer(const Settings& s, const Exercise& exercise,
+                          const std::vector<Expected>& expected, const Grade& g) {
+    std::vector<int> failed;
+    for (size_t k = 0; k < g.results.size(); k++)
+        if (g.results[k].verdict != "OK")
             failed.push_back(static_cast<int>(k + 1));
-        }
-        if (verdict != "OK" || s.keep_all)
-            keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran);
-    }
-    g.first_failed = failed.empty() ? 0 : failed.front();
-    g.points = expected.empty() ? 100 : 100 * ok / static_cast<int>(expected.size());
-    std::printf("Punctaj: %d din 100\n", g.points);
+    std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
     if (!failed.empty()) {
-        std::printf("Testele gresite sunt pastrate in %s/:", kept.string().c_str());
+        text += "Testele gresite sunt pastrate in " + g.kept + "/:";
         for (int k : failed)
-            std::printf(" test%d", k);
-        std::printf("\n(intrarea, iesirea asteptata in asteptat/ si a solutiei in primit/; pentru "
-                    "a relua un test: cd %s/test%d si rulati solutia acolo",
-                    kept.string().c_str(), failed[0]);
-        std::printf("%s)\n", exercise.output.empty() && !expected[failed[0] - 1].test.typed.empty()
-                                 ? " cu < tastatura.txt"
-                                 : "");
+            text += " test" + std::to_string(k);
+        text += "\n(intrarea, iesirea asteptata in asteptat/ si a solutiei in primit/; pentru a "
+                "relua un test: cd " +
+                g.kept + "/test" + std::to_string(failed[0]) + " si rulati solutia acolo";
+        text += exercise.output.empty() && !expected[failed[0] - 1].test.typed.empty()
+                    ? " cu < tastatura.txt)\n"
+                    : ")\n";
     } else if (s.keep_all) {
-        std::printf("Testele sunt pastrate in %s/\n", kept.string().c_str());
+        text += "Testele sunt pastrate in " + g.kept + "/\n";
     }
-    return g;
+    return text;
+}
+
+// Grades every solution: first every compilation, then every test of every solution, each a job
+// of its own, `s.threads` at once within the memory the machine has free. The report follows
+// the runs: test by test with one solution or one run at a time, else each solution whole as its
+// last test ends.
+std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
+                             const std::vector<Expected>& expected) {
+    const size_t count = s.solutions.size();
+    std::vector<Grade> grades(count);
+    std::vector<Compiled> compiled(count);
+    std::vector<Job> jobs;
+    for (size_t i = 0; i < count; i++) {
+        Grade& g = grades[i];
+        g.path = s.solutions[i];
+        g.name = fs::path(g.path).filename().string();
+        fs::path kept = fs::path("evaluare") / exercise.name;
+        if (count > 1)
+            kept /= fs::path(g.path).stem();
+        g.kept = kept.string();
+        jobs.push_back({COMPILE_BYTES, [&, i] {
+                            compiled[i] = compile(s.solutions[i],
+                                                  scratch_root / ("compilare" + std::to_string(i)));
+                        }});
+    }
+    const long long budget = free_memory();
+    run_jobs(jobs, s.threads, budget, [](size_t) {});
+
+    std::vector<std::vector<Tested>> tested(count, std::vector<Tested>(expected.size()));
+    std::vector<size_t> done(count, 0), printed(count, 0);
+    std::vector<bool> headed(count, false);
+    std::vector<std::vector<bool>> finished(count, std::vector<bool>(expected.size(), false));
+    std::vector<std::pair<size_t, size_t>> which;
+    jobs.clear();
+    for (size_t i = 0; i < count; i++) {
+        Grade& g = grades[i];
+        if (!compiled[i].ok) {
+            g.compiled = false;
+            g.compiler_output = compiled[i].errors;
+            g.first_failed = 1;
+            continue;
+        }
+        fs::remove_all(g.kept);
+        for (size_t k = 0; k < expected.size(); k++) {
+            long long limit_kb = 0;
+            const Limits limits = test_limits(s, expected[k], limit_kb);
+            which.push_back({i, k});
+            jobs.push_back({limits.resident_bytes, [&, i, k] {
+                                tested[i][k] =
+                                    run_test(s, exercise, expected[k], k, compiled[i].program,
+                                             scratch_root / ("test" + std::to_string(i) + "-" +
+                                                             std::to_string(k)),
+                                             grades[i].kept);
+                            }});
+        }
+    }
+
+    auto finish = [&](size_t i) {
+        Grade& g = grades[i];
+        int ok = 0;
+        for (size_t k = 0; k < expected.size(); k++) {
+            g.results.push_back(tested[i][k].result);
+            if (tested[i][k].result.verdict == "OK")
+                ok++;
+            else if (g.first_failed == 0)
+                g.first_failed = static_cast<int>(k + 1);
+        }
+        g.points = expected.empty() ? 100 : 100 * ok / static_cast<int>(expected.size());
+    };
+    const bool follow = count == 1 || s.threads <= 1;
+    size_t current = 0; // followed: the solution whose report is being written
+    // Writes what is ready of the followed solutions, in their order.
+    auto follow_up = [&] {
+        while (current < count) {
+            const size_t i = current;
+            if (!headed[i])
+                std::fputs(report_header(grades[i], exercise, expected.size()).c_str(), stdout);
+            headed[i] = true;
+            if (!grades[i].compiled) {
+                std::fputs(compile_error_report(compiled[i]).c_str(), stdout);
+                current++;
+                continue;
+            }
+            while (printed[i] < expected.size() && finished[i][printed[i]])
+                std::fputs(tested[i][printed[i]++].lines.c_str(), stdout);
+            if (printed[i] < expected.size())
+                break;
+            finish(i);
+            std::fputs(report_footer(s, exercise, expected, grades[i]).c_str(), stdout);
+            current++;
+        }
+        std::fflush(stdout);
+    };
+    if (follow) {
+        follow_up();
+    } else {
+        for (size_t i = 0; i < count; i++)
+            if (!grades[i].compiled)
+                std::printf("%s%s", report_header(grades[i], exercise, expected.size()).c_str(),
+                            compile_error_report(compiled[i]).c_str());
+        std::fflush(stdout);
+    }
+    auto whole = [&](size_t i) {
+        finish(i);
+        std::string text = report_header(grades[i], exercise, expected.size());
+        for (const Tested& t : tested[i])
+            text += t.lines;
+        std::fputs((text + report_footer(s, exercise, expected, grades[i])).c_str(), stdout);
+        std::fflush(stdout);
+    };
+    run_jobs(jobs, s.threads, budget, [&](size_t job) {
+        const auto [i, k] = which[job];
+        finished[i][k] = true;
+        done[i]++;
+        if (follow)
+            follow_up();
+        else if (done[i] == expected.size())
+            whole(i);
+    });
+    if (follow)
+        follow_up();
+    else if (expected.empty())
+        for (size_t i = 0; i < count; i++)
+            if (grades[i].compiled)
+                whole(i);
+    return grades;
 }
 
 // The examples: installed under ../share/ beside the installed binary, else the source tree's.
@@ -418,7 +577,8 @@ bool model_answers(const std::string& model, const Exercise& exercise,
         Limits limits;
         limits.seconds = 600;
         limits.write_bytes = 0;
-        const Ran ran = run_in_scratch(model, given[k].test, exercise.output, limits);
+        const Ran ran =
+            run_in_scratch(model, given[k].test, exercise.output, limits, scratch_root / "model");
         const bool ran_well = ran.outcome.exit_code == 0;
         if (!ran_well && !own_answers) {
             std::fprintf(stderr, "evaluator: eroare interna: modelul nu a acceptat testul %zu: %s",
@@ -532,14 +692,7 @@ int main(int argc, char** argv) {
         std::printf("%zu teste scrise in %s/\n", set.size(), s.export_dir.c_str());
     }
 
-    std::vector<Grade> grades;
-    for (const std::string& solution : s.solutions) {
-        std::string name = fs::path(solution).filename().string();
-        fs::path kept = fs::path("evaluare") / exercise.name;
-        if (s.solutions.size() > 1)
-            kept /= fs::path(solution).stem();
-        grades.push_back(grade(s, exercise, expected, solution, name, kept));
-    }
+    const std::vector<Grade> grades = grade_all(s, exercise, expected);
     fs::remove_all(scratch_root);
 
     bool all_ok = true;
