@@ -8,7 +8,7 @@
 namespace {
 
 struct KindInfo {
-    Kind kind;
+    VerdictKind kind;
     const char* word;   // in the summary
     const char* prefix; // how the report's verdict starts
     const char* abbrev; // in a cell of the page
@@ -18,16 +18,16 @@ struct KindInfo {
 // In the summary's column order. An unknown verdict counts as a runtime error: whatever the
 // runner reports beyond these is a run that did not end well.
 const KindInfo KINDS[] = {
-    {Kind::ok, "OK", "OK", "OK", "#b9e7b9"},
-    {Kind::wrong, "gresit", "Raspuns gresit", "RG", "#f2a7a7"},
-    {Kind::time, "timp", "Limita de timp", "LT", "#f6cf8d"},
-    {Kind::memory, "memorie", "Limita de memorie", "LM", "#cdb6ef"},
-    {Kind::runtime, "executie", "Eroare la executie", "EE", "#f19fd0"},
-    {Kind::missing, "lipsa", "Fisier de iesire lipsa", "FL", "#eeea98"},
-    {Kind::compile, "compilare", "Eroare de compilare", "EC", "#c9c9c9"},
+    {VerdictKind::ok, "OK", "OK", "OK", "#b9e7b9"},
+    {VerdictKind::wrong, "gresit", "Raspuns gresit", "RG", "#f2a7a7"},
+    {VerdictKind::time, "timp", "Limita de timp", "LT", "#f6cf8d"},
+    {VerdictKind::memory, "memorie", "Limita de memorie", "LM", "#cdb6ef"},
+    {VerdictKind::runtime, "executie", "Eroare la executie", "EE", "#f19fd0"},
+    {VerdictKind::missing, "lipsa", "Fisier de iesire lipsa", "FL", "#eeea98"},
+    {VerdictKind::compile, "compilare", "Eroare de compilare", "EC", "#c9c9c9"},
 };
 
-const KindInfo& info(Kind kind) {
+const KindInfo& info(VerdictKind kind) {
     for (const KindInfo& k : KINDS)
         if (k.kind == kind)
             return k;
@@ -102,40 +102,40 @@ std::string csv_field(const std::string& text) {
 // "test3 gresit", "compilare", or "-" when every test passed.
 std::string first_failure(const Grade& g) {
     if (!g.compiled)
-        return kind_word(Kind::compile);
+        return kind_word(VerdictKind::compile);
     if (g.first_failed == 0)
         return "-";
     return "test" + std::to_string(g.first_failed) + " " +
-           kind_word(kind_of(g.results[g.first_failed - 1].verdict));
+           kind_word(verdict_kind(g.results[g.first_failed - 1].verdict));
 }
 
 } // namespace
 
-Kind kind_of(const std::string& verdict) {
+VerdictKind verdict_kind(const std::string& verdict) {
     for (const KindInfo& k : KINDS)
         if (verdict.compare(0, std::string(k.prefix).size(), k.prefix) == 0)
             return k.kind;
-    return Kind::runtime;
+    return VerdictKind::runtime;
 }
 
-const char* kind_word(Kind kind) {
+const char* kind_word(VerdictKind kind) {
     return info(kind).word;
 }
 
 void print_summary(const std::vector<Grade>& grades) {
     std::printf("\n%-30s %8s", "solutia", "punctaj");
     for (const KindInfo& k : KINDS)
-        if (k.kind != Kind::compile)
+        if (k.kind != VerdictKind::compile)
             std::printf(" %*s", static_cast<int>(std::string(k.word).size()), k.word);
     std::printf("  %s\n", "primul test gresit");
     for (const Grade& g : grades) {
         std::printf("%-30s %8d", g.name.c_str(), g.points);
         for (const KindInfo& k : KINDS) {
-            if (k.kind == Kind::compile)
+            if (k.kind == VerdictKind::compile)
                 continue;
             int count = 0;
             for (const TestResult& r : g.results)
-                count += kind_of(r.verdict) == k.kind;
+                count += verdict_kind(r.verdict) == k.kind;
             const int width = static_cast<int>(std::string(k.word).size());
             if (g.compiled)
                 std::printf(" %*d", width, count);
@@ -193,7 +193,7 @@ pre { background: #f4f4f4; padding: 0.5em; max-width: 60em; overflow-x: auto; }
 div.test { margin: 0 0 1em 1em; }
 )";
 
-std::string cell_style(Kind kind) {
+std::string cell_style(VerdictKind kind) {
     return " style=\"background: " + std::string(info(kind).colour) + "\"";
 }
 
@@ -217,8 +217,9 @@ void header(std::ostream& out, const Session& session) {
     out << "<p class=\"legenda\">";
     for (const KindInfo& k : KINDS)
         out << "<span" << cell_style(k.kind) << ">"
-            << (k.kind == Kind::ok ? "" : std::string(k.abbrev) + " ") << k.prefix
-            << (k.kind == Kind::time || k.kind == Kind::memory ? " depasita" : "") << "</span>";
+            << (k.kind == VerdictKind::ok ? "" : std::string(k.abbrev) + " ") << k.prefix
+            << (k.kind == VerdictKind::time || k.kind == VerdictKind::memory ? " depasita" : "")
+            << "</span>";
     out << "</p>\n<p>Timpul si memoria fiecarui test apar cand mouse-ul sta pe celula lui; un "
            "clic pe un test gresit duce la diferenta si la intrarea lui.</p>\n";
 }
@@ -234,19 +235,19 @@ void table(std::ostream& out, const Session& session, const std::vector<Grade>& 
             << g.points << "</td>";
         if (!g.compiled) {
             out << "<td colspan=\"" << std::max<size_t>(1, session.tests.size()) << "\""
-                << cell_style(Kind::compile) << "><a href=\"#" << anchor(s, 0) << "\">"
+                << cell_style(VerdictKind::compile) << "><a href=\"#" << anchor(s, 0) << "\">"
                 << COMPILE_ERROR << "</a></td></tr>\n";
             continue;
         }
         for (size_t k = 0; k < g.results.size(); k++) {
             const TestResult& r = g.results[k];
-            const Kind kind = kind_of(r.verdict);
+            const VerdictKind kind = verdict_kind(r.verdict);
             const std::string title =
                 "test " + std::to_string(k + 1) + ": " + r.verdict + "\ntimp " +
                 number(r.seconds, "%.2f s") + " (limita " + number(r.limit_seconds, "%.2f s") +
                 ")\nmemorie " + megabytes(r.peak_kb) + " (limita " + megabytes(r.limit_kb) + ")";
             out << "<td" << cell_style(kind) << " title=\"" << html(title) << "\">";
-            if (kind == Kind::ok)
+            if (kind == VerdictKind::ok)
                 out << info(kind).abbrev;
             else
                 out << "<a href=\"#" << anchor(s, k) << "\">" << info(kind).abbrev << "</a>";
@@ -278,7 +279,7 @@ void failures(std::ostream& out, const Session& session, const std::vector<Grade
             out << "<p>Testele gresite sunt pastrate in " << html(g.kept) << "/.</p>\n";
         for (size_t k = 0; k < g.results.size(); k++) {
             const TestResult& r = g.results[k];
-            if (kind_of(r.verdict) == Kind::ok)
+            if (verdict_kind(r.verdict) == VerdictKind::ok)
                 continue;
             out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << k + 1
                 << "</b> (" << html(k < session.tests.size() ? session.tests[k].what : "")

@@ -8,13 +8,13 @@
 #include <vector>
 
 // The kinds of verdict, as the summary, the CSV and the page count them.
-enum class Kind { ok, wrong, time, memory, runtime, missing, compile };
+enum class VerdictKind { ok, wrong, time, memory, runtime, missing, compile };
 
 // The kind of a verdict as the report writes it, e.g. "Eroare la executie (SIGSEGV)": runtime.
-Kind kind_of(const std::string& verdict);
+VerdictKind verdict_kind(const std::string& verdict);
 
 // Its word in the summary: "OK", "gresit", "timp", "memorie", "executie", "lipsa", "compilare".
-const char* kind_word(Kind kind);
+const char* kind_word(VerdictKind kind);
 
 struct TestResult {
     std::string verdict; // as the report writes it
