@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -19,15 +20,16 @@ void run_jobs(const std::vector<Job>& jobs, int threads, long long budget_bytes,
     size_t next = 0;
     int running = 0;
     long long in_flight = 0;
+    std::exception_ptr failure; // the first job that threw: no other job starts after it
     auto worker = [&] {
         for (;;) {
             std::unique_lock<std::mutex> held(lock);
             // In order: a large job waits for room rather than being overtaken for ever.
             changed.wait(held, [&] {
-                return next >= jobs.size() || running == 0 || budget_bytes <= 0 ||
+                return next >= jobs.size() || failure || running == 0 || budget_bytes <= 0 ||
                        in_flight + jobs[next].memory_bytes < budget_bytes;
             });
-            if (next >= jobs.size())
+            if (next >= jobs.size() || failure)
                 return;
             const size_t k = next++;
             running++;
@@ -35,12 +37,17 @@ void run_jobs(const std::vector<Job>& jobs, int threads, long long budget_bytes,
             held.unlock();
             changed.notify_all();
 
-            jobs[k].work();
-            {
+            std::exception_ptr thrown;
+            try {
+                jobs[k].work();
                 std::lock_guard<std::mutex> one_at_a_time(report);
                 finished(k);
+            } catch (...) {
+                thrown = std::current_exception();
             }
             held.lock();
+            if (thrown && !failure)
+                failure = thrown;
             running--;
             in_flight -= jobs[k].memory_bytes;
             held.unlock();
@@ -52,6 +59,8 @@ void run_jobs(const std::vector<Job>& jobs, int threads, long long budget_bytes,
         pool.emplace_back(worker);
     for (std::thread& t : pool)
         t.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 long long free_memory() {

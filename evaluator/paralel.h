@@ -12,7 +12,8 @@ struct Job {
 // Runs every job, at most `threads` at once, starting them in their order, and never starting one
 // while the memory of the jobs in flight and its own would reach `budget_bytes` (0: no budget); a
 // job larger than the whole budget runs alone. `finished(k)` runs after job k, one call at a time.
-// With one thread, the jobs run one after the other in the calling thread.
+// With one thread, the jobs run one after the other in the calling thread. When a job throws, no
+// other job starts, and the first exception is thrown again once the jobs in flight are done.
 void run_jobs(const std::vector<Job>& jobs, int threads, long long budget_bytes,
               const std::function<void(size_t)>& finished);
 
