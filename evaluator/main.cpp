@@ -6,6 +6,7 @@
 //     evaluator lista_inversa ./a.out        an executable
 //     evaluator fraza_cuvinte elevi/*.cpp    several solutions: a summary at the end
 #include "generatoare.h"
+#include "raport.h"
 #include "rulare.h"
 
 #include <algorithm>
@@ -137,25 +138,8 @@ std::vector<std::string> lines(std::string text, bool exact) {
     return result;
 }
 
-// A text for the report: control characters shown as ^X, cut to about `width` bytes.
-std::string cut(const std::string& line, size_t width) {
-    std::string s;
-    for (unsigned char c : line) {
-        if (c < 32 || c == 127)
-            s += "^" + std::string(1, static_cast<char>((c + 64) % 128));
-        else
-            s += static_cast<char>(c);
-    }
-    if (s.size() > width) {
-        size_t cut = width;
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
-            cut--;
-        s = s.substr(0, cut) + "...";
-    }
-    return s;
-}
-
-// "" when they match, else the first line that differs, expected against received.
+// "" when they match, else the report's line on the first line that differs, expected against
+// received.
 std::string difference(const std::string& expected, const std::string& received, bool exact) {
     if (exact ? expected == received : lines(expected, false) == lines(received, false))
         return "";
@@ -163,9 +147,7 @@ std::string difference(const std::string& expected, const std::string& received,
     size_t k = 0;
     while (k < a.size() && k < b.size() && a[k] == b[k])
         k++;
-    const std::string want = k < a.size() ? "\"" + cut(a[k], 30) + "\"" : "(nimic)";
-    const std::string got = k < b.size() ? "\"" + cut(b[k], 30) + "\"" : "(nimic)";
-    return "linia " + std::to_string(k + 1) + ": asteptat " + want + ", primit " + got;
+    return line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr);
 }
 
 // ---- running ----
@@ -178,6 +160,7 @@ struct Ran {
     bool has_output_file = false;
     std::string output_file;
     std::map<std::string, std::string> files; // the working directory afterwards
+    std::vector<std::string> left; // the names it left there besides the task files, sorted
 };
 
 Ran run_in_scratch(const std::string& program, const Test& test, const std::string& output,
@@ -198,6 +181,14 @@ Ran run_in_scratch(const std::string& program, const Test& test, const std::stri
         r.has_output_file = true;
         r.output_file = read_file(dir / output);
     }
+    // A solution may have made its directory unreadable or removed it: then it left nothing.
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!test.files.count(name))
+            r.left.push_back(name + (it->is_directory(error) ? "/" : ""));
+    }
+    std::sort(r.left.begin(), r.left.end());
     return r;
 }
 
@@ -323,8 +314,15 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
         }
         std::printf("%5zu  %-38s %-34s %7.2f s %10s\n", k + 1, cut(e.test.what, 36).c_str(),
                     verdict.c_str(), o.seconds, mb(o.peak_kb).c_str());
-        if (!detail.empty())
-            std::printf("       %s\n", detail.c_str());
+        // Under a failing verdict, what shows the case.
+        std::string notes = detail;
+        if (verdict.rfind("Eroare la executie", 0) == 0)
+            notes += first_error_line(ran.err);
+        if (verdict == "Fisier de iesire lipsa")
+            notes += missing_output(exercise.output, ran.left, ran.out.size());
+        if (verdict != "OK")
+            notes += small_input(e.test);
+        std::fputs(notes.c_str(), stdout);
         std::fflush(stdout);
         if (verdict == "OK") {
             ok++;

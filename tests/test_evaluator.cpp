@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -149,6 +150,167 @@ TEST(Evaluator, SeedGivesTheTests) {
     EXPECT_EQ(first.count("evaluare/imagine_zone/test5/imagine.in"), 1u);
     EXPECT_EQ(kept("7"), first);
     EXPECT_NE(kept("8"), first);
+}
+
+// The lines under test K's verdict in a report of one solution, up to the next test's line.
+std::string notes(const std::string& report, int test) {
+    std::string found;
+    bool under = false;
+    for (const std::string& line : lines_of(report)) {
+        if (line.size() > 46 && std::isdigit(static_cast<unsigned char>(line[4])))
+            under = std::stoi(line.substr(0, 5)) == test;
+        else if (under && line.rfind("       ", 0) == 0)
+            found += line + "\n";
+        else
+            under = false;
+    }
+    return found;
+}
+
+// Under a failing verdict the report shows what the student needs to see the case: the bytes
+// around the first difference, the first line of standard error, the files left instead of the
+// output file, and the input when it is small. Each row grades the example alone.
+TEST(Evaluator, ReportShowsTheCase) {
+    struct Row {
+        std::string exercise, solution, notes;
+    };
+    const std::string stiva_typed =
+        "       intrarea tastata:\n         12\n         5\n         -3\n";
+    const std::string lista_typed = "       intrarea tastata:\n         1 2 3 0\n";
+    const std::string image = "       intrarea imagine.in:\n         4 5\n         1 1 0 0 1\n"
+                              "         0 1 0 1 0\n         0 0 0 0 0\n         1 2 1 0 1\n";
+    const std::vector<Row> rows = {
+        // Far into a long line: the common start is left out.
+        {"stiva_simpla", "fara_ultimul.cpp",
+         "       linia 1, coloana 53: asteptat ...\"un elementbaga un element125-3\", primit "
+         "...\"un elementbaga un element125\"\n" +
+             stiva_typed},
+        // In the middle: cut on both sides.
+        {"stiva_simpla", "prompt_gresit.cpp",
+         "       linia 1, coloana 32: asteptat ...\"ga un elementbaga un element12\"..., primit "
+         "...\"ga un elemnetbaga un elemnet12\"...\n" +
+             stiva_typed},
+        // Short lines are shown whole, with no column.
+        {"lista_inversa", "in_ordine.cpp",
+         "       linia 1: asteptat \"3 2 1\", primit \"1 2 3\"\n" + lista_typed},
+        // Columns count characters: ... is one, of three bytes.
+        {"zile", "litere_la_rand.cpp",
+         "       linia 1, coloana 29: asteptat ...\"artimiercurijoivineria a a a a\", primit "
+         "...\"artimiercurijoivineria b c d e\"\n"
+         "       intrarea tastata:\n         a\n         b\n         c\n         d\n         e\n"},
+        {"lista_inversa", "renunta.cpp",
+         "       prima linie din stderr: \"nu pot citi numerele\"\n" + lista_typed},
+        {"lista_inversa", "cade.cpp", lista_typed}, // nothing on stderr
+        {"imagine_zone", "alt_nume.cpp",
+         "       se astepta imagine.out; solutia a lasat: imagine.txt; a scris si pe ecran\n" +
+             image},
+        {"imagine_zone", "fara_fisier.cpp",
+         "       se astepta imagine.out; solutia nu a lasat niciun fisier\n" + image},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.solution);
+        Result r = evaluate({row.exercise, FIXTURES + row.solution, "-n", "0", "-t", "60"});
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_EQ(notes(r.out, 1), row.notes) << r.out;
+    }
+}
+
+// Outputs cut into lines as the default comparison sees them: the spaces at the end of a line
+// and one last line break do not count.
+std::vector<std::string> compared_lines(std::string text) {
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    std::vector<std::string> result = lines_of(text);
+    for (std::string& line : result)
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+    return result;
+}
+
+// A line's UTF-8 characters: each starts at a byte that is not a continuation byte.
+std::vector<std::string> utf8_characters(const std::string& line) {
+    std::vector<std::string> result;
+    for (unsigned char c : line)
+        if ((c & 0xC0) != 0x80 || result.empty())
+            result.emplace_back(1, static_cast<char>(c));
+        else
+            result.back() += static_cast<char>(c);
+    return result;
+}
+
+// What the report must say under a wrong answer, found from the kept outputs: the first line that
+// differs, and for a line over 30 characters the column of the first character that differs
+// and the 30 characters of each side from 10 before it (or fewer, so as to reach the end of the
+// longer line).
+std::string expected_difference(const std::string& expected, const std::string& received) {
+    const auto a = compared_lines(expected), b = compared_lines(received);
+    size_t k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k])
+        k++;
+    const auto x = k < a.size() ? utf8_characters(a[k]) : std::vector<std::string>{};
+    const auto y = k < b.size() ? utf8_characters(b[k]) : std::vector<std::string>{};
+    std::string text = "       linia " + std::to_string(k + 1);
+    size_t from = 0;
+    const size_t longest = std::max(x.size(), y.size());
+    if (longest > 30) {
+        size_t c = 0;
+        while (c < x.size() && c < y.size() && x[c] == y[c])
+            c++;
+        from = std::min(c < 10 ? 0 : c - 10, longest - 30);
+        if (k < a.size() && k < b.size())
+            text += ", coloana " + std::to_string(c + 1);
+    }
+    auto side = [from](bool present, const std::vector<std::string>& chars) {
+        if (!present)
+            return std::string("(nimic)");
+        std::string shown = from > 0 ? "...\"" : "\"";
+        for (size_t i = from; i < chars.size() && i < from + 30; i++)
+            shown += chars[i];
+        return shown + (chars.size() > from + 30 ? "\"..." : "\"");
+    };
+    return text + ": asteptat " + side(k < a.size(), x) + ", primit " + side(k < b.size(), y) +
+           "\n";
+}
+
+// The typed input shown whole when it has at most 10 lines and 400 bytes.
+std::string expected_input(const std::string& typed) {
+    const auto lines = lines_of(typed);
+    if (lines.size() > 10 || typed.size() > 400)
+        return "";
+    std::string shown = "       intrarea tastata:\n";
+    for (const std::string& line : lines)
+        shown += "         " + line + "\n";
+    return shown;
+}
+
+// Generated tests of every size: each wrong answer's notes, checked against the kept files.
+TEST(Evaluator, ReportedDifferencesMatchTheKeptFiles) {
+    struct Row {
+        std::string exercise, solution, tests;
+    };
+    const std::vector<Row> rows = {
+        {"stiva_simpla", "fara_ultimul.cpp", "12"},
+        {"stiva_simpla", "prompt_gresit.cpp", "6"},
+        {"lista_inversa", "in_ordine.cpp", "12"},
+        {"zile", "litere_la_rand.cpp", "12"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.solution);
+        Result r = evaluate({row.exercise, FIXTURES + row.solution, "-n", row.tests, "-t", "60"});
+        const int total = std::stoi(row.tests) + 1;
+        int wrong = 0;
+        for (int k = 1; k <= total; k++) {
+            const std::string kept = "evaluare/" + row.exercise + "/test" + std::to_string(k) + "/";
+            if (!r.files.count(kept))
+                continue; // passed
+            wrong++;
+            EXPECT_EQ(notes(r.out, k), expected_difference(r.files[kept + "asteptat/consola.txt"],
+                                                           r.files[kept + "primit/consola.txt"]) +
+                                           expected_input(r.files[kept + "tastatura.txt"]))
+                << "test" << k << "\n"
+                << r.out;
+        }
+        EXPECT_GE(wrong, total / 2) << r.out;
+    }
 }
 
 TEST(Evaluator, UsageErrors) {
