@@ -186,7 +186,7 @@ Ran run_in_scratch(const std::string& program, const Test& test, const std::stri
     for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!test.files.count(name))
-            r.left.push_back(name + (it->is_directory(error) ? "/" : ""));
+            r.left.push_back(name);
     }
     std::sort(r.left.begin(), r.left.end());
     return r;

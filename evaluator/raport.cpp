@@ -99,8 +99,7 @@ std::string small_input(const Test& test) {
     std::vector<std::pair<std::string, std::string>> parts;
     for (const auto& [name, text] : test.files)
         parts.push_back({"intrarea " + name, text});
-    // A test without task files is all typed, even when nothing is typed.
-    if (!test.typed.empty() || test.files.empty())
+    if (!test.typed.empty())
         parts.push_back({"intrarea tastata", test.typed});
     size_t lines = 0, bytes = 0;
     for (const auto& part : parts)
@@ -109,10 +108,6 @@ std::string small_input(const Test& test) {
         return "";
     std::string shown;
     for (const auto& [title, text] : parts) {
-        if (text.empty()) {
-            shown += INDENT + title + ": (nimic)\n";
-            continue;
-        }
         shown += INDENT + title + ":\n";
         size_t start = 0;
         while (start < text.size()) {
@@ -120,8 +115,6 @@ std::string small_input(const Test& test) {
             shown += INDENT + std::string("  ") + visible(text.substr(start, end - start)) + "\n";
             start = end + 1;
         }
-        if (text.back() != '\n')
-            shown += INDENT + std::string("  (fara sfarsit de linie)\n");
     }
     return shown;
 }

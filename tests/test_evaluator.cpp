@@ -271,27 +271,38 @@ std::string expected_difference(const std::string& expected, const std::string& 
            "\n";
 }
 
-// The typed input shown whole when it has at most 10 lines and 400 bytes.
-std::string expected_input(const std::string& typed) {
-    const auto lines = lines_of(typed);
-    if (lines.size() > 10 || typed.size() > 400)
+// An input shown whole when it has at most 10 lines and 400 bytes, a tab as ^I.
+std::string expected_input(const std::string& title, const std::string& text) {
+    const auto lines = lines_of(text);
+    if (lines.size() > 10 || text.size() > 400)
         return "";
-    std::string shown = "       intrarea tastata:\n";
-    for (const std::string& line : lines)
+    std::string shown = "       intrarea " + title + ":\n";
+    for (std::string line : lines) {
+        for (size_t tab; (tab = line.find('\t')) != std::string::npos;)
+            line.replace(tab, 1, "^I");
         shown += "         " + line + "\n";
+    }
     return shown;
 }
 
-// Generated tests of every size: each wrong answer's notes, checked against the kept files.
-TEST(Evaluator, ReportedDifferencesMatchTheKeptFiles) {
+// Generated tests of every size: the notes under each failing verdict, checked against the kept
+// files.
+TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
     struct Row {
         std::string exercise, solution, tests;
+        std::string input; // the task file, or "" for typed input
     };
     const std::vector<Row> rows = {
-        {"stiva_simpla", "fara_ultimul.cpp", "12"},
-        {"stiva_simpla", "prompt_gresit.cpp", "6"},
-        {"lista_inversa", "in_ordine.cpp", "12"},
-        {"zile", "litere_la_rand.cpp", "12"},
+        {"stiva_simpla", "fara_ultimul.cpp", "12", ""},
+        {"stiva_simpla", "prompt_gresit.cpp", "6", ""},
+        {"stiva_simpla", "fara_mesaje.cpp", "6", ""}, // a short line against a long one
+        {"lista_inversa", "in_ordine.cpp", "12", ""},
+        {"zile", "litere_la_rand.cpp", "12", ""},
+        {"majuscule", "fara_fisier.cpp", "8", ""},              // tabs in the input
+        {"fraza_cuvinte", "fara_fisier.cpp", "12", "fraza.in"}, // two lines, many bytes
+        // Many short lines: with 12 and 18 tests, grids of 11 lines and of 10.
+        {"imagine_zone", "fara_fisier.cpp", "12", "imagine.in"},
+        {"imagine_zone", "fara_fisier.cpp", "18", "imagine.in"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.solution);
@@ -303,11 +314,15 @@ TEST(Evaluator, ReportedDifferencesMatchTheKeptFiles) {
             if (!r.files.count(kept))
                 continue; // passed
             wrong++;
-            EXPECT_EQ(notes(r.out, k), expected_difference(r.files[kept + "asteptat/consola.txt"],
-                                                           r.files[kept + "primit/consola.txt"]) +
-                                           expected_input(r.files[kept + "tastatura.txt"]))
-                << "test" << k << "\n"
-                << r.out;
+            const std::string verdict =
+                row.exercise == "imagine_zone"
+                    ? "       se astepta imagine.out; solutia nu a lasat niciun fisier\n"
+                    : expected_difference(r.files[kept + "asteptat/consola.txt"],
+                                          r.files[kept + "primit/consola.txt"]);
+            const std::string input =
+                row.input.empty() ? expected_input("tastata", r.files[kept + "tastatura.txt"])
+                                  : expected_input(row.input, r.files[kept + row.input]);
+            EXPECT_EQ(notes(r.out, k), verdict + input) << "test" << k << "\n" << r.out;
         }
         EXPECT_GE(wrong, total / 2) << r.out;
     }
