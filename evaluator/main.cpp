@@ -25,6 +25,7 @@ namespace {
 
 const char* const USAGE =
     "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
+    "      sau: evaluator EXERCITIU --enunt\n"
     "Evalueaza fiecare SOLUTIE (un fisier .cpp, care se compileaza, sau un executabil) a\n"
     "exercitiului EXERCITIU pe exemplul lui si pe teste generate, comparand-o cu programul\n"
     "model din acelasi director cu evaluatorul.\n"
@@ -39,6 +40,7 @@ const char* const USAGE =
     "  -e, --exact         compara octet cu octet (implicit: spatiile de la capat de rand si\n"
     "                      lipsa ultimului sfarsit de linie sunt iertate)\n"
     "  -p, --pastreaza     pastreaza fisierele fiecarui test, nu doar ale celor gresite\n"
+    "      --enunt         afiseaza enuntul exercitiului, fara sa evalueze ceva\n"
     "  -h, --help          acest text\n"
     "\n"
     "Testele gresite se pastreaza in evaluare/EXERCITIU/testK/. Solutia ruleaza cu drepturile\n"
@@ -54,7 +56,17 @@ struct Settings {
     long long memory_mb = 0; // 0: from the model's peak
     bool exact = false;
     bool keep_all = false;
+    bool statement = false; // only print the statement
 };
+
+// The folder of an exercise's statement and example. The one place that knows where they are.
+fs::path exercise_folder(const std::string& exercise) {
+    return fs::path(EXAMPLES_DIR) / exercise;
+}
+
+fs::path statement_file(const std::string& exercise) {
+    return exercise_folder(exercise) / "enunt.md";
+}
 
 [[noreturn]] void usage_error(const std::string& message) {
     std::fprintf(stderr, "evaluator: %s\n(evaluator --help arata utilizarea)\n", message.c_str());
@@ -101,17 +113,24 @@ Settings parse(int argc, char** argv) {
             s.exact = true;
         } else if (arg == "-p" || arg == "--pastreaza") {
             s.keep_all = true;
+        } else if (arg == "--enunt") {
+            s.statement = true;
         } else if (!arg.empty() && arg[0] == '-') {
             usage_error("optiune necunoscuta \"" + arg + "\"");
         } else {
             words.push_back(arg);
         }
     }
-    if (words.size() < 2)
+    if (words.size() < (s.statement ? 1u : 2u))
         usage_error("lipseste exercitiul sau solutia");
     s.exercise = words[0];
     if (!find_exercise(s.exercise))
         usage_error("exercitiu necunoscut \"" + s.exercise + "\"");
+    if (s.statement) {
+        if (words.size() > 1)
+            usage_error("--enunt cere doar exercitiul, fara solutie");
+        return s;
+    }
     s.solutions.assign(words.begin() + 1, words.end());
     for (const std::string& solution : s.solutions)
         if (!fs::is_regular_file(solution))
@@ -254,6 +273,12 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
     g.name = name;
     std::printf("\nSolutia %s, exercitiul %s, %zu teste\n", solution.c_str(), exercise.name.c_str(),
                 expected.size());
+    const fs::path statement = statement_file(exercise.name);
+    if (fs::is_regular_file(statement))
+        std::printf("Enuntul: %s (il afiseaza: evaluator %s --enunt)\n", statement.string().c_str(),
+                    exercise.name.c_str());
+    else
+        std::printf("Enuntul lipseste: %s\n", statement.string().c_str());
     std::printf("%5s  %-38s %-34s %9s %10s\n", "test", "ce este", "verdict", "timp", "memorie");
 
     std::string program = solution;
@@ -357,6 +382,14 @@ int main(int argc, char** argv) {
     start_runner();
     const Settings s = parse(argc, argv);
     const Exercise& exercise = *find_exercise(s.exercise);
+    if (s.statement) {
+        const fs::path statement = statement_file(exercise.name);
+        if (!fs::is_regular_file(statement))
+            usage_error("nu exista enuntul " + statement.string());
+        const std::string text = read_file(statement.string());
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     const std::string model = self_directory() + "/" + exercise.name;
     if (access(model.c_str(), X_OK) != 0)
         usage_error("nu exista programul model " + model + " (construiti-l cu make)");
@@ -368,7 +401,7 @@ int main(int argc, char** argv) {
 
     // The tests: the exercise's example first, then the generated ones; the model's answers.
     std::vector<Test> tests;
-    const fs::path example = fs::path(EXAMPLES_DIR) / exercise.name;
+    const fs::path example = exercise_folder(exercise.name);
     if (fs::is_directory(example)) {
         Test t{"exemplul din examples/" + exercise.name, {}, ""};
         for (const auto& entry : fs::directory_iterator(example)) {

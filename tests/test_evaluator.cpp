@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "rulare.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@ namespace {
 
 const std::string FIXTURES = std::string(SOURCE_DIR) + "/tests/solutii/";
 const std::string MODELS = PROGRAMS_DIR;
+const char* const EXERCISES[] = {
+    "lemmings_table", "lemmings",      "piata",          "ciocolata_drum", "imagine_zone",
+    "zile",           "fraza_cuvinte", "fraza_litere",   "cuvant_st_dr",   "cuvant_lista",
+    "stiva_resturi",  "stiva_simpla",  "lista_stergeri", "lista_inversa",  "majuscule"};
 
 Result evaluate(const std::vector<std::string>& args, const Files& files = {}) {
     Options options;
@@ -41,10 +46,7 @@ std::vector<std::string> verdicts(const std::string& report) {
 // Each model graded against itself scores 100: every generated input is one the model accepts,
 // and the limits taken from the model's own time and memory pass it, a sanitizer build too.
 TEST(Evaluator, EveryModelScoresFullMarks) {
-    for (const char* exercise :
-         {"lemmings_table", "lemmings", "piata", "ciocolata_drum", "imagine_zone", "zile",
-          "fraza_cuvinte", "fraza_litere", "cuvant_st_dr", "cuvant_lista", "stiva_resturi",
-          "stiva_simpla", "lista_stergeri", "lista_inversa", "majuscule"}) {
+    for (const char* exercise : EXERCISES) {
         // A time limit far above the model's own, so that a loaded machine cannot fail it.
         Result r = evaluate({exercise, MODELS + "/" + exercise, "--teste", "5", "--timp", "60"});
         EXPECT_EQ(r.status, 0) << exercise << "\n" << r.out << r.err;
@@ -328,6 +330,28 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
     }
 }
 
+// --enunt prints the exercise's statement as it is in its folder, and every report names it.
+TEST(Evaluator, Statement) {
+    for (const char* exercise : EXERCISES) {
+        SCOPED_TRACE(exercise);
+        const std::string file = std::string(SOURCE_DIR) + "/examples/" + exercise + "/enunt.md";
+        const std::string statement = read_file(file);
+        ASSERT_FALSE(statement.empty());
+        Result r = evaluate({exercise, "--enunt"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, statement);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.files.empty());
+    }
+    Result r = evaluate({"lista_inversa", MODELS + "/lista_inversa", "-n", "0", "-t", "60"});
+    const auto lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[1], "Solutia " + MODELS + "/lista_inversa, exercitiul lista_inversa, 1 teste");
+    EXPECT_EQ(lines[2], "Enuntul: " + std::string(SOURCE_DIR) +
+                            "/examples/lista_inversa/enunt.md (il afiseaza: evaluator "
+                            "lista_inversa --enunt)");
+}
+
 TEST(Evaluator, UsageErrors) {
     struct Row {
         std::vector<std::string> args;
@@ -339,6 +363,9 @@ TEST(Evaluator, UsageErrors) {
         {{"piata"}, "lipseste exercitiul sau solutia"},
         {{"piata", MODELS + "/piata", "--teste", "x"}, "--teste cere un numar intre 0 si 1000"},
         {{"piata", MODELS + "/piata", "--fara"}, "optiune necunoscuta \"--fara\""},
+        {{"piata", MODELS + "/piata", "--enunt"}, "--enunt cere doar exercitiul, fara solutie"},
+        {{"--enunt"}, "lipseste exercitiul sau solutia"},
+        {{"piatra", "--enunt"}, "exercitiu necunoscut \"piatra\""},
     };
     for (const Row& row : rows) {
         Result r = evaluate(row.args);
@@ -349,6 +376,7 @@ TEST(Evaluator, UsageErrors) {
     Result help = evaluate({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Utilizare: evaluator EXERCITIU SOLUTIE...", 0), 0u);
+    EXPECT_NE(help.out.find("\n      sau: evaluator EXERCITIU --enunt\n"), std::string::npos);
 }
 
 } // namespace
