@@ -1,7 +1,8 @@
-// Gives up before reading anything: two lines on standard error, exit status 1.
+// Gives up before reading anything: on standard error an empty line, then two lines of message;
+// exit status 1.
 #include <cstdio>
 
 int main() {
-    std::fputs("nu pot citi numerele\nal doilea rand nu se arata\n", stderr);
+    std::fputs("\nnu pot citi numerele\nal doilea rand nu se arata\n", stderr);
     return 1;
 }
