@@ -195,7 +195,7 @@ TEST(Evaluator, ReportShowsTheCase) {
         // Short lines are shown whole, with no column.
         {"lista_inversa", "in_ordine.cpp",
          "       linia 1: asteptat \"3 2 1\", primit \"1 2 3\"\n" + lista_typed},
-        // Columns count characters: ... is one, of three bytes.
+        // Near the end of a line just over the cut.
         {"zile", "litere_la_rand.cpp",
          "       linia 1, coloana 29: asteptat ...\"artimiercurijoivineria a a a a\", primit "
          "...\"artimiercurijoivineria b c d e\"\n"
@@ -299,8 +299,8 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
         {"stiva_simpla", "prompt_gresit.cpp", "6", ""},
         {"stiva_simpla", "fara_mesaje.cpp", "6", ""}, // a short line against a long one
         {"lista_inversa", "in_ordine.cpp", "12", ""},
-        {"zile", "litere_la_rand.cpp", "12", ""},
-        {"majuscule", "fara_fisier.cpp", "8", ""},              // tabs in the input
+        {"zile", "litere_la_rand.cpp", "12", ""},  // letters of two bytes before the difference
+        {"majuscule", "fara_fisier.cpp", "8", ""}, // tabs in the input
         {"fraza_cuvinte", "fara_fisier.cpp", "12", "fraza.in"}, // two lines, many bytes
         // Many short lines: with 12 and 18 tests, grids of 11 lines and of 10.
         {"imagine_zone", "fara_fisier.cpp", "12", "imagine.in"},
