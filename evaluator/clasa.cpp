@@ -166,6 +166,15 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
 
 namespace {
 
+// A note of the report, as the page shows it: without its indent and its last line break.
+std::string trimmed(const std::string& note) {
+    const size_t start = note.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return "";
+    const size_t end = note.find_last_not_of('\n');
+    return note.substr(start, end + 1 - start);
+}
+
 // The input when it is small enough to show whole (up to 10 lines and 400 bytes), else "".
 std::string page_input(const Test& test) {
     std::string text = test.typed;
@@ -285,7 +294,7 @@ void failures(std::ostream& out, const Session& session, const std::vector<Grade
                 << "</b> (" << html(k < session.tests.size() ? session.tests[k].what : "")
                 << "): " << html(r.verdict) << "</p>\n";
             if (!r.detail.empty())
-                out << "<p>" << html(r.detail) << "</p>\n";
+                out << "<p>" << html(trimmed(r.detail)) << "</p>\n";
             if (k < session.tests.size()) {
                 const Test& t = session.tests[k];
                 const std::string input = page_input(t);

@@ -8,6 +8,7 @@
 #include "clasa.h"
 #include "generatoare.h"
 #include "paralel.h"
+#include "raport.h"
 #include "rulare.h"
 #include "set_teste.h"
 
@@ -27,7 +28,8 @@ namespace {
 
 const char* const USAGE =
     "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
-    "           evaluator EXERCITIU --exporta DIR [optiuni]\n"
+    "      sau: evaluator EXERCITIU --exporta DIR [optiuni]\n"
+    "      sau: evaluator EXERCITIU --enunt\n"
     "Evalueaza fiecare SOLUTIE (un fisier .cpp, care se compileaza, sau un executabil) a\n"
     "exercitiului EXERCITIU pe exemplul lui si pe teste generate, comparand-o cu programul\n"
     "model din acelasi director cu evaluatorul.\n"
@@ -49,6 +51,7 @@ const char* const USAGE =
     "                      NN-EXERCITIU.ok si README.txt; solutiile pot lipsi\n"
     "      --din DIR       evalueaza pe testele din DIR (asezate ca la --exporta) in locul\n"
     "                      celor generate; raspunsurile asteptate sunt fisierele .ok\n"
+    "      --enunt         afiseaza enuntul exercitiului, fara sa evalueze ceva\n"
     "  -h, --help          acest text\n"
     "\n"
     "Testele gresite se pastreaza in evaluare/EXERCITIU/testK/. Solutia ruleaza cu drepturile\n"
@@ -66,8 +69,25 @@ struct Settings {
     bool keep_all = false;
     std::string csv, page;            // --csv, --raport: "" for none
     std::string export_dir, from_dir; // --exporta, --din: "" for none
-    int threads = 1; // runs at once: one, until the runner takes runs from several threads
+    int threads = 1;        // runs at once: one, until the runner takes runs from several threads
+    bool statement = false; // only print the statement
 };
+
+std::string self_directory();
+
+// The folder of an exercise's statement and example. The one place that knows where they are:
+// installed, under ../share/ beside the evaluator's own folder; else in the source tree.
+fs::path exercise_folder(const std::string& exercise) {
+    const fs::path installed = fs::path(self_directory()) / INSTALLED_EXAMPLES;
+    std::error_code error;
+    if (fs::is_directory(installed, error))
+        return installed.lexically_normal() / exercise;
+    return fs::path(EXAMPLES_DIR) / exercise;
+}
+
+fs::path statement_file(const std::string& exercise) {
+    return exercise_folder(exercise) / "enunt.md";
+}
 
 [[noreturn]] void usage_error(const std::string& message) {
     std::fprintf(stderr, "evaluator: %s\n(evaluator --help arata utilizarea)\n", message.c_str());
@@ -128,17 +148,24 @@ Settings parse(int argc, char** argv) {
             s.export_dir = path_option(arg, value), k++;
         } else if (arg == "--din") {
             s.from_dir = path_option(arg, value), k++;
+        } else if (arg == "--enunt") {
+            s.statement = true;
         } else if (!arg.empty() && arg[0] == '-') {
             usage_error("optiune necunoscuta \"" + arg + "\"");
         } else {
             words.push_back(arg);
         }
     }
-    if (words.empty() || (words.size() < 2 && s.export_dir.empty()))
+    if (words.empty() || words.size() < (s.statement || !s.export_dir.empty() ? 1u : 2u))
         usage_error("lipseste exercitiul sau solutia");
     s.exercise = words[0];
     if (!find_exercise(s.exercise))
         usage_error("exercitiu necunoscut \"" + s.exercise + "\"");
+    if (s.statement) {
+        if (words.size() > 1)
+            usage_error("--enunt cere doar exercitiul, fara solutie");
+        return s;
+    }
     s.solutions.assign(words.begin() + 1, words.end());
     for (const std::string& solution : s.solutions)
         if (!fs::is_regular_file(solution))
@@ -165,25 +192,8 @@ std::vector<std::string> lines(std::string text, bool exact) {
     return result;
 }
 
-// A text for the report: control characters shown as ^X, cut to about `width` bytes.
-std::string cut(const std::string& line, size_t width) {
-    std::string s;
-    for (unsigned char c : line) {
-        if (c < 32 || c == 127)
-            s += "^" + std::string(1, static_cast<char>((c + 64) % 128));
-        else
-            s += static_cast<char>(c);
-    }
-    if (s.size() > width) {
-        size_t cut = width;
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
-            cut--;
-        s = s.substr(0, cut) + "...";
-    }
-    return s;
-}
-
-// "" when they match, else the first line that differs, expected against received.
+// "" when they match, else the report's line on the first line that differs, expected against
+// received.
 std::string difference(const std::string& expected, const std::string& received, bool exact) {
     if (exact ? expected == received : lines(expected, false) == lines(received, false))
         return "";
@@ -191,9 +201,7 @@ std::string difference(const std::string& expected, const std::string& received,
     size_t k = 0;
     while (k < a.size() && k < b.size() && a[k] == b[k])
         k++;
-    const std::string want = k < a.size() ? "\"" + cut(a[k], 30) + "\"" : "(nimic)";
-    const std::string got = k < b.size() ? "\"" + cut(b[k], 30) + "\"" : "(nimic)";
-    return "linia " + std::to_string(k + 1) + ": asteptat " + want + ", primit " + got;
+    return line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr);
 }
 
 // ---- running ----
@@ -209,6 +217,7 @@ struct Ran {
     bool has_output_file = false;
     std::string output_file;
     std::map<std::string, std::string> files; // the working directory afterwards
+    std::vector<std::string> left; // the names it left there besides the task files, sorted
 };
 
 // Runs the program on a test in `scratch`, a directory of this run alone, and removes it after.
@@ -230,6 +239,14 @@ Ran run_in_scratch(const std::string& program, const Test& test, const std::stri
         r.has_output_file = true;
         r.output_file = read_file(dir / output);
     }
+    // A solution may have made its directory unreadable or removed it: then it left nothing.
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!test.files.count(name))
+            r.left.push_back(name);
+    }
+    std::sort(r.left.begin(), r.left.end());
     fs::remove_all(scratch);
     return r;
 }
@@ -363,21 +380,32 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, 
     char line[256];
     std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
                   cut(e.test.what, 36).c_str(), verdict.c_str(), o.seconds, mb(o.peak_kb).c_str());
-    t.lines = line;
-    if (!detail.empty())
-        t.lines += "       " + detail + "\n";
+    // Under a failing verdict, what shows the case.
+    t.lines = line + detail;
+    if (verdict.rfind("Eroare la executie", 0) == 0)
+        t.lines += first_error_line(ran.err);
+    if (verdict == "Fisier de iesire lipsa")
+        t.lines += missing_output(exercise.output, ran.left, ran.out.size());
+    if (verdict != "OK")
+        t.lines += small_input(e.test);
     if (verdict != "OK" || s.keep_all)
         keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran);
     return t;
 }
 
 std::string report_header(const Grade& g, const Exercise& exercise, size_t tests) {
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "\nSolutia %s, exercitiul %s, %zu teste\n%5s  %-38s %-34s %9s %10s\n",
-                  g.path.c_str(), exercise.name.c_str(), tests, "test", "ce este", "verdict",
-                  "timp", "memorie");
-    return text;
+    std::string text = "\nSolutia " + g.path + ", exercitiul " + exercise.name + ", " +
+                       std::to_string(tests) + " teste\n";
+    const fs::path statement = statement_file(exercise.name);
+    if (fs::is_regular_file(statement))
+        text += "Enuntul: " + statement.string() + " (il afiseaza: evaluator " + exercise.name +
+                " --enunt)\n";
+    else
+        text += "Enuntul lipseste: " + statement.string() + "\n";
+    char columns[160];
+    std::snprintf(columns, sizeof columns, "%5s  %-38s %-34s %9s %10s\n", "test", "ce este",
+                  "verdict", "timp", "memorie");
+    return text + columns;
 }
 
 std::string compile_error_report(const Compiled& c) {
@@ -537,19 +565,10 @@ std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
     return grades;
 }
 
-// The examples: installed under ../share/ beside the installed binary, else the source tree's.
-fs::path examples_directory() {
-    const fs::path installed = fs::path(self_directory()) / INSTALLED_EXAMPLES;
-    std::error_code error;
-    if (fs::is_directory(installed, error))
-        return installed.lexically_normal();
-    return EXAMPLES_DIR;
-}
-
 // The exercise's example first, then the generated tests.
 std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise) {
     std::vector<Test> tests;
-    const fs::path example = examples_directory() / exercise.name;
+    const fs::path example = exercise_folder(exercise.name);
     if (fs::is_directory(example)) {
         Test t{"exemplul din examples/" + exercise.name, {}, ""};
         for (const auto& entry : fs::directory_iterator(example)) {
@@ -653,6 +672,14 @@ int main(int argc, char** argv) {
     start_runner();
     const Settings s = parse(argc, argv);
     const Exercise& exercise = *find_exercise(s.exercise);
+    if (s.statement) {
+        const fs::path statement = statement_file(exercise.name);
+        if (!fs::is_regular_file(statement))
+            usage_error("nu exista enuntul " + statement.string());
+        const std::string text = read_file(statement.string());
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     const std::string model = self_directory() + "/" + exercise.name;
     if (access(model.c_str(), X_OK) != 0)
         usage_error("nu exista programul model " + model + " (construiti-l cu make)");

@@ -123,7 +123,10 @@ TEST(Clasa, SummaryCsvAndPage) {
     EXPECT_EQ(count(page, "\">OK</td>"), 7u);
     EXPECT_EQ(count(page, "<td colspan=\"4\""), 1u);
     // Below: the first difference, the small input, the compiler's message.
-    EXPECT_NE(page.find("<p>linia 1: asteptat &quot;"), std::string::npos);
+    EXPECT_NE(
+        page.find("<p>linia 1, coloana 2: asteptat &quot;1546205484 665625233 814450647&quot;..., "
+                  "primit &quot;1186651572 833339591 977114843&quot;...</p>"),
+        std::string::npos);
     EXPECT_NE(
         page.find("<p><b>test 1</b> (exemplul din examples/lista_inversa): Eroare la "
                   "executie (SIGSEGV)</p>\n<p>Intrarea (tastatura):</p>\n<pre>1 2 3 0\n</pre>"),
