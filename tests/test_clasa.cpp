@@ -250,6 +250,13 @@ TEST(Clasa, InstalledEvaluator) {
     EXPECT_EQ(r.files["evaluare/lista_inversa/test1/tastatura.txt"], "7 8 0\n");
     EXPECT_EQ(r.files["evaluare/lista_inversa/test1/asteptat/consola.txt"], "8 7 \n");
     EXPECT_EQ(r.files.count("evaluare/lista_inversa/test3/"), 1u);
+
+    // The statement too is the installed one.
+    ASSERT_TRUE(write_file((example / "enunt.md").string(), "# Enuntul instalat\n"));
+    Result statement =
+        evaluate({"lista_inversa", "--enunt"}, {}, (prefix / "bin/evaluator").string());
+    EXPECT_EQ(statement.status, 0) << statement.err;
+    EXPECT_EQ(statement.out, "# Enuntul instalat\n");
 }
 
 } // namespace
