@@ -2,7 +2,9 @@
 
 #include "rulare.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
@@ -40,8 +42,11 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
                                          const std::string& dir,
                                          const std::vector<std::string>& env,
                                          const std::vector<std::string>& readable) {
-    std::vector<std::string> c = {find_bwrap(),    "--unshare-all", "--die-with-parent",
-                                  "--new-session", "--cap-drop",    "ALL"};
+    // No process of bwrap's own at PID 1, so that the program's CPU time and memory reach the
+    // runner when it waits for bwrap; see the end of the command for what is at PID 1.
+    std::vector<std::string> c = {
+        find_bwrap(),    "--unshare-all", "--as-pid-1", "--die-with-parent",
+        "--new-session", "--cap-drop",    "ALL"};
     for (const char* name : SYSTEM) {
         std::error_code error;
         const fs::file_status status = fs::symlink_status(name, error);
@@ -72,10 +77,25 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
             c.insert(c.end(),
                      {"--setenv", variable.substr(0, equals), variable.substr(equals + 1)});
     }
-    c.push_back("--");
-    c.push_back(program);
+    // The kernel spares PID 1 of a namespace the signals it has no handler for (an abort, the
+    // write cap): the program runs below a `timeout` that waits for it, stays silent, and ends
+    // with 128 + the signal that ended it.
+    c.insert(c.end(), {"--", "/usr/bin/timeout", "0", program});
     c.insert(c.end(), argv.begin() + 1, argv.end());
     return c;
+}
+
+int sandbox_start_error(int status, const std::string& line) {
+    const std::string said = "/usr/bin/timeout: failed to run command ";
+    const size_t colon = line.rfind(": ");
+    if ((status != 126 && status != 127) || line.compare(0, said.size(), said) != 0 ||
+        colon == std::string::npos)
+        return 0;
+    const std::string reason = line.substr(colon + 2);
+    for (int e = 1; e < 200; e++)
+        if (reason == std::strerror(e))
+            return e;
+    return ENOEXEC;
 }
 
 std::string isolation_problem() {

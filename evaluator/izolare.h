@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The errno of a program that could not start in the sandbox, from its exit status and the first
+// line of its standard error; 0 when it started.
+int sandbox_start_error(int status, const std::string& line);
+
 // "" when bwrap can build a sandbox here, else why not (bwrap missing, or refused, e.g. where
 // user namespaces are disabled). Tried once, on the first call; thread-safe.
 std::string isolation_problem();

@@ -158,8 +158,14 @@ void redirect(int fd, const char* path, int flags, int report, const char* step)
     }
 }
 
+// Sets a limit, as far as the hard limit that the caller was given lets it.
 void limit(int resource, long long bytes, int report, const char* step) {
-    const rlimit cap{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    rlimit cap{};
+    if (getrlimit(resource, &cap) != 0)
+        child_fails(report, "getrlimit", step, false);
+    if (cap.rlim_max == RLIM_INFINITY || static_cast<rlim_t>(bytes) < cap.rlim_max)
+        cap.rlim_max = static_cast<rlim_t>(bytes);
+    cap.rlim_cur = cap.rlim_max;
     if (setrlimit(resource, &cap) != 0)
         child_fails(report, "setrlimit", step, false);
 }
@@ -174,14 +180,6 @@ void close_from(int first, int keep) {
     for (int fd = first; fd < 4096; fd++)
         if (fd != keep)
             close(fd);
-}
-
-// The errno whose message is `text`, or 0.
-int errno_of(const std::string& text) {
-    for (int e = 1; e < 200; e++)
-        if (text == std::strerror(e))
-            return e;
-    return 0;
 }
 
 Outcome run_here(const Request& r) {
@@ -261,11 +259,11 @@ Outcome run_here(const Request& r) {
         if (r.limits.stack_bytes > 0)
             limit(RLIMIT_STACK, r.limits.stack_bytes, fd, "RLIMIT_STACK");
         if (cpu_limit > 0) {
-            // A backstop only, per process: the watcher below counts the whole tree.
+            // A backstop only, per process, where the hard limit allows it: the watcher below
+            // counts the whole tree.
             const rlim_t seconds = static_cast<rlim_t>(std::ceil(cpu_limit)) + 1;
             const rlimit cap{seconds, seconds + 1};
-            if (setrlimit(RLIMIT_CPU, &cap) != 0)
-                child_fails(fd, "setrlimit", "RLIMIT_CPU", false);
+            setrlimit(RLIMIT_CPU, &cap);
         }
         if (!r.limits.isolated && !r.dir.empty() && chdir(r.dir.c_str()) != 0)
             child_fails(fd, "chdir", r.dir.c_str(), false);
@@ -342,23 +340,17 @@ Outcome run_here(const Request& r) {
     else if (WIFSIGNALED(status))
         outcome.signal = WTERMSIG(status);
     if (r.limits.isolated && outcome.exit_code > 128 && outcome.exit_code < 128 + 65) {
-        // bwrap ends with 128 + the signal that ended the program, as a shell does.
+        // The sandbox ends with 128 + the signal that ended the program, as a shell does.
         outcome.signal = outcome.exit_code - 128;
         outcome.exit_code = -1;
     }
-    if (r.limits.isolated && outcome.exit_code == 1 && !r.err.empty() && r.err != "-") {
-        // bwrap says so when exec fails inside the sandbox, and ends with status 1.
+    if (r.limits.isolated && !r.err.empty() && r.err != "-") {
         std::ifstream err(r.err);
         std::string line;
         std::getline(err, line);
-        const std::string prefix = "bwrap: execvp ";
-        const size_t colon = line.rfind(": ");
-        if (line.compare(0, prefix.size(), prefix) == 0 && colon > prefix.size()) {
-            outcome.start_error = errno_of(line.substr(colon + 2));
-            if (outcome.start_error == 0)
-                outcome.start_error = ENOEXEC;
+        outcome.start_error = sandbox_start_error(outcome.exit_code, line);
+        if (outcome.start_error != 0)
             outcome.exit_code = -1;
-        }
     }
     outcome.wrote_too_much = outcome.signal == SIGXFSZ;
     return outcome;
@@ -613,28 +605,21 @@ std::string runner_failure(const Outcome& o) {
 }
 
 std::string start_failure(const Outcome& o) {
-    std::string why;
     switch (o.start_error) {
+    case ENOENT: // the file is there: what is missing is what it needs to start
+        return "interpretor lipsa";
     case ENOEXEC:
-        why = "format de executabil necunoscut";
-        break;
+        return "format necunoscut";
     case EACCES:
-        why = "fara drept de executie";
-        break;
-    case ENOENT:
-        why = "lipseste fisierul sau interpretorul lui";
-        break;
+        return "fara drept de executie";
     case E2BIG:
-        why = "argumente prea lungi";
-        break;
+        return "argumente prea lungi";
     case ENOMEM:
-        why = "memorie insuficienta";
-        break;
+        return "memorie insuficienta";
     default:
-        why = "nu porneste";
+        const char* name = strerrorname_np(o.start_error);
+        return name ? name : "eroarea " + std::to_string(o.start_error);
     }
-    const char* name = strerrorname_np(o.start_error);
-    return why + " (" + (name ? name : std::to_string(o.start_error)) + ")";
 }
 
 std::string read_file(const std::string& path) {

@@ -52,7 +52,7 @@ Outcome run_program(const std::vector<std::string>& argv, const std::string& dir
 // "chdir /x: ENOENT (No such file or directory)": the caller cannot trust the outcome.
 std::string runner_failure(const Outcome& outcome);
 
-// Why the program could not start, e.g. "format de executabil necunoscut (ENOEXEC)".
+// Why the program could not start, in a few words, e.g. "format necunoscut".
 std::string start_failure(const Outcome& outcome);
 
 // Starts the runner. Call it first thing in main, before any large allocation and before any
