@@ -258,6 +258,11 @@ Outcome run_here(const Request& r) {
             limit(RLIMIT_AS, r.limits.address_bytes, fd, "RLIMIT_AS");
         if (r.limits.stack_bytes > 0)
             limit(RLIMIT_STACK, r.limits.stack_bytes, fd, "RLIMIT_STACK");
+        if (r.limits.writes_fail) {
+            // A file size cap of 0, with SIGXFSZ ignored, makes each write fail with EFBIG.
+            limit(RLIMIT_FSIZE, 0, fd, "RLIMIT_FSIZE");
+            signal(SIGXFSZ, SIG_IGN);
+        }
         if (cpu_limit > 0) {
             // A backstop only, per process, where the hard limit allows it: the watcher below
             // counts the whole tree.

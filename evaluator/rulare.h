@@ -23,6 +23,7 @@ struct Limits {
     long long address_bytes = 0;        // a cap on its address space (0: none)
     long long stack_bytes = 0;          // its stack limit (0: as inherited)
     bool isolated = false;              // inside a bubblewrap sandbox (izolare.h)
+    bool writes_fail = false;           // every write to a file fails, as on a full disk
 };
 
 struct Outcome {
