@@ -19,12 +19,16 @@ namespace {
 std::mutex scratch_lock;
 std::set<std::string> scratches;
 
+// The signals that stop the grading, but for those the evaluator was started ignoring (as
+// nohup, or a shell's background job, start it).
 sigset_t stopping_signals() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction now {};
+        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+            sigaddset(&set, signal);
+    }
     return set;
 }
 
