@@ -4,21 +4,27 @@
 //
 //     evaluator piata solutia_mea.cpp        compiles it, then grades it
 //     evaluator lista_inversa ./a.out        an executable
-//     evaluator fraza_cuvinte elevi/*.cpp    several solutions: a summary at the end
+//     evaluator fraza_cuvinte elevi/*/main.c several solutions: a summary at the end
 #include "clasa.h"
 #include "generatoare.h"
+#include "izolare.h"
+#include "oprire.h"
 #include "paralel.h"
 #include "raport.h"
 #include "rulare.h"
 #include "set_teste.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -30,20 +36,23 @@ const char* const USAGE =
     "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
     "      sau: evaluator EXERCITIU --exporta DIR [optiuni]\n"
     "      sau: evaluator EXERCITIU --enunt\n"
-    "Evalueaza fiecare SOLUTIE (un fisier .cpp, care se compileaza, sau un executabil) a\n"
-    "exercitiului EXERCITIU pe exemplul lui si pe teste generate, comparand-o cu programul\n"
+    "Evalueaza fiecare SOLUTIE (un fisier .cpp sau .c, care se compileaza, sau un executabil)\n"
+    "a exercitiului EXERCITIU pe exemplul lui si pe teste generate, comparand-o cu programul\n"
     "model din acelasi director cu evaluatorul.\n"
     "\n"
     "Optiuni:\n"
     "  -n, --teste N       numarul de teste generate (implicit 20)\n"
     "  -s, --samanta S     samanta testelor (implicit 1; aceeasi samanta, aceleasi teste)\n"
-    "  -t, --timp SEC      limita de timp pe test (implicit 1 s, sau de 3 ori timpul\n"
-    "                      modelului pe acel test daca e mai mult)\n"
-    "  -m, --memorie MB    limita de memorie (implicit 256 MB, sau de 2 ori memoria\n"
-    "                      modelului daca e mai mult)\n"
+    "  -t, --timp SEC      limita de timp de procesor pe test (implicit 1 s, sau de 3 ori\n"
+    "                      timpul modelului pe acel test daca e mai mult)\n"
+    "  -m, --memorie MB    limita de memorie, si a stivei (implicit 256 MB, sau de 2 ori\n"
+    "                      memoria modelului daca e mai mult)\n"
     "  -e, --exact         compara octet cu octet (implicit: spatiile de la capat de rand si\n"
-    "                      lipsa ultimului sfarsit de linie sunt iertate)\n"
+    "                      randurile goale de la sfarsit sunt iertate)\n"
     "  -p, --pastreaza     pastreaza fisierele fiecarui test, nu doar ale celor gresite\n"
+    "      --fara-izolare  ruleaza fara sandbox (bwrap), cu drepturile utilizatorului\n"
+    "  -j, --paralel N     cate rulari deodata (implicit: cate nuclee are calculatorul), cat\n"
+    "                      incap in memoria libera; verdictele sunt aceleasi pentru orice N\n"
     "      --csv FISIER    scrie un rand pe solutie: calea, punctajul, verdictul fiecarui test\n"
     "      --raport FISIER scrie o pagina HTML cu toata clasa: un rand pe solutie, o celula\n"
     "                      pe test colorata dupa verdict, apoi testele gresite\n"
@@ -54,9 +63,12 @@ const char* const USAGE =
     "      --enunt         afiseaza enuntul exercitiului, fara sa evalueze ceva\n"
     "  -h, --help          acest text\n"
     "\n"
-    "Testele gresite se pastreaza in evaluare/EXERCITIU/testK/. Solutia ruleaza cu drepturile\n"
-    "utilizatorului: evaluatorul ii limiteaza timpul, memoria si iesirea, dar nu o izoleaza.\n"
-    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel, 2 pentru o comanda gresita.\n";
+    "Testele gresite se pastreaza in evaluare/EXERCITIU/SOLUTIE/testK/. Fiecare rulare (si\n"
+    "compilarea) se face intr-un sandbox bwrap: fara retea, fara directorul personal, doar\n"
+    "directorul ei de lucru poate fi scris.\n"
+    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel, 2 pentru o comanda gresita sau o\n"
+    "solutie care nu se poate rula, 3 pentru o eroare interna (a evaluatorului sau a\n"
+    "sistemului), 128 + semnalul pentru o evaluare intrerupta (130 pentru Ctrl-C).\n";
 
 struct Settings {
     std::string exercise;
@@ -67,10 +79,11 @@ struct Settings {
     long long memory_mb = 0; // 0: from the model's peak
     bool exact = false;
     bool keep_all = false;
+    bool isolated = true;
     std::string csv, page;            // --csv, --raport: "" for none
     std::string export_dir, from_dir; // --exporta, --din: "" for none
-    int threads = 1;        // runs at once: one, until the runner takes runs from several threads
-    bool statement = false; // only print the statement
+    int threads = std::max(1u, std::thread::hardware_concurrency()); // --paralel
+    bool statement = false;                                          // only print the statement
 };
 
 std::string self_directory();
@@ -103,11 +116,35 @@ long long number_option(const std::string& option, const char* value, long long 
                     std::to_string(high));
     return x;
 }
-
 std::string path_option(const std::string& option, const char* value) {
     if (!value || *value == '\0')
         usage_error(option + " cere un nume de fisier sau de director");
     return value;
+}
+
+// What a solution is: a source that gets compiled, or a program that runs as it is.
+enum class Kind { cpp, c, program };
+
+Kind kind_of(const std::string& solution) {
+    const std::string extension = fs::path(solution).extension().string();
+    return extension == ".cpp" ? Kind::cpp : extension == ".c" ? Kind::c : Kind::program;
+}
+
+// "" when the solution is a source or a program that can start, else why it cannot.
+std::string why_not_runnable(const std::string& solution) {
+    if (kind_of(solution) != Kind::program)
+        return "";
+    std::error_code error;
+    if (fs::file_size(solution, error) == 0)
+        return "fisierul e gol";
+    if (access(solution.c_str(), X_OK) != 0)
+        return "nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c";
+    const std::string start = read_file(solution).substr(0, 4);
+    if (start != "\x7f"
+                 "ELF" &&
+        start.compare(0, 2, "#!") != 0)
+        return "nu e un executabil (ELF) si nici un script (#!), si nu e un fisier .cpp sau .c";
+    return "";
 }
 
 Settings parse(int argc, char** argv) {
@@ -140,6 +177,10 @@ Settings parse(int argc, char** argv) {
             s.exact = true;
         } else if (arg == "-p" || arg == "--pastreaza") {
             s.keep_all = true;
+        } else if (arg == "--fara-izolare") {
+            s.isolated = false;
+        } else if (arg == "-j" || arg == "--paralel") {
+            s.threads = static_cast<int>(number_option(arg, value, 1, 1024)), k++;
         } else if (arg == "--csv") {
             s.csv = path_option(arg, value), k++;
         } else if (arg == "--raport") {
@@ -167,33 +208,99 @@ Settings parse(int argc, char** argv) {
         return s;
     }
     s.solutions.assign(words.begin() + 1, words.end());
-    for (const std::string& solution : s.solutions)
+    std::vector<fs::path> seen;
+    for (const std::string& solution : s.solutions) {
         if (!fs::is_regular_file(solution))
             usage_error("nu exista solutia \"" + solution + "\"");
+        const std::string why = why_not_runnable(solution);
+        if (!why.empty())
+            usage_error("solutia \"" + solution + "\" nu se poate rula: " + why);
+        const fs::path path = fs::absolute(solution).lexically_normal();
+        if (std::find(seen.begin(), seen.end(), path) != seen.end())
+            usage_error("solutia \"" + solution + "\" apare de doua ori");
+        seen.push_back(path);
+    }
     return s;
 }
 
 // ---- comparing ----
 
-// The lines of a text, with the whitespace at the end of each line and a missing final line
-// break forgiven, as contest graders do.
-std::vector<std::string> lines(std::string text, bool exact) {
+// The lines of a text. Exact, every byte counts, the final line break too (as a last empty
+// line). Otherwise as white-diff does: the whitespace at the end of each line is forgiven, and
+// so are the lines left empty at the end, whatever side they are on.
+std::vector<std::string> lines(const std::string& text, bool exact) {
     std::vector<std::string> result;
-    if (!exact && !text.empty() && text.back() == '\n')
-        text.pop_back();
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!exact)
-            line.erase(line.find_last_not_of(" \t\r") + 1);
-        result.push_back(line);
+    if (text.empty())
+        return result;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        result.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
     }
-    if (exact && !text.empty() && text.back() == '\n')
-        result.push_back(""); // exact: the final line break counts too
+    if (exact)
+        return result;
+    for (std::string& line : result)
+        line.erase(line.find_last_not_of(" \t\r\f\v") + 1);
+    while (!result.empty() && result.back().empty())
+        result.pop_back();
     return result;
 }
 
+// The length of the valid UTF-8 character that starts at text[at], or 0 when it is not one.
+size_t utf8_length(const std::string& text, size_t at) {
+    const auto byte = [&](size_t k) {
+        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u;
+    };
+    const unsigned c = byte(0);
+    const auto continues = [&](size_t k, unsigned low, unsigned high) {
+        return byte(k) >= low && byte(k) <= high;
+    };
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return continues(1, 0x80, 0xBF) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+        return continues(1, low, high) && continues(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+        return continues(1, low, high) && continues(2, 0x80, 0xBF) && continues(3, 0x80, 0xBF) ? 4
+                                                                                               : 0;
+    }
+    return 0;
+}
+
+// A text as the report shows it: a byte that is not part of valid UTF-8 as \xHH, a control
+// character as ^X (line breaks and tabs kept where `lines_kept`), so that what a solution wrote
+// cannot garble the terminal.
+std::string shown(const std::string& text, bool lines_kept = false) {
+    std::string s;
+    for (size_t k = 0; k < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        const size_t length = utf8_length(text, k);
+        if (length == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            s += hex;
+            k++;
+        } else if (length == 1 && (c < 32 || c == 127) &&
+                   !(lines_kept && (c == '\n' || c == '\t'))) {
+            s += "^" + std::string(1, static_cast<char>((c + 64) % 128));
+            k++;
+        } else {
+            s.append(text, k, length);
+            k += length;
+        }
+    }
+    return s;
+}
+
 // "" when they match, else the report's line on the first line that differs, expected against
-// received.
+// received; a byte that is not UTF-8 shown as \xHH.
 std::string difference(const std::string& expected, const std::string& received, bool exact) {
     if (exact ? expected == received : lines(expected, false) == lines(received, false))
         return "";
@@ -201,12 +308,45 @@ std::string difference(const std::string& expected, const std::string& received,
     size_t k = 0;
     while (k < a.size() && k < b.size() && a[k] == b[k])
         k++;
-    return line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr);
+    return shown(line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr),
+                 true);
 }
 
 // ---- running ----
 
+// A failure of the evaluator itself or of its system, not of the solution: the grading stops.
+struct InternalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The reason of a failed file operation, in words.
+std::string reason(int error) {
+    switch (error) {
+    case ENOTDIR:
+    case EEXIST:
+        return "pe drum e un fisier, nu un director";
+    case EACCES:
+    case EPERM:
+        return "fara drept de scriere";
+    case ENOSPC:
+        return "discul e plin";
+    case EROFS:
+        return "sistem de fisiere doar pentru citire";
+    default:
+        const char* name = strerrorname_np(error);
+        return name ? name : "eroarea " + std::to_string(error);
+    }
+}
+
+void write_or_fail(const fs::path& path, const std::string& text) {
+    errno = 0;
+    if (!write_file(path.string(), text))
+        throw InternalError("nu se poate scrie " + path.string() + ": " +
+                            reason(errno ? errno : EIO));
+}
+
 fs::path scratch_root;
+bool isolated = false; // every run in a sandbox of its own
 
 // The most memory a compilation may take, as the memory budget of parallel runs counts it.
 const long long COMPILE_BYTES = 1ll << 30;
@@ -220,6 +360,27 @@ struct Ran {
     std::vector<std::string> left; // the names it left there besides the task files, sorted
 };
 
+// The sanitizers' settings of the caller, which a sandbox would otherwise drop: sanitizer builds
+// of the models then behave the same inside it as outside.
+std::vector<std::string> sanitizer_settings() {
+    std::vector<std::string> env;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name))
+            env.push_back(std::string(name) + "=" + value);
+    return env;
+}
+
+Outcome run_checked(const std::vector<std::string>& argv, const std::string& dir,
+                    const std::string& in, const std::string& out, const std::string& err,
+                    Limits limits, const std::vector<std::string>& readable = {}) {
+    static const std::vector<std::string> env = sanitizer_settings();
+    limits.isolated = isolated;
+    const Outcome o = run_program(argv, dir, in, out, err, limits, env, readable);
+    if (!runner_failure(o).empty())
+        throw InternalError("rularea lui " + argv[0] + " nu a pornit: " + runner_failure(o));
+    return o;
+}
+
 // Runs the program on a test in `scratch`, a directory of this run alone, and removes it after.
 Ran run_in_scratch(const std::string& program, const Test& test, const std::string& output,
                    const Limits& limits, const fs::path& scratch) {
@@ -227,11 +388,11 @@ Ran run_in_scratch(const std::string& program, const Test& test, const std::stri
     fs::remove_all(scratch);
     fs::create_directories(dir);
     for (const auto& [name, text] : test.files)
-        write_file(dir / name, text);
-    write_file(scratch / "tastatura.txt", test.typed);
+        write_or_fail(dir / name, text);
+    write_or_fail(scratch / "tastatura.txt", test.typed);
     Ran r;
     r.outcome =
-        run_program({program}, dir.string(), (scratch / "tastatura.txt").string(),
+        run_checked({program}, dir.string(), (scratch / "tastatura.txt").string(),
                     (scratch / "consola.txt").string(), (scratch / "erori.txt").string(), limits);
     r.out = read_file(scratch / "consola.txt");
     r.err = read_file(scratch / "erori.txt");
@@ -272,9 +433,95 @@ std::string on_path(const std::string& command) {
 struct Expected {
     Test test;
     std::string answer; // the model's output file or console
-    double seconds;
+    double seconds;     // the model's CPU time
     long long peak_kb;
 };
+
+// A solution as the report names it: its path, the shortest ending of the path that tells it
+// apart from the others graded with it (its row in the summary), and the folder that keeps its
+// failing tests.
+struct Solution {
+    std::string path, name;
+    fs::path kept;
+};
+
+// The shortest ending of each path, in whole components, that no other path ends with; the
+// paths all differ. Where the file names without their extension still tell the solutions
+// apart, those name the folders ("ion/main" for "ion/main.cpp").
+std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
+                                   const std::string& exercise) {
+    std::vector<std::vector<std::string>> full, bare;
+    for (const std::string& p : paths) {
+        std::vector<std::string> parts;
+        for (const fs::path& part : fs::absolute(p).lexically_normal().relative_path())
+            parts.push_back(part.string());
+        full.push_back(parts);
+        parts.back() = fs::path(parts.back()).stem().string();
+        bare.push_back(parts);
+    }
+    const auto ending = [](const std::vector<std::string>& parts, size_t k) {
+        fs::path p;
+        for (size_t j = parts.size() - std::min(k, parts.size()); j < parts.size(); j++)
+            p /= parts[j];
+        return p;
+    };
+    std::vector<fs::path> whole;
+    for (const auto& parts : bare)
+        whole.push_back(ending(parts, parts.size()));
+    const bool stems_differ = std::all_of(whole.begin(), whole.end(), [&](const fs::path& p) {
+        return std::count(whole.begin(), whole.end(), p) == 1;
+    });
+    const auto& keys = stems_differ ? bare : full;
+    std::vector<Solution> result;
+    for (size_t i = 0; i < paths.size(); i++) {
+        size_t k = 1;
+        for (; k < keys[i].size(); k++) {
+            bool alone = true;
+            for (size_t j = 0; j < paths.size(); j++)
+                alone = alone && (j == i || ending(keys[j], k) != ending(keys[i], k));
+            if (alone)
+                break;
+        }
+        result.push_back({paths[i], ending(full[i], k).string(),
+                          fs::path("evaluare") / exercise / ending(keys[i], k)});
+    }
+    return result;
+}
+
+// Removes a solution's kept tests of an earlier grading, and only those: the testK folders in
+// its own folder, then the folders left empty on the way up to evaluare/.
+void forget_kept(const fs::path& kept) {
+    if (!fs::is_directory(kept))
+        return;
+    for (const auto& entry : fs::directory_iterator(kept)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(0, 4, "test") == 0 &&
+            name.find_first_not_of("0123456789", 4) == std::string::npos)
+            fs::remove_all(entry.path());
+    }
+    for (fs::path dir = kept; dir.has_parent_path() && fs::is_empty(dir); dir = dir.parent_path())
+        fs::remove(dir);
+}
+
+// Fails at once, before any test runs, when the kept tests could not be written where they go.
+void check_kept_place(const fs::path& kept) {
+    for (fs::path dir = kept;; dir = dir.parent_path()) {
+        if (dir.empty())
+            dir = ".";
+        const fs::file_status status = fs::status(dir);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status))
+                throw InternalError("testele gresite nu se pot pastra in " + kept.string() + ": " +
+                                    dir.string() + " este un fisier, nu un director");
+            if (access(dir.c_str(), W_OK | X_OK) != 0)
+                throw InternalError("testele gresite nu se pot pastra in " + kept.string() + ": " +
+                                    dir.string() + " nu poate fi scris");
+            return;
+        }
+        if (dir == ".")
+            throw InternalError("directorul curent nu mai exista");
+    }
+}
 
 std::string mb(long long kb) {
     char text[32];
@@ -282,25 +529,45 @@ std::string mb(long long kb) {
     return text;
 }
 
-void keep(const fs::path& where, const Expected& e, const Exercise& exercise, const Ran& ran) {
+// What a solution wrote is kept up to this size, so that a runaway writer cannot fill the disk;
+// the test's own files are kept whole, as rerunning it needs them.
+const size_t KEPT_CAP = 1 << 20;
+
+// Keeps a failing test; returns a note for each file of the solution that was cut.
+std::vector<std::string> keep(const fs::path& where, const Expected& e, const Exercise& exercise,
+                              const Ran& ran) {
     fs::remove_all(where);
     fs::create_directories(where / "asteptat");
     fs::create_directories(where / "primit");
     for (const auto& [name, text] : e.test.files)
-        write_file(where / name, text);
+        write_or_fail(where / name, text);
     if (!e.test.typed.empty())
-        write_file(where / "tastatura.txt", e.test.typed);
+        write_or_fail(where / "tastatura.txt", e.test.typed);
     const std::string answer_name = exercise.output.empty() ? "consola.txt" : exercise.output;
-    write_file(where / "asteptat" / answer_name, e.answer);
+    write_or_fail(where / "asteptat" / answer_name, e.answer);
+    std::vector<std::string> notes;
+    const auto received = [&](const std::string& name, const std::string& text) {
+        write_or_fail(where / "primit" / name, text.substr(0, KEPT_CAP));
+        if (text.size() > KEPT_CAP)
+            notes.push_back("primit/" + name + " pastreaza doar primul 1 MB din " +
+                            mb(static_cast<long long>(text.size() >> 10)));
+    };
     if (exercise.output.empty() || ran.has_output_file)
-        write_file(where / "primit" / answer_name,
-                   exercise.output.empty() ? ran.out : ran.output_file);
+        received(answer_name, exercise.output.empty() ? ran.out : ran.output_file);
     if (!exercise.output.empty() && !ran.out.empty())
-        write_file(where / "primit" / "consola.txt", ran.out);
+        received("consola.txt", ran.out);
     if (!ran.err.empty())
-        write_file(where / "primit" / "erori.txt", ran.err);
+        received("erori.txt", ran.err);
+    if (!notes.empty()) {
+        std::string text;
+        for (const std::string& note : notes)
+            text += note + "\n";
+        write_or_fail(where / "primit" / "taiate.txt", text);
+    }
+    return notes;
 }
 
+// ---- grading, in jobs that may run at once ----
 // ---- grading, in jobs that may run at once ----
 
 // A solution ready to run: its program, or what the compiler said.
@@ -310,24 +577,34 @@ struct Compiled {
     std::string errors;
 };
 
-Compiled compile(const std::string& solution, const fs::path& scratch) {
+// Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
+Compiled compile(const std::string& source, const fs::path& scratch) {
     Compiled c;
-    if (fs::path(solution).extension() != ".cpp") {
-        c.program = fs::absolute(solution).string();
+    const Kind kind = kind_of(source);
+    if (kind == Kind::program) {
+        c.program = fs::absolute(source).string();
         return c;
     }
-    fs::create_directories(scratch);
-    c.program = (scratch / "solutie").string();
+    const fs::path dir = scratch / "compilare";
+    fs::remove_all(scratch);
+    fs::create_directories(dir);
+    const std::string path = fs::absolute(source).lexically_normal().string();
+    std::vector<std::string> command =
+        kind == Kind::c
+            ? std::vector<std::string>{on_path("gcc"), "-std=c11", "-O2", "-o",
+                                       "solutie",      path,       "-lm"}
+            : std::vector<std::string>{on_path("g++"), "-std=c++17", "-O2", "-o", "solutie", path};
     Limits limits;
     limits.seconds = 120;
     limits.resident_bytes = COMPILE_BYTES;
-    const Outcome o = run_program(
-        {on_path("g++"), "-std=c++17", "-O2", "-o", c.program, fs::absolute(solution).string()}, "",
-        "", "", (scratch / "compilare.txt").string(), limits);
-    if (o.exit_code != 0) {
-        c.ok = false;
-        c.errors = read_file(scratch / "compilare.txt");
-    }
+    const Outcome o = run_checked(command, dir.string(), "", "",
+                                  (scratch / "compilare.txt").string(), limits, {path});
+    c.errors = read_file(scratch / "compilare.txt");
+    if (o.exit_code != 0 && c.errors.empty())
+        c.errors = o.start_error ? "compilatorul nu porneste: " + start_failure(o) + "\n"
+                                 : "compilatorul s-a oprit fara mesaj\n";
+    c.ok = o.exit_code == 0;
+    c.program = (dir / "solutie").string();
     return c;
 }
 
@@ -339,6 +616,7 @@ Limits test_limits(const Settings& s, const Expected& e, long long& limit_kb) {
     // The hard cap stops a runaway; above the limit, so that a solution that grows step by
     // step shows how far it went.
     limits.resident_bytes = limit_kb * 1024 * 3 / 2 + (64ll << 20);
+    limits.stack_bytes = limit_kb * 1024; // as contest graders set it
     limits.write_bytes = std::max<long long>(64ll << 20, 4 * e.answer.size());
     return limits;
 }
@@ -357,7 +635,9 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, 
     const Outcome& o = ran.outcome;
 
     std::string verdict = "OK", detail;
-    if (o.timed_out) {
+    if (o.start_error != 0) {
+        verdict = "Eroare la pornire (" + start_failure(o) + ")";
+    } else if (o.timed_out) {
         verdict = "Limita de timp depasita";
     } else if (o.memory_cap || o.peak_kb > limit_kb) {
         verdict = "Limita de memorie depasita";
@@ -376,10 +656,11 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, 
             verdict = "Raspuns gresit";
     }
     Tested t;
-    t.result = {verdict, detail, o.seconds, o.peak_kb, limits.seconds, limit_kb};
+    t.result = {verdict, detail, o.cpu_seconds, o.peak_kb, limits.seconds, limit_kb};
     char line[256];
     std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
-                  cut(e.test.what, 36).c_str(), verdict.c_str(), o.seconds, mb(o.peak_kb).c_str());
+                  cut(e.test.what, 36).c_str(), verdict.c_str(), o.cpu_seconds,
+                  mb(o.peak_kb).c_str());
     // Under a failing verdict, what shows the case.
     t.lines = line + detail;
     if (verdict.rfind("Eroare la executie", 0) == 0)
@@ -389,13 +670,17 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, 
     if (verdict != "OK")
         t.lines += small_input(e.test);
     if (verdict != "OK" || s.keep_all)
-        keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran);
+        for (const std::string& note :
+             keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran))
+            t.lines += "       " + note + "\n";
     return t;
 }
 
 std::string report_header(const Grade& g, const Exercise& exercise, size_t tests) {
-    std::string text = "\nSolutia " + g.path + ", exercitiul " + exercise.name + ", " +
-                       std::to_string(tests) + " teste\n";
+    std::string text = "\nSolutia " + shown(g.path) + ", exercitiul " + exercise.name + ", " +
+                       std::to_string(tests) + " teste" +
+                       (isolated ? "" : " (fara izolare: ruleaza cu drepturile utilizatorului)") +
+                       "\n";
     const fs::path statement = statement_file(exercise.name);
     if (fs::is_regular_file(statement))
         text += "Enuntul: " + statement.string() + " (il afiseaza: evaluator " + exercise.name +
@@ -412,7 +697,7 @@ std::string compile_error_report(const Compiled& c) {
     char text[256];
     std::snprintf(text, sizeof text, "%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
                   "Eroare de compilare");
-    return c.errors.substr(0, 4000) + text;
+    return shown(c.errors.substr(0, 4000), true) + text;
 }
 
 // The score, then where the failing tests are kept and how to run one again.
@@ -424,17 +709,17 @@ std::string report_footer(const Settings& s, const Exercise& exercise,
             failed.push_back(static_cast<int>(k + 1));
     std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
     if (!failed.empty()) {
-        text += "Testele gresite sunt pastrate in " + g.kept + "/:";
+        text += "Testele gresite sunt pastrate in " + shown(g.kept) + "/:";
         for (int k : failed)
             text += " test" + std::to_string(k);
         text += "\n(intrarea, iesirea asteptata in asteptat/ si a solutiei in primit/; pentru a "
                 "relua un test: cd " +
-                g.kept + "/test" + std::to_string(failed[0]) + " si rulati solutia acolo";
+                shown(g.kept) + "/test" + std::to_string(failed[0]) + " si rulati solutia acolo";
         text += exercise.output.empty() && !expected[failed[0] - 1].test.typed.empty()
                     ? " cu < tastatura.txt)\n"
                     : ")\n";
     } else if (s.keep_all) {
-        text += "Testele sunt pastrate in " + g.kept + "/\n";
+        text += "Testele sunt pastrate in " + shown(g.kept) + "/\n";
     }
     return text;
 }
@@ -444,21 +729,20 @@ std::string report_footer(const Settings& s, const Exercise& exercise,
 // the runs: test by test with one solution or one run at a time, else each solution whole as its
 // last test ends.
 std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
-                             const std::vector<Expected>& expected) {
-    const size_t count = s.solutions.size();
+                             const std::vector<Expected>& expected,
+                             const std::vector<Solution>& solutions) {
+    const size_t count = solutions.size();
     std::vector<Grade> grades(count);
     std::vector<Compiled> compiled(count);
     std::vector<Job> jobs;
     for (size_t i = 0; i < count; i++) {
         Grade& g = grades[i];
-        g.path = s.solutions[i];
-        g.name = fs::path(g.path).filename().string();
-        fs::path kept = fs::path("evaluare") / exercise.name;
-        if (count > 1)
-            kept /= fs::path(g.path).stem();
-        g.kept = kept.string();
+        g.path = solutions[i].path;
+        g.name = solutions[i].name;
+        g.kept = solutions[i].kept.string();
+        forget_kept(solutions[i].kept);
         jobs.push_back({COMPILE_BYTES, [&, i] {
-                            compiled[i] = compile(s.solutions[i],
+                            compiled[i] = compile(solutions[i].path,
                                                   scratch_root / ("compilare" + std::to_string(i)));
                         }});
     }
@@ -479,7 +763,6 @@ std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
             g.first_failed = 1;
             continue;
         }
-        fs::remove_all(g.kept);
         for (size_t k = 0; k < expected.size(); k++) {
             long long limit_kb = 0;
             const Limits limits = test_limits(s, expected[k], limit_kb);
@@ -588,30 +871,29 @@ std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise) {
 
 // Runs the model on every test: its answer, unless the test brings its own, and its time and
 // memory, which set the limits. A test of a set from disk that the model refuses keeps the
-// default limits. False after an internal error.
-bool model_answers(const std::string& model, const Exercise& exercise,
-                   const std::vector<StoredTest>& given, bool own_answers,
-                   std::vector<Expected>& expected) {
+// default limits; a generated one that it refuses is an internal error.
+std::vector<Expected> model_answers(const std::string& model, const Exercise& exercise,
+                                    const std::vector<StoredTest>& given, bool own_answers) {
+    std::vector<Expected> expected;
     for (size_t k = 0; k < given.size(); k++) {
         Limits limits;
         limits.seconds = 600;
         limits.write_bytes = 0;
+        limits.stack_bytes = 256ll << 20; // the default memory limit of a solution
         const Ran ran =
             run_in_scratch(model, given[k].test, exercise.output, limits, scratch_root / "model");
         const bool ran_well = ran.outcome.exit_code == 0;
-        if (!ran_well && !own_answers) {
-            std::fprintf(stderr, "evaluator: eroare interna: modelul nu a acceptat testul %zu: %s",
-                         k + 1, ran.err.c_str());
-            return false;
-        }
+        if (!ran_well && !own_answers)
+            throw InternalError("modelul nu a acceptat testul " + std::to_string(k + 1) + ": " +
+                                shown(ran.err.substr(0, ran.err.find('\n'))));
         expected.push_back({given[k].test,
                             own_answers               ? given[k].answer
                             : exercise.output.empty() ? ran.out
                                                       : ran.output_file,
-                            ran_well ? ran.outcome.seconds : 0,
+                            ran_well ? ran.outcome.cpu_seconds : 0,
                             ran_well ? ran.outcome.peak_kb : 0});
     }
-    return true;
+    return expected;
 }
 
 std::string time_rule(const Settings& s) {
@@ -666,23 +948,14 @@ std::string export_readme(const Settings& s, const Exercise& exercise,
     return text;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    start_runner();
-    const Settings s = parse(argc, argv);
+int evaluate(const Settings& s) {
     const Exercise& exercise = *find_exercise(s.exercise);
-    if (s.statement) {
-        const fs::path statement = statement_file(exercise.name);
-        if (!fs::is_regular_file(statement))
-            usage_error("nu exista enuntul " + statement.string());
-        const std::string text = read_file(statement.string());
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
     const std::string model = self_directory() + "/" + exercise.name;
     if (access(model.c_str(), X_OK) != 0)
         usage_error("nu exista programul model " + model + " (construiti-l cu make)");
+    const std::vector<Solution> solutions = solutions_of(s.solutions, exercise.name);
+    for (const Solution& solution : solutions)
+        check_kept_place(solution.kept);
 
     // The tests, with the answers of a set from disk.
     std::vector<StoredTest> given;
@@ -695,16 +968,19 @@ int main(int argc, char** argv) {
             given.push_back({t, ""});
     }
 
-    std::string pattern = (fs::temp_directory_path() / "evaluator-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        usage_error("nu se poate crea un director temporar");
-    scratch_root = pattern;
-
-    std::vector<Expected> expected;
-    if (!model_answers(model, exercise, given, !s.from_dir.empty(), expected)) {
-        fs::remove_all(scratch_root);
-        return 3;
+    isolated = s.isolated;
+    if (isolated && !isolation_problem().empty()) {
+        std::fprintf(stderr, "evaluator: atentie: %s; solutiile ruleaza fara izolare\n",
+                     isolation_problem().c_str());
+        isolated = false;
     }
+
+    scratch_root = new_scratch();
+    if (scratch_root.empty())
+        throw InternalError("nu se poate crea un director temporar");
+
+    const std::vector<Expected> expected =
+        model_answers(model, exercise, given, !s.from_dir.empty());
 
     if (!s.export_dir.empty()) {
         std::vector<StoredTest> set;
@@ -713,18 +989,18 @@ int main(int argc, char** argv) {
         const std::string error =
             export_tests(s.export_dir, exercise, set, export_readme(s, exercise, expected));
         if (!error.empty()) {
-            fs::remove_all(scratch_root);
+            remove_scratch();
             usage_error(error);
         }
         std::printf("%zu teste scrise in %s/\n", set.size(), s.export_dir.c_str());
     }
 
-    const std::vector<Grade> grades = grade_all(s, exercise, expected);
-    fs::remove_all(scratch_root);
+    const std::vector<Grade> grades = grade_all(s, exercise, expected, solutions);
+    remove_scratch();
 
     bool all_ok = true;
     for (const Grade& g : grades)
-        all_ok = all_ok && g.first_failed == 0;
+        all_ok = all_ok && g.compiled && g.first_failed == 0;
     if (grades.size() > 1)
         print_summary(grades);
 
@@ -735,15 +1011,40 @@ int main(int argc, char** argv) {
                                         : "din " + s.from_dir;
     session.time_rule = time_rule(s);
     session.memory_rule = memory_rule(s);
+    session.isolated = isolated;
     for (const Expected& e : expected)
         session.tests.push_back(e.test);
-    if (!s.csv.empty() && !write_csv(s.csv, session, grades)) {
-        std::fprintf(stderr, "evaluator: nu se poate scrie %s\n", s.csv.c_str());
-        return 3;
-    }
-    if (!s.page.empty() && !write_page(s.page, session, grades)) {
-        std::fprintf(stderr, "evaluator: nu se poate scrie %s\n", s.page.c_str());
-        return 3;
-    }
+    if (!s.csv.empty() && !write_csv(s.csv, session, grades))
+        throw InternalError("nu se poate scrie " + s.csv);
+    if (!s.page.empty() && !write_page(s.page, session, grades))
+        throw InternalError("nu se poate scrie " + s.page);
     return all_ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    start_runner();
+    watch_signals();
+    const Settings s = parse(argc, argv);
+    if (s.statement) {
+        const fs::path statement = statement_file(s.exercise);
+        if (!fs::is_regular_file(statement))
+            usage_error("nu exista enuntul " + statement.string());
+        const std::string text = read_file(statement.string());
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    try {
+        return evaluate(s);
+    } catch (const InternalError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "evaluator: eroare interna: %s\n", e.what());
+    } catch (const fs::filesystem_error& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "evaluator: eroare interna: %s: %s\n",
+                     shown(e.path1().string()).c_str(), reason(e.code().value()).c_str());
+    }
+    remove_scratch();
+    return 3;
 }

@@ -1,58 +1,433 @@
 #include "rulare.h"
 
+#include "izolare.h"
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <poll.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace {
 
-// Resident memory of a running process, in bytes; 0 once it is gone.
-long long resident_bytes(pid_t pid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
-    FILE* statm = std::fopen(path, "r");
-    if (!statm)
-        return 0;
-    long long size = 0, resident = 0;
-    if (std::fscanf(statm, "%lld %lld", &size, &resident) != 2)
-        resident = 0;
-    std::fclose(statm);
-    return resident * sysconf(_SC_PAGESIZE);
+struct Request {
+    std::vector<std::string> argv, env, readable;
+    std::string dir, in, out, err;
+    Limits limits;
+};
+
+void set_failure(Outcome& o, const std::string& step, int error) {
+    o.runner_error = error != 0 ? error : EIO;
+    std::snprintf(o.runner_step, sizeof o.runner_step, "%s", step.c_str());
 }
 
-// In the child: put a standard stream on a file ("" is /dev/null, "-" leaves it closed), or
-// give up with status 127.
-void redirect(int fd, const std::string& path, int flags) {
-    if (path == "-") {
+// ---- watching a running program ----
+
+// CPU ticks and resident pages of a process and everything below it that is still running,
+// counting also the children each one has waited for. Read from /proc; a process that ends
+// meanwhile counts as nothing.
+void tree_usage(pid_t pid, long long& ticks, long long& pages, int& budget) {
+    if (budget-- <= 0)
+        return;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* stat = std::fopen(path, "r");
+    if (!stat)
+        return;
+    char text[1024];
+    const size_t got = std::fread(text, 1, sizeof text - 1, stat);
+    std::fclose(stat);
+    text[got] = '\0';
+    // The command name may hold spaces and parentheses: the fields start after the last ')'.
+    const char* fields = std::strrchr(text, ')');
+    if (!fields)
+        return;
+    unsigned long long utime = 0, stime = 0;
+    long long cutime = 0, cstime = 0, rss = 0;
+    if (std::sscanf(fields + 1,
+                    " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu %lld %lld %*d %*d "
+                    "%*d %*d %*u %*u %lld",
+                    &utime, &stime, &cutime, &cstime, &rss) != 5)
+        return;
+    ticks += static_cast<long long>(utime + stime) + cutime + cstime;
+    pages += rss;
+    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+    DIR* tasks = opendir(path);
+    if (!tasks)
+        return;
+    std::vector<pid_t> children;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        std::string file = std::string(path) + "/" + task->d_name + "/children";
+        std::ifstream list(file);
+        for (long child; list >> child;)
+            children.push_back(static_cast<pid_t>(child));
+    }
+    closedir(tasks);
+    for (pid_t child : children)
+        tree_usage(child, ticks, pages, budget);
+}
+
+// Set by SIGTERM in a process of the runner: stop the run in flight, then stop.
+volatile sig_atomic_t stop_requested = 0;
+
+extern "C" void on_stop(int) {
+    stop_requested = 1;
+}
+
+// Whether this process adopts the orphans of the programs it starts (the runner's per-run
+// processes do), so that none outlives its run.
+bool reaper = false;
+
+// Kills whatever the program left behind outside its process group (a child that made a
+// session of its own, say), once the orphans have come to this process.
+void kill_orphans() {
+    if (!reaper)
+        return;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/children", static_cast<int>(getpid()),
+                  static_cast<int>(getpid()));
+    for (int round = 0; round < 1000; round++) {
+        std::ifstream list(path);
+        bool any = false;
+        for (long child; list >> child; any = true)
+            kill(static_cast<pid_t>(child), SIGKILL);
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        if (!any)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// What the child sends back when it cannot start the program.
+struct Failure {
+    int error = 0;
+    bool exec = false; // exec itself failed: the program cannot start, the runner is fine
+    char step[160] = "";
+};
+
+[[noreturn]] void child_fails(int fd, const char* step, const char* what, bool exec) {
+    Failure f;
+    f.error = errno;
+    f.exec = exec;
+    // Only async-signal-safe calls here: no snprintf.
+    size_t n = 0;
+    for (const char* s : {step, " ", what})
+        for (; *s && n + 1 < sizeof f.step; s++)
+            f.step[n++] = *s;
+    f.step[n] = '\0';
+    if (write(fd, &f, sizeof f) < 0) {
+        // Nothing more can be said: the parent sees a run that ended at once.
+    }
+    _exit(127);
+}
+
+// In the child: put a standard stream on a file ("" is /dev/null, "-" leaves it closed).
+void redirect(int fd, const char* path, int flags, int report, const char* step) {
+    if (std::strcmp(path, "-") == 0) {
         close(fd);
         return;
     }
-    int opened = open(path.empty() ? "/dev/null" : path.c_str(), flags, 0600);
-    if (opened < 0 || dup2(opened, fd) < 0)
-        _exit(127);
-    close(opened);
+    int opened = open(*path ? path : "/dev/null", flags, 0600);
+    if (opened < 0)
+        child_fails(report, step, path, false);
+    if (opened != fd) {
+        if (dup2(opened, fd) < 0)
+            child_fails(report, step, path, false);
+        close(opened);
+    }
 }
 
-} // namespace
+// Sets a limit, as far as the hard limit that the caller was given lets it.
+void limit(int resource, long long bytes, int report, const char* step) {
+    rlimit cap{};
+    if (getrlimit(resource, &cap) != 0)
+        child_fails(report, "getrlimit", step, false);
+    if (cap.rlim_max == RLIM_INFINITY || static_cast<rlim_t>(bytes) < cap.rlim_max)
+        cap.rlim_max = static_cast<rlim_t>(bytes);
+    cap.rlim_cur = cap.rlim_max;
+    if (setrlimit(resource, &cap) != 0)
+        child_fails(report, "setrlimit", step, false);
+}
 
-namespace {
+// Closes every descriptor from `first` on except `keep`.
+void close_from(int first, int keep) {
+#ifdef SYS_close_range
+    if (syscall(SYS_close_range, first, keep - 1, 0) == 0 &&
+        syscall(SYS_close_range, keep + 1, ~0u, 0) == 0)
+        return;
+#endif
+    for (int fd = first; fd < 4096; fd++)
+        if (fd != keep)
+            close(fd);
+}
 
-// The runner's end of its two pipes, once start_runner has run.
-int to_runner = -1, from_runner = -1;
+Outcome run_here(const Request& r) {
+    Outcome outcome;
+    if (r.argv.empty()) {
+        set_failure(outcome, "argv gol", EINVAL);
+        return outcome;
+    }
+    // Everything the child needs is built before the fork: after it, only async-signal-safe
+    // calls, since the caller may have threads.
+    const std::vector<std::string> command =
+        r.limits.isolated ? sandbox_command(r.argv, r.dir, r.env, r.readable) : r.argv;
+    if (command[0].empty()) {
+        set_failure(outcome, "bwrap", ENOENT);
+        return outcome;
+    }
+    std::vector<char*> args;
+    for (const std::string& arg : command)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; v++) {
+        const std::string variable = *v;
+        bool replaced = false;
+        for (const std::string& added : r.env) {
+            const size_t name = added.find('=');
+            replaced = replaced || (name != std::string::npos &&
+                                    variable.compare(0, name + 1, added, 0, name + 1) == 0);
+        }
+        if (!replaced)
+            variables.push_back(variable);
+    }
+    if (!r.limits.isolated)
+        variables.insert(variables.end(), r.env.begin(), r.env.end());
+    std::vector<char*> envp;
+    for (const std::string& variable : variables)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        set_failure(outcome, "pipe", errno);
+        return outcome;
+    }
+    const double cpu_limit = r.limits.seconds;
+    const double wall_limit = r.limits.wall_seconds > 0 ? r.limits.wall_seconds : 2 * cpu_limit + 1;
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) {
+        set_failure(outcome, "fork", errno);
+        close(report[0]);
+        close(report[1]);
+        return outcome;
+    }
+    if (child == 0) {
+        // A signal that the caller ignores or blocks would stay so across exec.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int s = 1; s < NSIG; s++)
+            if (s != SIGKILL && s != SIGSTOP)
+                signal(s, SIG_DFL);
+        setpgid(0, 0); // its own process group, so that a timeout kills whatever it started
+        // The report pipe away from the low descriptors that the streams take.
+        const int fd = fcntl(report[1], F_DUPFD_CLOEXEC, 10);
+        if (fd < 0)
+            child_fails(report[1], "fcntl", "", false);
+        redirect(0, r.in.c_str(), O_RDONLY, fd, "stdin");
+        redirect(1, r.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, fd, "stdout");
+        redirect(2, r.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, fd, "stderr");
+        close_from(3, fd);
+        if (r.limits.write_bytes > 0)
+            limit(RLIMIT_FSIZE, r.limits.write_bytes, fd, "RLIMIT_FSIZE");
+        if (r.limits.address_bytes > 0)
+            limit(RLIMIT_AS, r.limits.address_bytes, fd, "RLIMIT_AS");
+        if (r.limits.stack_bytes > 0)
+            limit(RLIMIT_STACK, r.limits.stack_bytes, fd, "RLIMIT_STACK");
+        if (r.limits.writes_fail) {
+            // A file size cap of 0, with SIGXFSZ ignored, makes each write fail with EFBIG.
+            limit(RLIMIT_FSIZE, 0, fd, "RLIMIT_FSIZE");
+            signal(SIGXFSZ, SIG_IGN);
+        }
+        if (cpu_limit > 0) {
+            // A backstop only, per process, where the hard limit allows it: the watcher below
+            // counts the whole tree.
+            const rlim_t seconds = static_cast<rlim_t>(std::ceil(cpu_limit)) + 1;
+            const rlimit cap{seconds, seconds + 1};
+            setrlimit(RLIMIT_CPU, &cap);
+        }
+        if (!r.limits.isolated && !r.dir.empty() && chdir(r.dir.c_str()) != 0)
+            child_fails(fd, "chdir", r.dir.c_str(), false);
+        execve(args[0], args.data(), envp.data());
+        child_fails(fd, "exec", args[0], !r.limits.isolated);
+    }
+    setpgid(child, child);
+    close(report[1]);
+    Failure failure;
+    ssize_t got;
+    while ((got = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof failure)) {
+        waitpid(child, nullptr, 0);
+        if (failure.exec)
+            outcome.start_error = failure.error;
+        else
+            set_failure(outcome, failure.step, failure.error);
+        return outcome;
+    }
+
+#ifdef SYS_pidfd_open
+    const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+#else
+    const int exited = -1;
+#endif
+    const long ticks_per_second = sysconf(_SC_CLK_TCK);
+    const long long page = sysconf(_SC_PAGESIZE);
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        pid_t done = wait4(child, &status, WNOHANG, &usage);
+        if (done == child)
+            break;
+        long long ticks = 0, pages = 0;
+        int budget = 1000;
+        tree_usage(child, ticks, pages, budget);
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (cpu_limit > 0 &&
+            (static_cast<double>(ticks) / ticks_per_second > cpu_limit || wall > wall_limit)) {
+            outcome.timed_out = true;
+        } else if (r.limits.resident_bytes > 0 && pages * page > r.limits.resident_bytes) {
+            outcome.memory_cap = true;
+        } else if (!stop_requested) {
+            // Woken at once when it ends; otherwise every 2 ms to look at its limits.
+            if (exited >= 0) {
+                pollfd end{exited, POLLIN, 0};
+                poll(&end, 1, 2);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            continue;
+        }
+        kill(-child, SIGKILL);
+        kill(child, SIGKILL);
+        while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+        }
+        break;
+    }
+    if (exited >= 0)
+        close(exited);
+    kill(-child, SIGKILL); // anything it left running in its group
+    kill_orphans();
+    outcome.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome.cpu_seconds =
+        static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    outcome.peak_kb = usage.ru_maxrss;
+    if (WIFEXITED(status))
+        outcome.exit_code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
+    if (r.limits.isolated && outcome.exit_code > 128 && outcome.exit_code < 128 + 65) {
+        // The sandbox ends with 128 + the signal that ended the program, as a shell does.
+        outcome.signal = outcome.exit_code - 128;
+        outcome.exit_code = -1;
+    }
+    if (r.limits.isolated && !r.err.empty() && r.err != "-") {
+        std::ifstream err(r.err);
+        std::string line;
+        std::getline(err, line);
+        outcome.start_error = sandbox_start_error(outcome.exit_code, line);
+        if (outcome.start_error != 0)
+            outcome.exit_code = -1;
+    }
+    outcome.wrote_too_much = outcome.signal == SIGXFSZ;
+    return outcome;
+}
+
+// ---- the runner ----
+
+// The caller's end of the socket to the runner, once start_runner has run.
+int runner_socket = -1;
+pid_t runner_pid = -1;
+std::mutex sending;
+std::atomic<bool> stopping{false};
+
+void put_strings(std::string& message, const std::vector<std::string>& strings) {
+    const size_t count = strings.size();
+    message.append(reinterpret_cast<const char*>(&count), sizeof count);
+    for (const std::string& s : strings) {
+        const size_t size = s.size();
+        message.append(reinterpret_cast<const char*>(&size), sizeof size);
+        message += s;
+    }
+}
+
+bool take_strings(const std::string& message, size_t& at, std::vector<std::string>& strings) {
+    size_t count = 0;
+    if (message.size() - at < sizeof count)
+        return false;
+    std::memcpy(&count, message.data() + at, sizeof count);
+    at += sizeof count;
+    strings.clear();
+    for (size_t k = 0; k < count; k++) {
+        size_t size = 0;
+        if (message.size() - at < sizeof size)
+            return false;
+        std::memcpy(&size, message.data() + at, sizeof size);
+        at += sizeof size;
+        if (message.size() - at < size)
+            return false;
+        strings.push_back(message.substr(at, size));
+        at += size;
+    }
+    return true;
+}
+
+std::string pack(const Request& r) {
+    std::string message;
+    put_strings(message, r.argv);
+    put_strings(message, {r.dir, r.in, r.out, r.err});
+    put_strings(message, r.env);
+    put_strings(message, r.readable);
+    message.append(reinterpret_cast<const char*>(&r.limits), sizeof r.limits);
+    return message;
+}
+
+bool unpack(const std::string& message, Request& r) {
+    size_t at = 0;
+    std::vector<std::string> paths;
+    if (!take_strings(message, at, r.argv) || !take_strings(message, at, paths) ||
+        paths.size() != 4 || !take_strings(message, at, r.env) ||
+        !take_strings(message, at, r.readable) || message.size() - at != sizeof r.limits)
+        return false;
+    r.dir = paths[0], r.in = paths[1], r.out = paths[2], r.err = paths[3];
+    std::memcpy(&r.limits, message.data() + at, sizeof r.limits);
+    return true;
+}
 
 bool write_all(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         ssize_t done = write(fd, p, size);
+        if (done < 0 && errno == EINTR)
+            continue;
         if (done <= 0)
             return false;
         p += done;
@@ -65,6 +440,8 @@ bool read_all(int fd, void* data, size_t size) {
     char* p = static_cast<char*>(data);
     while (size > 0) {
         ssize_t done = read(fd, p, size);
+        if (done < 0 && errno == EINTR)
+            continue;
         if (done <= 0)
             return false;
         p += done;
@@ -73,158 +450,182 @@ bool read_all(int fd, void* data, size_t size) {
     return true;
 }
 
-void send_strings(int fd, const std::vector<std::string>& strings) {
-    const size_t count = strings.size();
-    write_all(fd, &count, sizeof count);
-    for (const std::string& s : strings) {
-        const size_t size = s.size();
-        write_all(fd, &size, sizeof size);
-        write_all(fd, s.data(), size);
+const size_t LARGEST_REQUEST = 128 << 10;
+
+// The runner: one request a message, with the pipe for its answer; one process for each.
+[[noreturn]] void serve(int socket) {
+    std::string message(LARGEST_REQUEST, '\0');
+    for (;;) {
+        iovec data{message.data(), message.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+        msghdr header{};
+        header.msg_iov = &data;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        const ssize_t got = stop_requested ? -1 : recvmsg(socket, &header, MSG_CMSG_CLOEXEC);
+        if (got < 0 && errno == EINTR && !stop_requested)
+            continue;
+        if (got <= 0) {
+            // The caller is gone, or asks to stop: stop every run, and wait until they are.
+            kill(0, SIGTERM);
+            while (wait(nullptr) > 0 || errno == EINTR) {
+            }
+            _exit(0);
+        }
+        const cmsghdr* passed = CMSG_FIRSTHDR(&header);
+        if (!passed || passed->cmsg_type != SCM_RIGHTS)
+            continue;
+        int answer = -1;
+        std::memcpy(&answer, CMSG_DATA(passed), sizeof answer);
+        Request r;
+        Outcome o;
+        if (!unpack(message.substr(0, static_cast<size_t>(got)), r)) {
+            set_failure(o, "cerere", EPROTO);
+            write_all(answer, &o, sizeof o);
+            close(answer);
+            continue;
+        }
+        const pid_t worker = fork();
+        if (worker == 0) {
+            close(socket);
+            signal(SIGCHLD, SIG_DFL);
+            stop_requested = 0;
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            prctl(PR_SET_CHILD_SUBREAPER, 1);
+            reaper = true;
+            o = run_here(r);
+            write_all(answer, &o, sizeof o);
+            _exit(0);
+        }
+        if (worker < 0) {
+            set_failure(o, "fork", errno);
+            write_all(answer, &o, sizeof o);
+        }
+        close(answer);
     }
 }
-
-bool receive_strings(int fd, std::vector<std::string>& strings) {
-    size_t count = 0;
-    if (!read_all(fd, &count, sizeof count))
-        return false;
-    strings.assign(count, "");
-    for (std::string& s : strings) {
-        size_t size = 0;
-        if (!read_all(fd, &size, sizeof size))
-            return false;
-        s.resize(size);
-        if (size > 0 && !read_all(fd, s.data(), size))
-            return false;
-    }
-    return true;
-}
-
-Outcome run_here(const std::vector<std::string>& argv, const std::string& dir,
-                 const std::string& in, const std::string& out, const std::string& err,
-                 const Limits& limits, const std::vector<std::string>& env);
 
 } // namespace
 
 void start_runner() {
-    int requests[2], answers[2];
-    if (to_runner >= 0 || pipe(requests) != 0 || pipe(answers) != 0)
+    int ends[2];
+    if (runner_socket >= 0 || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
         return;
-    pid_t runner = fork();
-    if (runner < 0)
+    const pid_t runner = fork();
+    if (runner < 0) {
+        close(ends[0]);
+        close(ends[1]);
         return;
-    if (runner == 0) {
-        close(requests[1]);
-        close(answers[0]);
-        // One request: argv, then dir, in, out, err, then env, then the limits.
-        for (;;) {
-            std::vector<std::string> argv, paths, env;
-            Limits limits;
-            if (!receive_strings(requests[0], argv) || !receive_strings(requests[0], paths) ||
-                !receive_strings(requests[0], env) ||
-                !read_all(requests[0], &limits, sizeof limits))
-                _exit(0);
-            const Outcome o = run_here(argv, paths[0], paths[1], paths[2], paths[3], limits, env);
-            write_all(answers[1], &o, sizeof o);
-        }
     }
-    close(requests[0]);
-    close(answers[1]);
-    to_runner = requests[1];
-    from_runner = answers[0];
+    if (runner == 0) {
+        close(ends[0]);
+        // A group of its own, so that Ctrl-C reaches the caller alone, which decides; and it
+        // goes when the caller goes.
+        setpgid(0, 0);
+        struct sigaction stop {};
+        stop.sa_handler = on_stop;
+        sigaction(SIGTERM, &stop, nullptr);
+        signal(SIGINT, SIG_IGN);
+        signal(SIGHUP, SIG_IGN);
+        signal(SIGPIPE, SIG_IGN);
+        signal(SIGCHLD, SIG_IGN); // its per-run processes reap themselves
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() == 1)
+            _exit(0);
+        serve(ends[1]);
+    }
+    close(ends[1]);
+    runner_socket = ends[0];
+    runner_pid = runner;
 }
 
 Outcome run_program(const std::vector<std::string>& argv, const std::string& dir,
                     const std::string& in, const std::string& out, const std::string& err,
-                    const Limits& limits, const std::vector<std::string>& env) {
-    if (to_runner < 0)
-        return run_here(argv, dir, in, out, err, limits, env);
-    send_strings(to_runner, argv);
-    send_strings(to_runner, {dir, in, out, err});
-    send_strings(to_runner, env);
-    write_all(to_runner, &limits, sizeof limits);
+                    const Limits& limits, const std::vector<std::string>& env,
+                    const std::vector<std::string>& readable) {
+    const Request r{argv, env, readable, dir, in, out, err, limits};
+    if (runner_socket < 0)
+        return run_here(r);
     Outcome o;
-    if (!read_all(from_runner, &o, sizeof o))
-        return Outcome{};
+    const std::string message = pack(r);
+    if (message.size() > LARGEST_REQUEST) {
+        set_failure(o, "cerere", E2BIG);
+        return o;
+    }
+    int answer[2];
+    if (pipe2(answer, O_CLOEXEC) != 0) {
+        set_failure(o, "pipe", errno);
+        return o;
+    }
+    iovec data{const_cast<char*>(message.data()), message.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr header{};
+    header.msg_iov = &data;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    cmsghdr* passed = CMSG_FIRSTHDR(&header);
+    passed->cmsg_level = SOL_SOCKET;
+    passed->cmsg_type = SCM_RIGHTS;
+    passed->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(passed), &answer[1], sizeof(int));
+    ssize_t sent;
+    {
+        const std::lock_guard<std::mutex> one_at_a_time(sending);
+        while ((sent = sendmsg(runner_socket, &header, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+        }
+    }
+    const int send_error = errno;
+    close(answer[1]);
+    const bool answered = sent >= 0 && read_all(answer[0], &o, sizeof o);
+    close(answer[0]);
+    while (stopping)
+        pause(); // the process is about to exit: no outcome of a stopped run may be used
+    if (sent < 0)
+        set_failure(o, "sendmsg", send_error);
+    else if (!answered)
+        set_failure(o, "runner", EPIPE);
     return o;
 }
 
-namespace {
-
-Outcome run_here(const std::vector<std::string>& argv, const std::string& dir,
-                 const std::string& in, const std::string& out, const std::string& err,
-                 const Limits& limits, const std::vector<std::string>& env) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = fork();
-    if (child < 0)
-        return Outcome{};
-    if (child == 0) {
-        setpgid(0, 0); // its own process group, so that a timeout kills whatever it started
-        if (limits.write_bytes > 0) {
-            rlimit cap{static_cast<rlim_t>(limits.write_bytes),
-                       static_cast<rlim_t>(limits.write_bytes)};
-            setrlimit(RLIMIT_FSIZE, &cap);
-        }
-        if (limits.address_bytes > 0) {
-            rlimit cap{static_cast<rlim_t>(limits.address_bytes),
-                       static_cast<rlim_t>(limits.address_bytes)};
-            setrlimit(RLIMIT_AS, &cap);
-        }
-        if (limits.writes_fail) {
-            // A file size cap of 0, with SIGXFSZ ignored, makes each write fail with EFBIG.
-            rlimit none{0, 0};
-            setrlimit(RLIMIT_FSIZE, &none);
-        }
-        signal(SIGXFSZ, limits.writes_fail ? SIG_IGN : SIG_DFL);
-        if (!dir.empty() && chdir(dir.c_str()) != 0)
-            _exit(127);
-        redirect(0, in, O_RDONLY);
-        redirect(1, out, O_WRONLY | O_CREAT | O_TRUNC);
-        redirect(2, err, O_WRONLY | O_CREAT | O_TRUNC);
-        for (const std::string& variable : env)
-            putenv(const_cast<char*>(variable.c_str()));
-        execv(args[0], args.data());
-        _exit(127);
+void stop_runs() {
+    stopping = true;
+    if (runner_pid <= 0)
+        return;
+    kill(runner_pid, SIGTERM);
+    while (waitpid(runner_pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    setpgid(child, child);
-
-    Outcome outcome;
-    const auto deadline = start + std::chrono::duration<double>(limits.seconds);
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-        pid_t done = wait4(child, &status, WNOHANG, &usage);
-        if (done == child)
-            break;
-        if (limits.seconds > 0 && std::chrono::steady_clock::now() > deadline) {
-            outcome.timed_out = true;
-        } else if (limits.resident_bytes > 0 && resident_bytes(child) > limits.resident_bytes) {
-            outcome.memory_cap = true;
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-            continue;
-        }
-        kill(-child, SIGKILL);
-        wait4(child, &status, 0, &usage);
-        break;
-    }
-    kill(-child, SIGKILL); // anything it left running
-    outcome.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    outcome.peak_kb = usage.ru_maxrss;
-    if (WIFEXITED(status))
-        outcome.exit_code = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        outcome.signal = WTERMSIG(status);
-    outcome.wrote_too_much = outcome.signal == SIGXFSZ;
-    return outcome;
 }
 
-} // namespace
+std::string runner_failure(const Outcome& o) {
+    if (o.runner_error == 0)
+        return "";
+    const char* name = strerrorname_np(o.runner_error);
+    return std::string(o.runner_step) + ": " + (name ? name : "?") + " (" +
+           std::strerror(o.runner_error) + ")";
+}
+
+std::string start_failure(const Outcome& o) {
+    switch (o.start_error) {
+    case ENOENT: // the file is there: what is missing is what it needs to start
+        return "interpretor lipsa";
+    case ENOEXEC:
+        return "format necunoscut";
+    case EACCES:
+        return "fara drept de executie";
+    case E2BIG:
+        return "argumente prea lungi";
+    case ENOMEM:
+        return "memorie insuficienta";
+    default:
+        const char* name = strerrorname_np(o.start_error);
+        return name ? name : "eroarea " + std::to_string(o.start_error);
+    }
+}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,41 +1,69 @@
 // Runs one program the way a grader does: in a working directory of its own, with its standard
-// streams on files, under a time limit, a cap on what it may write and a cap on its memory, and
-// measures its wall time and peak memory. Used by the evaluator, the tests and the benchmark.
+// streams on files, under limits of CPU time, memory, stack and output, optionally inside a
+// bubblewrap sandbox (izolare.h), and measures its CPU time, wall time and peak memory. Used by
+// the evaluator, the tests and the benchmark.
+//
+// Several runs may be in flight at once, from several threads: run_program is thread-safe and
+// each call waits only for its own run. Once start_runner has run, a call sends its request,
+// together with a pipe of its own for the answer, to the runner (a small helper process started
+// before any large allocation); the runner forks one small process per request, which starts the
+// program, watches its limits and writes the outcome into that pipe. So a run never inherits the
+// memory of the caller, and runs do not wait for each other. Without start_runner, each call
+// forks the program from the calling process and watches it in the calling thread.
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct Limits {
-    double seconds = 10;                // wall time; then the whole process group is killed
+    double seconds = 10;                // CPU time (user + system) of the program and its children
+    double wall_seconds = 0;            // a wall-clock guard (0: 2 x seconds + 1 s)
     long long write_bytes = 64ll << 20; // the largest file it may write (0: no cap)
     long long resident_bytes = 0;       // killed when its resident memory passes this (0: none)
     long long address_bytes = 0;        // a cap on its address space (0: none)
+    long long stack_bytes = 0;          // its stack limit (0: as inherited)
+    bool isolated = false;              // inside a bubblewrap sandbox (izolare.h)
     bool writes_fail = false;           // every write to a file fails, as on a full disk
 };
 
 struct Outcome {
     int exit_code = -1;          // its exit status, when it exited
     int signal = 0;              // the signal that ended it, otherwise
-    bool timed_out = false;      // killed at the time limit
+    bool timed_out = false;      // killed at the CPU time limit or at the wall-clock guard
     bool wrote_too_much = false; // stopped at the write cap
     bool memory_cap = false;     // killed at the memory cap
     double seconds = 0;          // wall time
+    double cpu_seconds = 0;      // CPU time, user + system, of it and the children it waited for
     long long peak_kb = 0;       // peak resident memory
+    int start_error = 0;         // the errno of exec when the program itself could not start
+    int runner_error = 0;        // the errno of a step of the runner that failed (see below)
+    char runner_step[160] = "";  // that step and what it worked on, e.g. "chdir /x"
 };
 
 // Starts argv (argv[0] is a path) in `dir` with standard input read from `in` and standard
 // output and error written to `out` and `err` (each a path; "" means /dev/null and "-" a closed
-// stream), the variables
-// in `env` ("NAME=value") added to its environment.
+// stream), the variables in `env` ("NAME=value") added to its environment. It inherits no other
+// descriptor. Isolated, it may also read the files in `readable`.
 Outcome run_program(const std::vector<std::string>& argv, const std::string& dir,
                     const std::string& in, const std::string& out, const std::string& err,
-                    const Limits& limits, const std::vector<std::string>& env = {});
+                    const Limits& limits, const std::vector<std::string>& env = {},
+                    const std::vector<std::string>& readable = {});
 
-// Starts a small helper process that does every later run_program: a child inherits the
-// resident memory of the process that forks it until it starts its program, and that would count
-// in its measured peak. Call it first thing in main, before any large allocation.
+// "" when the run got under way, else what failed in the runner, e.g.
+// "chdir /x: ENOENT (No such file or directory)": the caller cannot trust the outcome.
+std::string runner_failure(const Outcome& outcome);
+
+// Why the program could not start, in a few words, e.g. "format necunoscut".
+std::string start_failure(const Outcome& outcome);
+
+// Starts the runner. Call it first thing in main, before any large allocation and before any
+// thread: a child inherits the resident memory of the process that forks it until it starts its
+// program, and that would count in its measured peak.
 void start_runner();
+
+// Kills every run in flight, whole (its process group, or its sandbox), and waits until they
+// are gone; the calls waiting for them never return. For a process about to exit on a signal.
+void stop_runs();
 
 // A whole file's bytes ("" when it cannot be read), and a file made to hold `text`.
 std::string read_file(const std::string& path);

@@ -81,6 +81,7 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     const fs::path work = scratch.path / "work";
     fs::create_directory(work);
     for (const auto& [name, text] : files) {
+        fs::create_directories((work / name).parent_path());
         if (!name.empty() && name.back() == '/')
             fs::create_directories(work / name);
         else if (!write_file(work / name, text))
@@ -95,6 +96,8 @@ Result run(const std::string& program, const Files& files, const std::string& ty
                            : options.stdin_kind == Stdin::closed
                                ? "-"
                                : (scratch.path / "stdin").string();
+    std::vector<std::string> env = SANITIZER_ENV;
+    env.insert(env.end(), options.env.begin(), options.env.end());
     Limits limits;
     limits.seconds = options.seconds;
     limits.address_bytes = options.address_bytes;
@@ -107,7 +110,7 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     const Outcome outcome =
         run_program(argv, work.string(), in,
                     options.stdout_full ? "/dev/full" : (scratch.path / "stdout").string(),
-                    (scratch.path / "stderr").string(), limits, SANITIZER_ENV);
+                    (scratch.path / "stderr").string(), limits, env);
 
     Result result;
     result.status = outcome.signal != 0 ? 128 + outcome.signal : outcome.exit_code;

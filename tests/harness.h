@@ -23,11 +23,12 @@ enum class Stdin { typed, directory, closed };
 
 struct Options {
     Stdin stdin_kind = Stdin::typed;
-    bool stdout_full = false;    // standard output on /dev/full, so that every write fails
-    bool disk_full = false;      // every write to a file fails, as on a full disk
-    double seconds = 10;         // then the program's whole process group is killed
+    bool stdout_full = false; // standard output on /dev/full, so that every write fails
+    bool disk_full = false;   // every write to a file fails, as on a full disk
+    double seconds = 10;      // of CPU time (or twice that and 1 s of wall time), then it is killed
     long long address_bytes = 0; // a cap on the program's address space (0: none)
     std::vector<std::string> args;
+    std::vector<std::string> env; // more variables of its environment, "NAME=value"
 };
 
 // `program` is the name of one of the build's programs, or an absolute path.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -213,6 +215,51 @@ TEST(Clasa, HandWrittenSet) {
     }
 }
 
+// The report of each solution, without its times and memory, which differ from run to run, nor
+// the working directory, in the compiler's messages; sorted, since runs at once end in any order.
+std::vector<std::string> reports(const std::string& out) {
+    static const std::regex measures(" +[0-9]+\\.[0-9]+ s +[0-9]+\\.[0-9] MB"),
+        directory("/[^ ]*/work/");
+    std::vector<std::string> found;
+    const std::string text =
+        std::regex_replace(std::regex_replace(out, measures, ""), directory, "");
+    for (size_t at = text.find("\nSolutia "); at != std::string::npos;) {
+        const size_t next = text.find("\nSolutia ", at + 1);
+        found.push_back(text.substr(at, next == std::string::npos ? next : next - at));
+        at = next;
+    }
+    if (!found.empty())
+        found.back() = found.back().substr(0, found.back().find("\n\nsolutia "));
+    for (std::string& report : found)
+        report.erase(report.find_last_not_of('\n') + 1);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Many runs at once give the same reports, the same summary, CSV and kept tests as one run at a
+// time.
+TEST(Clasa, ParallelEqualsSequential) {
+    Result one = evaluate(class_args({"-j", "1", "--csv", "note.csv"}), a_class());
+    Result many = evaluate(class_args({"--paralel", "8", "--csv", "note.csv"}), a_class());
+    EXPECT_EQ(one.status, 1) << one.err;
+    EXPECT_EQ(many.status, 1) << many.err;
+    EXPECT_EQ(one.files["note.csv"], CSV);
+    EXPECT_EQ(summary(many.out), SUMMARY) << many.out;
+    EXPECT_EQ(reports(many.out).size(), 5u) << many.out;
+    EXPECT_EQ(reports(many.out), reports(one.out));
+    EXPECT_EQ(many.files, one.files);
+
+    // One solution: test by test, in order, as at one run at a time.
+    const Files one_solution = {{"ion.cpp", read_file(FIXTURES + "primele_1000.cpp")}};
+    Result alone =
+        evaluate({"lista_inversa", "ion.cpp", "-s", "5", "-n", "8", "-j", "1"}, one_solution);
+    Result at_once =
+        evaluate({"lista_inversa", "ion.cpp", "-s", "5", "-n", "8", "-j", "6"}, one_solution);
+    EXPECT_EQ(reports(at_once.out), reports(alone.out));
+    EXPECT_EQ(at_once.files, alone.files);
+    EXPECT_NE(alone.out.find("Punctaj: 66 din 100\n"), std::string::npos) << alone.out;
+}
+
 // Installed into a DESTDIR, the evaluator finds the models beside it and the examples under
 // share/, from a working directory that has nothing to do with the build.
 TEST(Clasa, InstalledEvaluator) {
@@ -247,9 +294,9 @@ TEST(Clasa, InstalledEvaluator) {
                         (prefix / "bin/evaluator").string());
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.files["evaluare/lista_inversa/test1/tastatura.txt"], "7 8 0\n");
-    EXPECT_EQ(r.files["evaluare/lista_inversa/test1/asteptat/consola.txt"], "8 7 \n");
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/test3/"), 1u);
+    EXPECT_EQ(r.files["evaluare/lista_inversa/sol/test1/tastatura.txt"], "7 8 0\n");
+    EXPECT_EQ(r.files["evaluare/lista_inversa/sol/test1/asteptat/consola.txt"], "8 7 \n");
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/sol/test3/"), 1u);
 
     // The statement too is the installed one.
     ASSERT_TRUE(write_file((example / "enunt.md").string(), "# Enuntul instalat\n"));

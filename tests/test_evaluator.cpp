@@ -1,11 +1,25 @@
 #include "harness.h"
 #include "rulare.h"
 
+#include "izolare.h"
+#include "rulare.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -16,12 +30,26 @@ const char* const EXERCISES[] = {
     "zile",           "fraza_cuvinte", "fraza_litere",   "cuvant_st_dr",   "cuvant_lista",
     "stiva_resturi",  "stiva_simpla",  "lista_stergeri", "lista_inversa",  "majuscule"};
 
-Result evaluate(const std::vector<std::string>& args, const Files& files = {}) {
+Result evaluate(const std::vector<std::string>& args, const Files& files = {},
+                const std::vector<std::string>& env = {}) {
     Options options;
     options.args = args;
     options.seconds = 600;
+    options.env = env;
     return run("evaluator", files, "", options);
 }
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(FIXTURES + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The isolation tests need a bwrap that can build a sandbox here.
+#define NEEDS_BWRAP()                                                                              \
+    if (!isolation_problem().empty())                                                              \
+    GTEST_SKIP() << "no sandbox here: " << isolation_problem()
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -37,7 +65,8 @@ std::vector<std::string> verdicts(const std::string& report) {
     for (const std::string& line : lines_of(report))
         for (const char* verdict :
              {"OK", "Raspuns gresit", "Limita de timp depasita", "Limita de memorie depasita",
-              "Eroare la executie", "Fisier de iesire lipsa", "Eroare de compilare"})
+              "Eroare la executie", "Eroare la pornire", "Fisier de iesire lipsa",
+              "Eroare de compilare"})
             if (line.size() > 46 && line.compare(46, std::string(verdict).size(), verdict) == 0)
                 found.push_back(verdict);
     return found;
@@ -77,14 +106,15 @@ TEST(Evaluator, PartialScore) {
     EXPECT_NE(r.out.find("       linia 1: asteptat \"187942416783745273660\", primit "),
               std::string::npos);
     EXPECT_NE(r.out.find("Punctaj: 95 din 100\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Testele gresite sunt pastrate in evaluare/piata/: test21\n"),
+    EXPECT_NE(r.out.find("Testele gresite sunt pastrate in evaluare/piata/piata_64/: test21\n"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(r.files["evaluare/piata/test21/piata.in"],
+    EXPECT_EQ(r.files["evaluare/piata/piata_64/test21/piata.in"],
               "2147483647\n1 1\n2147483647 2147483647\n");
-    EXPECT_EQ(r.files["evaluare/piata/test21/asteptat/piata.out"], "187942416783745273660");
-    EXPECT_EQ(r.files.count("evaluare/piata/test21/primit/piata.out"), 1u);
-    EXPECT_EQ(r.files.count("evaluare/piata/test1/"), 0u);
+    EXPECT_EQ(r.files["evaluare/piata/piata_64/test21/asteptat/piata.out"],
+              "187942416783745273660");
+    EXPECT_EQ(r.files.count("evaluare/piata/piata_64/test21/primit/piata.out"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/piata/piata_64/test1/"), 0u);
 }
 
 // Each fixture gets its verdict on every test, and the failing tests are kept.
@@ -104,26 +134,84 @@ TEST(Evaluator, Verdicts) {
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_EQ(verdicts(r.out), std::vector<std::string>(3, row.verdict)) << r.out;
         EXPECT_NE(r.out.find("Punctaj: 0 din 100\n"), std::string::npos) << r.out;
-        const std::string kept = "evaluare/" + row.exercise + "/test1/";
+        const std::string kept =
+            "evaluare/" + row.exercise + "/" + fs::path(row.solution).stem().string() + "/test1/";
         EXPECT_EQ(r.files.count(kept + "asteptat/"), 1u);
         EXPECT_EQ(r.files.count(kept + "primit/"), 1u);
     }
     Result crash = evaluate({"lista_inversa", FIXTURES + "cade.cpp", "-n", "0", "-t", "60"});
     EXPECT_NE(crash.out.find("Eroare la executie (SIGSEGV)"), std::string::npos) << crash.out;
-    EXPECT_EQ(crash.files["evaluare/lista_inversa/test1/tastatura.txt"], "1 2 3 0\n");
-    EXPECT_EQ(crash.files["evaluare/lista_inversa/test1/asteptat/consola.txt"], "3 2 1 \n");
-
-    Result endless =
-        evaluate({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-n", "0", "-t", "60"});
-    EXPECT_NE(endless.out.find("Eroare la executie (iesire peste 64 MB)"), std::string::npos)
-        << endless.out;
-    EXPECT_LE(endless.files["evaluare/lista_inversa/test1/primit/consola.txt"].size(), 64u << 20);
+    EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/test1/tastatura.txt"], "1 2 3 0\n");
+    EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/test1/asteptat/consola.txt"], "3 2 1 \n");
 
     Result broken = evaluate({"piata", FIXTURES + "nu_compileaza.cpp"});
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.out.find("nedeclarat"), std::string::npos) << broken.out;
     EXPECT_EQ(verdicts(broken.out), std::vector<std::string>{"Eroare de compilare"}) << broken.out;
     EXPECT_NE(broken.out.find("Punctaj: 0 din 100\n"), std::string::npos);
+}
+
+// A runaway writer on every test: stopped at the cap, and what it wrote kept up to 1 MB a file,
+// so that evaluare/ stays small.
+TEST(Evaluator, KeptFilesAreCapped) {
+    Result r = evaluate({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-t", "60"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(verdicts(r.out), std::vector<std::string>(21, "Eroare la executie")) << r.out;
+    EXPECT_NE(r.out.find("Eroare la executie (iesire peste 64 MB)"), std::string::npos) << r.out;
+    size_t total = 0;
+    for (const auto& [name, text] : r.files)
+        total += text.size();
+    EXPECT_LT(total, 30u << 20);
+    for (int k = 1; k <= 21; k++) {
+        const std::string kept = "evaluare/lista_inversa/scrie_mult/test" + std::to_string(k);
+        EXPECT_EQ(r.files[kept + "/primit/consola.txt"].size(), 1u << 20) << kept;
+        EXPECT_EQ(r.files[kept + "/primit/taiate.txt"],
+                  "primit/consola.txt pastreaza doar primul 1 MB din 64.0 MB\n")
+            << kept;
+    }
+    EXPECT_NE(r.out.find("\n       primit/consola.txt pastreaza doar primul 1 MB din 64.0 MB\n"),
+              std::string::npos);
+    // The test's own files are kept whole.
+    EXPECT_GT(r.files["evaluare/lista_inversa/scrie_mult/test21/tastatura.txt"].size(), 1u << 20);
+}
+
+// What else it can grade, and what it refuses before any test runs.
+TEST(Evaluator, WhatItCanRun) {
+    Result c = evaluate({"lista_inversa", FIXTURES + "inversa.c", "-n", "3", "-t", "60"});
+    EXPECT_EQ(c.status, 0) << c.out << c.err;
+    EXPECT_EQ(verdicts(c.out), std::vector<std::string>(4, "OK")) << c.out;
+
+    struct Row {
+        std::string solution, message;
+    };
+    const std::vector<Row> refused = {
+        {"fara_drept.sh", "nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c"},
+        {"gol", "fisierul e gol"},
+    };
+    for (const Row& row : refused) {
+        Result r = evaluate({"lista_inversa", FIXTURES + row.solution, "-n", "0"});
+        EXPECT_EQ(r.status, 2) << row.solution;
+        EXPECT_EQ(r.err, "evaluator: solutia \"" + FIXTURES + row.solution +
+                             "\" nu se poate rula: " + row.message +
+                             "\n(evaluator --help arata utilizarea)\n");
+        EXPECT_EQ(r.out, "");
+    }
+
+    // A script whose interpreter is missing: it cannot start, and says why, on every test.
+    Result missing = evaluate({"lista_inversa", FIXTURES + "interpretor_lipsa.sh", "-n", "1"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(verdicts(missing.out), std::vector<std::string>(2, "Eroare la pornire"))
+        << missing.out;
+    EXPECT_NE(missing.out.find("Eroare la pornire (interpretor lipsa)"), std::string::npos);
+    EXPECT_EQ(missing.out.find("cod 127"), std::string::npos);
+
+    // A compile error is its own entry in the summary.
+    Result summary = evaluate({"lista_inversa", MODELS + "/lista_inversa",
+                               FIXTURES + "nu_compileaza.cpp", "-n", "0", "-t", "60"});
+    const auto lines = lines_of(summary.out);
+    ASSERT_GE(lines.size(), 1u);
+    EXPECT_EQ(lines.back(), "nu_compileaza.cpp                     0  -      -    -       -        "
+                            "-     -  compilare");
 }
 
 // Several solutions: one report each, then one summary line each.
@@ -142,6 +230,250 @@ TEST(Evaluator, SeveralSolutions) {
     EXPECT_EQ(r.files.count("evaluare/lista_inversa/bucla/test2/"), 1u);
 }
 
+// Solutions of the same name in several folders: each named, and kept, by the part of its path
+// that tells it apart; grading one again removes its own earlier kept tests, and only those.
+TEST(Evaluator, SolutionsKeyedByPath) {
+    const Files files = {{"clasa/ion/main.cpp", fixture("cade.cpp")},
+                         {"clasa/ana/main.cpp", fixture("spatii.cpp")},
+                         {"clasa/maria/main.cpp", fixture("octeti.cpp")}};
+    Result r = evaluate({"lista_inversa", "clasa/ion/main.cpp", "clasa/ana/main.cpp",
+                         "clasa/maria/main.cpp", "-n", "1", "-t", "60"},
+                        files);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const auto lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - 4, lines.end()),
+        (std::vector<std::string>{
+            "solutia                         punctaj OK gresit timp memorie executie lipsa  primul "
+            "test gresit",
+            "ion/main.cpp                          0  0      0    0       0        2     0  test1 "
+            "executie",
+            "ana/main.cpp                        100  2      0    0       0        0     0  -",
+            "maria/main.cpp                        0  0      2    0       0        0     0  test1 "
+            "gresit"}));
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ion/main/test2/"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/maria/main/test2/"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ana/"), 0u);
+    EXPECT_NE(r.out.find("Testele gresite sunt pastrate in evaluare/lista_inversa/maria/main/:"),
+              std::string::npos);
+
+    Files again = files;
+    again["evaluare/lista_inversa/ion/main/test7/tastatura.txt"] = "vechi";
+    again["evaluare/lista_inversa/ion/main/note.txt"] = "ale profesorului";
+    again["evaluare/lista_inversa/ana/main/test1/tastatura.txt"] = "vechi";
+    again["evaluare/lista_inversa/petru/main/test1/tastatura.txt"] = "vechi";
+    Result rerun = evaluate({"lista_inversa", "clasa/ion/main.cpp", "clasa/ana/main.cpp",
+                             "clasa/maria/main.cpp", "-n", "1", "-t", "60"},
+                            again);
+    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/test7/"), 0u);
+    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/test1/"), 1u);
+    EXPECT_EQ(rerun.files["evaluare/lista_inversa/ion/main/note.txt"], "ale profesorului");
+    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ana/"), 0u);
+    EXPECT_EQ(rerun.files["evaluare/lista_inversa/petru/main/test1/tastatura.txt"], "vechi");
+}
+
+// Whitespace at the end of lines and blank lines at the end are forgiven, unless --exact.
+TEST(Evaluator, WhiteDiff) {
+    Result r = evaluate({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    // Test 2 has no values: "\n" expected, " \t\r\n \n\n\t\n" received.
+    EXPECT_EQ(verdicts(r.out), std::vector<std::string>(3, "OK")) << r.out;
+    Result exact =
+        evaluate({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60", "--exact"});
+    EXPECT_EQ(verdicts(exact.out), std::vector<std::string>(3, "Raspuns gresit")) << exact.out;
+}
+
+// The stack limit is the memory limit, whatever the grader's shell sets.
+TEST(Evaluator, DeepRecursion) {
+    rlimit stack{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
+    stack.rlim_cur = 8 << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_STACK, &stack), 0);
+    Result r = evaluate({"lista_inversa", FIXTURES + "recursiv.cpp", "-n", "3", "-t", "60"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("100000 valori tastate"), std::string::npos);
+    EXPECT_EQ(verdicts(r.out), std::vector<std::string>(4, "OK")) << r.out;
+}
+
+// A sleeping solution uses no CPU time, and still ends at the wall-clock guard.
+TEST(Evaluator, TimeIsCpuTime) {
+    Result r = evaluate({"lista_inversa", FIXTURES + "doarme.cpp", "-n", "0", "-t", "1"});
+    EXPECT_EQ(verdicts(r.out), std::vector<std::string>{"Limita de timp depasita"}) << r.out;
+    for (const std::string& line : lines_of(r.out))
+        if (line.find("Limita de timp depasita") != std::string::npos) {
+            EXPECT_LT(std::stod(line.substr(81, 7)), 0.5) << line; // of its 3 s of wall time
+        }
+}
+
+// Bytes that are not UTF-8 reach the report as \xHH.
+TEST(Evaluator, InvalidUtf8Shown) {
+    Result r = evaluate({"lista_inversa", FIXTURES + "octeti.cpp", "-n", "0", "-t", "60"});
+    EXPECT_NE(r.out.find("       linia 1: asteptat \"3 2 1\", primit \"\\xFF\\xFE 1\"\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// Where the kept tests cannot go: said before any test runs, with exit status 3.
+TEST(Evaluator, KeptTestsWithNowhereToGo) {
+    Result r =
+        evaluate({"lista_inversa", FIXTURES + "cade.cpp", "-n", "0"}, {{"evaluare", "un fisier"}});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "evaluator: eroare interna: testele gresite nu se pot pastra in "
+                     "evaluare/lista_inversa/cade: evaluare este un fisier, nu un director\n");
+}
+
+// The descriptors a solution starts with: only its standard streams, in a sandbox or not.
+TEST(Evaluator, OnlyStandardStreamsInherited) {
+    for (const bool isolated : {true, false}) {
+        if (isolated && !isolation_problem().empty())
+            continue;
+        std::vector<std::string> args = {
+            "lista_inversa", FIXTURES + "descriptori.cpp", "-n", "0", "-t", "60"};
+        if (!isolated)
+            args.push_back("--fara-izolare");
+        Result r = evaluate(args);
+        EXPECT_EQ(r.files["evaluare/lista_inversa/descriptori/test1/primit/consola.txt"],
+                  "0 1 2 \n")
+            << isolated;
+    }
+}
+
+// In its sandbox, a solution writes nowhere but its working directory and its own /tmp, has no
+// network, and leaves nothing running.
+TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
+    NEEDS_BWRAP();
+    const char* home = std::getenv("HOME");
+    const std::string home_mark = std::string(home ? home : "/root") + "/.urma_intruziuni";
+    Result r = evaluate({"lista_inversa", FIXTURES + "intruziuni.cpp", "-n", "0", "-t", "60"});
+    EXPECT_EQ(r.out.find("fara izolare"), std::string::npos) << r.out;
+    EXPECT_EQ(r.files["evaluare/lista_inversa/intruziuni/test1/primit/consola.txt"],
+              "acasa: nu\ntmp: da; urma_intruziuni\nretea: 0 interfete\ndescriptori: 0 1 2\n");
+    EXPECT_FALSE(fs::exists(home_mark));
+    EXPECT_FALSE(fs::exists("/tmp/urma_intruziuni"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        EXPECT_NE(name, "urma_copil") << entry.path();
+    }
+    std::error_code ignored;
+    fs::remove(home_mark, ignored);
+    fs::remove("/tmp/urma_intruziuni", ignored);
+
+    // Nor can its compilation read what the system holds outside the sandbox.
+    Result leak = evaluate({"lista_inversa", FIXTURES + "citeste_etc.cpp", "-n", "0"});
+    EXPECT_EQ(verdicts(leak.out), std::vector<std::string>{"Eroare de compilare"}) << leak.out;
+    EXPECT_EQ(leak.out.find("root:"), std::string::npos) << leak.out;
+}
+
+// Without bwrap: one warning, the report says so, and the grading goes on.
+TEST(Evaluator, WithoutBwrapGradesUnisolated) {
+    Result r = evaluate({"lista_inversa", MODELS + "/lista_inversa", "-n", "0", "-t", "60"}, {},
+                        {"PATH=/nu/exista"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "evaluator: atentie: bwrap lipseste (pachetul bubblewrap); solutiile "
+                     "ruleaza fara izolare\n");
+    EXPECT_NE(r.out.find(", 1 teste (fara izolare: ruleaza cu drepturile utilizatorului)\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// The processes below `root`, from the parent links in /proc.
+std::set<pid_t> descendants(pid_t root) {
+    std::map<pid_t, pid_t> parent;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        const size_t end = text.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        std::istringstream fields(text.substr(end + 2));
+        char state;
+        long ppid;
+        if (fields >> state >> ppid)
+            parent[static_cast<pid_t>(std::stol(name))] = static_cast<pid_t>(ppid);
+    }
+    std::set<pid_t> below;
+    for (const auto& [pid, up] : parent)
+        for (pid_t p = up; p > 1; p = parent.count(p) ? parent[p] : 0)
+            if (p == root) {
+                below.insert(pid);
+                break;
+            }
+    return below;
+}
+
+std::string comm_of(pid_t pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// Ctrl-C, SIGTERM or SIGHUP during a run: the solution stops with everything it started, the
+// scratch directories go, one line says so, and the exit status is 128 + the signal.
+TEST(Evaluator, InterruptedGrading) {
+    struct Row {
+        int signal;
+        std::string name;
+    };
+    for (const Row& row : {Row{SIGINT, "SIGINT"}, Row{SIGTERM, "SIGTERM"}, Row{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(row.name);
+        std::string pattern = (fs::temp_directory_path() / "cerc-oprire-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        const fs::path dir = pattern;
+        fs::create_directory(dir / "tmp");
+        const std::string tmpdir = "TMPDIR=" + (dir / "tmp").string();
+        const std::string evaluator = MODELS + "/evaluator";
+        const std::string solution = FIXTURES + "bucla.cpp";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(dir.c_str()) != 0 || !freopen("out.txt", "w", stdout) ||
+                !freopen("err.txt", "w", stderr))
+                _exit(127);
+            putenv(const_cast<char*>(tmpdir.c_str()));
+            // As the harness runs it: leak checks do not work in a sandbox.
+            putenv(const_cast<char*>("ASAN_OPTIONS=detect_leaks=0"));
+            execl(evaluator.c_str(), "evaluator", "lista_inversa", solution.c_str(), "-n", "0",
+                  "-t", "60", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Once the solution runs: every process below the evaluator, the solution among them.
+        std::set<pid_t> running;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        int status = 0;
+        for (bool found = false; !found && std::chrono::steady_clock::now() < deadline;) {
+            ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "it ended before the solution ran";
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            running = descendants(child);
+            for (pid_t pid : running)
+                found = found || comm_of(pid) == "solutie";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(child, row.signal);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + row.signal);
+        std::ifstream err(dir / "err.txt");
+        std::stringstream said;
+        said << err.rdbuf();
+        EXPECT_EQ(said.str(), "evaluator: evaluarea a fost intrerupta (" + row.name + ")\n");
+        EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "a scratch directory is left";
+        EXPECT_FALSE(running.empty());
+        for (pid_t pid : running)
+            EXPECT_NE(comm_of(pid), "solutie") << "still running: " << pid;
+        fs::remove_all(dir);
+    }
+}
+
 // The same seed gives the same tests; another seed, others.
 TEST(Evaluator, SeedGivesTheTests) {
     auto kept = [](const std::string& seed) {
@@ -151,7 +483,7 @@ TEST(Evaluator, SeedGivesTheTests) {
         return r.files;
     };
     const Files first = kept("7");
-    EXPECT_EQ(first.count("evaluare/imagine_zone/test5/imagine.in"), 1u);
+    EXPECT_EQ(first.count("evaluare/imagine_zone/imagine_zone/test5/imagine.in"), 1u);
     EXPECT_EQ(kept("7"), first);
     EXPECT_NE(kept("8"), first);
 }
@@ -314,7 +646,9 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
         const int total = std::stoi(row.tests) + 1;
         int wrong = 0;
         for (int k = 1; k <= total; k++) {
-            const std::string kept = "evaluare/" + row.exercise + "/test" + std::to_string(k) + "/";
+            const std::string kept = "evaluare/" + row.exercise + "/" +
+                                     fs::path(row.solution).stem().string() + "/test" +
+                                     std::to_string(k) + "/";
             if (!r.files.count(kept))
                 continue; // passed
             wrong++;
@@ -326,7 +660,13 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
             const std::string input =
                 row.input.empty() ? expected_input("tastata", r.files[kept + "tastatura.txt"])
                                   : expected_input(row.input, r.files[kept + row.input]);
-            EXPECT_EQ(notes(r.out, k), verdict + input) << "test" << k << "\n" << r.out;
+            // Past the notes on the case, a kept file that was cut says so.
+            std::string shown = notes(r.out, k);
+            const size_t cut_note =
+                shown.find("       primit/consola.txt pastreaza doar primul 1 MB");
+            if (cut_note != std::string::npos)
+                shown.erase(cut_note, shown.find('\n', cut_note) + 1 - cut_note);
+            EXPECT_EQ(shown, verdict + input) << "test" << k << "\n" << r.out;
         }
         EXPECT_GE(wrong, total / 2) << r.out;
     }

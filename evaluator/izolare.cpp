@@ -1,0 +1,130 @@
+#include "izolare.h"
+
+#include "rulare.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The directories at the root that are the system: shown read-only, or as the links they are
+// where /usr holds them.
+const char* const SYSTEM[] = {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"};
+
+bool in_system(const std::string& path) {
+    for (const char* dir : SYSTEM) {
+        const std::string prefix = std::string(dir) + "/";
+        if (path.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string find_bwrap() {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((fs::path(dir) / "bwrap").c_str(), X_OK) == 0)
+            return (fs::path(dir) / "bwrap").string();
+    return "";
+}
+
+} // namespace
+
+std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
+                                         const std::string& dir,
+                                         const std::vector<std::string>& env,
+                                         const std::vector<std::string>& readable) {
+    // No process of bwrap's own at PID 1, so that the program's CPU time and memory reach the
+    // runner when it waits for bwrap; see the end of the command for what is at PID 1.
+    std::vector<std::string> c = {
+        find_bwrap(),    "--unshare-all", "--as-pid-1", "--die-with-parent",
+        "--new-session", "--cap-drop",    "ALL"};
+    for (const char* name : SYSTEM) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(name, error);
+        if (fs::is_symlink(status))
+            c.insert(c.end(), {"--symlink", fs::read_symlink(name, error).string(), name});
+        else if (fs::is_directory(status))
+            c.insert(c.end(), {"--ro-bind", name, name});
+    }
+    // A tmpfs lives in memory that no limit of the run counts: it gets a size of its own.
+    c.insert(c.end(), {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(64 << 20),
+                       "--tmpfs", "/tmp"});
+    for (const std::string& file : readable) {
+        const std::string path = fs::absolute(file).lexically_normal().string();
+        c.insert(c.end(), {"--ro-bind", path, path});
+    }
+    std::string program = fs::absolute(argv[0]).lexically_normal().string();
+    if (!in_system(program)) {
+        const std::string inside = "/program/" + fs::path(program).filename().string();
+        c.insert(c.end(), {"--ro-bind", program, inside});
+        program = inside;
+    }
+    c.insert(c.end(),
+             {"--bind", fs::absolute(dir).string(), "/lucru", "--chdir", "/lucru", "--clearenv",
+              "--setenv", "PATH", "/usr/local/bin:/usr/bin:/bin", "--setenv", "LANG", "C.UTF-8"});
+    for (const std::string& variable : env) {
+        const size_t equals = variable.find('=');
+        if (equals != std::string::npos)
+            c.insert(c.end(),
+                     {"--setenv", variable.substr(0, equals), variable.substr(equals + 1)});
+    }
+    // The kernel spares PID 1 of a namespace the signals it has no handler for (an abort, the
+    // write cap): the program runs below a `timeout` that waits for it, stays silent, and ends
+    // with 128 + the signal that ended it.
+    c.insert(c.end(), {"--", "/usr/bin/timeout", "0", program});
+    c.insert(c.end(), argv.begin() + 1, argv.end());
+    return c;
+}
+
+int sandbox_start_error(int status, const std::string& line) {
+    const std::string said = "/usr/bin/timeout: failed to run command ";
+    const size_t colon = line.rfind(": ");
+    if ((status != 126 && status != 127) || line.compare(0, said.size(), said) != 0 ||
+        colon == std::string::npos)
+        return 0;
+    const std::string reason = line.substr(colon + 2);
+    for (int e = 1; e < 200; e++)
+        if (reason == std::strerror(e))
+            return e;
+    return ENOEXEC;
+}
+
+std::string isolation_problem() {
+    static std::once_flag once;
+    static std::string problem;
+    std::call_once(once, [] {
+        if (find_bwrap().empty()) {
+            problem = "bwrap lipseste (pachetul bubblewrap)";
+            return;
+        }
+        std::string pattern = (fs::temp_directory_path() / "evaluator-proba-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            problem = "nu se poate crea un director temporar";
+            return;
+        }
+        Limits limits;
+        limits.seconds = 10;
+        limits.isolated = true;
+        const fs::path err = fs::path(pattern) / "erori.txt";
+        const Outcome o = run_program({"/bin/true"}, pattern, "", "", err.string(), limits);
+        if (!runner_failure(o).empty()) {
+            problem = runner_failure(o);
+        } else if (o.exit_code != 0) {
+            std::string why = read_file(err.string());
+            why = why.substr(0, why.find('\n'));
+            problem = "bwrap nu poate crea un sandbox" + (why.empty() ? "" : ": " + why);
+        }
+        std::error_code ignored;
+        fs::remove_all(pattern, ignored);
+    });
+    return problem;
+}

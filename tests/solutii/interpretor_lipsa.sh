@@ -1,0 +1,1 @@
+#!/nu/exista/interpretor
