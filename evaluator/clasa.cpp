@@ -220,7 +220,7 @@ void header(std::ostream& out, const Session& session) {
         << "<tr><td>Limita de timp</td><td>" << html(session.time_rule) << "</td></tr>\n"
         << "<tr><td>Limita de memorie</td><td>" << html(session.memory_rule) << "</td></tr>\n"
         << "<tr><td>Izolare</td><td>"
-        << (session.isolated ? "da, fiecare rulare in spatiul ei"
+        << (session.isolated ? "da, fiecare rulare intr-un sandbox bwrap"
                              : "nu, solutiile au rulat cu drepturile utilizatorului")
         << "</td></tr>\n</table>\n";
     out << "<p class=\"legenda\">";

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -218,11 +217,22 @@ TEST(Clasa, HandWrittenSet) {
 // The report of each solution, without its times and memory, which differ from run to run, nor
 // the working directory, in the compiler's messages; sorted, since runs at once end in any order.
 std::vector<std::string> reports(const std::string& out) {
-    static const std::regex measures(" +[0-9]+\\.[0-9]+ s +[0-9]+\\.[0-9] MB"),
-        directory("/[^ ]*/work/");
+    std::string text;
+    for (std::string line : lines_of(out)) {
+        // A test's line ends in its time and memory, 21 columns: " %7.2f s %10s".
+        if (line.size() > 21 && line.compare(line.size() - 3, 3, " MB") == 0) {
+            line.erase(line.size() - 21);
+            line.erase(line.find_last_not_of(' ') + 1);
+        }
+        const size_t work = line.find("/work/");
+        if (work != std::string::npos) {
+            const size_t start = line.rfind(' ', work);
+            line.erase(start == std::string::npos ? 0 : start + 1,
+                       work + 6 - (start == std::string::npos ? 0 : start + 1));
+        }
+        text += line + "\n";
+    }
     std::vector<std::string> found;
-    const std::string text =
-        std::regex_replace(std::regex_replace(out, measures, ""), directory, "");
     for (size_t at = text.find("\nSolutia "); at != std::string::npos;) {
         const size_t next = text.find("\nSolutia ", at + 1);
         found.push_back(text.substr(at, next == std::string::npos ? next : next - at));
