@@ -286,8 +286,11 @@ TEST(Evaluator, DeepRecursion) {
     EXPECT_EQ(verdicts(r.out), std::vector<std::string>(4, "OK")) << r.out;
 }
 
-// A sleeping solution uses no CPU time, and still ends at the wall-clock guard.
+// The time limit counts CPU time: a solution that sleeps 2 s under a limit of 1 s passes, and
+// one that sleeps a minute still ends at the wall-clock guard (3 s).
 TEST(Evaluator, TimeIsCpuTime) {
+    Result slow = evaluate({"lista_inversa", FIXTURES + "asteapta.cpp", "-n", "0", "-t", "1"});
+    EXPECT_EQ(verdicts(slow.out), std::vector<std::string>{"OK"}) << slow.out;
     Result r = evaluate({"lista_inversa", FIXTURES + "doarme.cpp", "-n", "0", "-t", "1"});
     EXPECT_EQ(verdicts(r.out), std::vector<std::string>{"Limita de timp depasita"}) << r.out;
     for (const std::string& line : lines_of(r.out))
@@ -330,6 +333,27 @@ TEST(Evaluator, OnlyStandardStreamsInherited) {
     }
 }
 
+// Whatever a solution leaves running, even in a session of its own, ends with its run.
+TEST(Evaluator, LeavesNothingRunning) {
+    for (const bool isolated : {true, false}) {
+        if (isolated && !isolation_problem().empty())
+            continue;
+        std::vector<std::string> args = {
+            "lista_inversa", FIXTURES + "lasa_copil.cpp", "-n", "1", "-t", "60"};
+        if (!isolated)
+            args.push_back("--fara-izolare");
+        Result r = evaluate(args);
+        EXPECT_EQ(verdicts(r.out), std::vector<std::string>(2, "OK")) << r.out;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream comm(entry.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            EXPECT_NE(name, "urma_copil") << entry.path() << (isolated ? "" : " --fara-izolare");
+        }
+    }
+}
+
 // In its sandbox, a solution writes nowhere but its working directory and its own /tmp, has no
 // network, and leaves nothing running.
 TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
@@ -347,7 +371,7 @@ TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
         std::ifstream comm(entry.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        EXPECT_NE(name, "urma_copil") << entry.path();
+        EXPECT_NE(name, "urma_intruziuni") << entry.path();
     }
     std::error_code ignored;
     fs::remove(home_mark, ignored);
