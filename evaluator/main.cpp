@@ -8,6 +8,7 @@
 #include "generatoare.h"
 #include "izolare.h"
 #include "oprire.h"
+#include "raport.h"
 #include "rulare.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ namespace {
 
 const char* const USAGE =
     "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
+    "      sau: evaluator EXERCITIU --enunt\n"
     "Evalueaza fiecare SOLUTIE (un fisier .cpp sau .c, care se compileaza, sau un executabil)\n"
     "a exercitiului EXERCITIU pe exemplul lui si pe teste generate, comparand-o cu programul\n"
     "model din acelasi director cu evaluatorul.\n"
@@ -44,6 +46,7 @@ const char* const USAGE =
     "                      randurile goale de la sfarsit sunt iertate)\n"
     "  -p, --pastreaza     pastreaza fisierele fiecarui test, nu doar ale celor gresite\n"
     "      --fara-izolare  ruleaza fara sandbox (bwrap), cu drepturile utilizatorului\n"
+    "      --enunt         afiseaza enuntul exercitiului, fara sa evalueze ceva\n"
     "  -h, --help          acest text\n"
     "\n"
     "Testele gresite se pastreaza in evaluare/EXERCITIU/SOLUTIE/testK/. Fiecare rulare (si\n"
@@ -63,7 +66,17 @@ struct Settings {
     bool exact = false;
     bool keep_all = false;
     bool isolated = true;
+    bool statement = false; // only print the statement
 };
+
+// The folder of an exercise's statement and example. The one place that knows where they are.
+fs::path exercise_folder(const std::string& exercise) {
+    return fs::path(EXAMPLES_DIR) / exercise;
+}
+
+fs::path statement_file(const std::string& exercise) {
+    return exercise_folder(exercise) / "enunt.md";
+}
 
 [[noreturn]] void usage_error(const std::string& message) {
     std::fprintf(stderr, "evaluator: %s\n(evaluator --help arata utilizarea)\n", message.c_str());
@@ -137,17 +150,24 @@ Settings parse(int argc, char** argv) {
             s.keep_all = true;
         } else if (arg == "--fara-izolare") {
             s.isolated = false;
+        } else if (arg == "--enunt") {
+            s.statement = true;
         } else if (!arg.empty() && arg[0] == '-') {
             usage_error("optiune necunoscuta \"" + arg + "\"");
         } else {
             words.push_back(arg);
         }
     }
-    if (words.size() < 2)
+    if (words.size() < (s.statement ? 1u : 2u))
         usage_error("lipseste exercitiul sau solutia");
     s.exercise = words[0];
     if (!find_exercise(s.exercise))
         usage_error("exercitiu necunoscut \"" + s.exercise + "\"");
+    if (s.statement) {
+        if (words.size() > 1)
+            usage_error("--enunt cere doar exercitiul, fara solutie");
+        return s;
+    }
     s.solutions.assign(words.begin() + 1, words.end());
     std::vector<fs::path> seen;
     for (const std::string& solution : s.solutions) {
@@ -190,69 +210,8 @@ std::vector<std::string> lines(const std::string& text, bool exact) {
     return result;
 }
 
-// The length of the valid UTF-8 character that starts at text[at], or 0 when it is not one.
-size_t utf8_length(const std::string& text, size_t at) {
-    const auto byte = [&](size_t k) {
-        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u;
-    };
-    const unsigned c = byte(0);
-    const auto continues = [&](size_t k, unsigned low, unsigned high) {
-        return byte(k) >= low && byte(k) <= high;
-    };
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return continues(1, 0x80, 0xBF) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-        return continues(1, low, high) && continues(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-        return continues(1, low, high) && continues(2, 0x80, 0xBF) && continues(3, 0x80, 0xBF) ? 4
-                                                                                               : 0;
-    }
-    return 0;
-}
-
-// A text as the report shows it: a byte that is not part of valid UTF-8 as \xHH, a control
-// character as ^X (line breaks and tabs kept where `lines_kept`), so that what a solution wrote
-// cannot garble the terminal.
-std::string shown(const std::string& text, bool lines_kept = false) {
-    std::string s;
-    for (size_t k = 0; k < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[k]);
-        const size_t length = utf8_length(text, k);
-        if (length == 0) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            s += hex;
-            k++;
-        } else if (length == 1 && (c < 32 || c == 127) &&
-                   !(lines_kept && (c == '\n' || c == '\t'))) {
-            s += "^" + std::string(1, static_cast<char>((c + 64) % 128));
-            k++;
-        } else {
-            s.append(text, k, length);
-            k += length;
-        }
-    }
-    return s;
-}
-
-// A text for the report, as shown(), cut to about `width` bytes.
-std::string cut(const std::string& line, size_t width) {
-    std::string s = shown(line);
-    if (s.size() > width) {
-        size_t cut = width;
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
-            cut--;
-        s = s.substr(0, cut) + "...";
-    }
-    return s;
-}
-
-// "" when they match, else the first line that differs, expected against received.
+// "" when they match, else the report's line on the first line that differs, expected against
+// received.
 std::string difference(const std::string& expected, const std::string& received, bool exact) {
     if (exact ? expected == received : lines(expected, false) == lines(received, false))
         return "";
@@ -260,9 +219,7 @@ std::string difference(const std::string& expected, const std::string& received,
     size_t k = 0;
     while (k < a.size() && k < b.size() && a[k] == b[k])
         k++;
-    const std::string want = k < a.size() ? "\"" + cut(a[k], 30) + "\"" : "(nimic)";
-    const std::string got = k < b.size() ? "\"" + cut(b[k], 30) + "\"" : "(nimic)";
-    return "linia " + std::to_string(k + 1) + ": asteptat " + want + ", primit " + got;
+    return line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr);
 }
 
 // ---- running ----
@@ -307,6 +264,7 @@ struct Ran {
     bool has_output_file = false;
     std::string output_file;
     std::map<std::string, std::string> files; // the working directory afterwards
+    std::vector<std::string> left; // the names it left there besides the task files, sorted
 };
 
 // The sanitizers' settings of the caller, which a sandbox would otherwise drop: sanitizer builds
@@ -348,6 +306,14 @@ Ran run_in_scratch(const std::string& program, const Test& test, const std::stri
         r.has_output_file = true;
         r.output_file = read_file(dir / output);
     }
+    // A solution may have made its directory unreadable or removed it: then it left nothing.
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!test.files.count(name))
+            r.left.push_back(name);
+    }
+    std::sort(r.left.begin(), r.left.end());
     return r;
 }
 
@@ -543,6 +509,12 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
     std::printf("\nSolutia %s, exercitiul %s, %zu teste%s\n", shown(solution.path).c_str(),
                 exercise.name.c_str(), expected.size(),
                 isolated ? "" : " (fara izolare: ruleaza cu drepturile utilizatorului)");
+    const fs::path statement = statement_file(exercise.name);
+    if (fs::is_regular_file(statement))
+        std::printf("Enuntul: %s (il afiseaza: evaluator %s --enunt)\n",
+                    shown(statement.string()).c_str(), exercise.name.c_str());
+    else
+        std::printf("Enuntul lipseste: %s\n", shown(statement.string()).c_str());
     std::printf("%5s  %-38s %-34s %9s %10s\n", "test", "ce este", "verdict", "timp", "memorie");
 
     forget_kept(kept);
@@ -600,8 +572,15 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
         }
         std::printf("%5zu  %-38s %-34s %7.2f s %10s\n", k + 1, cut(e.test.what, 36).c_str(),
                     verdict.c_str(), o.cpu_seconds, mb(o.peak_kb).c_str());
-        if (!detail.empty())
-            std::printf("       %s\n", detail.c_str());
+        // Under a failing verdict, what shows the case.
+        std::string notes = detail;
+        if (verdict.rfind("Eroare la executie", 0) == 0)
+            notes += first_error_line(ran.err);
+        if (verdict == "Fisier de iesire lipsa")
+            notes += missing_output(exercise.output, ran.left, ran.out.size());
+        if (verdict != "OK")
+            notes += small_input(e.test);
+        std::fputs(notes.c_str(), stdout);
         if (verdict == "OK") {
             ok++;
         } else {
@@ -634,6 +613,14 @@ Grade grade(const Settings& s, const Exercise& exercise, const std::vector<Expec
 
 int evaluate(const Settings& s) {
     const Exercise& exercise = *find_exercise(s.exercise);
+    if (s.statement) {
+        const fs::path statement = statement_file(exercise.name);
+        if (!fs::is_regular_file(statement))
+            usage_error("nu exista enuntul " + statement.string());
+        const std::string text = read_file(statement.string());
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     const std::string model = self_directory() + "/" + exercise.name;
     if (access(model.c_str(), X_OK) != 0)
         usage_error("nu exista programul model " + model + " (construiti-l cu make)");
@@ -654,7 +641,7 @@ int evaluate(const Settings& s) {
 
     // The tests: the exercise's example first, then the generated ones; the model's answers.
     std::vector<Test> tests;
-    const fs::path example = fs::path(EXAMPLES_DIR) / exercise.name;
+    const fs::path example = exercise_folder(exercise.name);
     if (fs::is_directory(example)) {
         Test t{"exemplul din examples/" + exercise.name, {}, ""};
         for (const auto& entry : fs::directory_iterator(example)) {

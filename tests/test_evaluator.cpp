@@ -1,10 +1,12 @@
 #include "harness.h"
+#include "rulare.h"
 
 #include "izolare.h"
 #include "rulare.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -23,6 +25,10 @@ namespace {
 
 const std::string FIXTURES = std::string(SOURCE_DIR) + "/tests/solutii/";
 const std::string MODELS = PROGRAMS_DIR;
+const char* const EXERCISES[] = {
+    "lemmings_table", "lemmings",      "piata",          "ciocolata_drum", "imagine_zone",
+    "zile",           "fraza_cuvinte", "fraza_litere",   "cuvant_st_dr",   "cuvant_lista",
+    "stiva_resturi",  "stiva_simpla",  "lista_stergeri", "lista_inversa",  "majuscule"};
 
 Result evaluate(const std::vector<std::string>& args, const Files& files = {},
                 const std::vector<std::string>& env = {}) {
@@ -69,10 +75,7 @@ std::vector<std::string> verdicts(const std::string& report) {
 // Each model graded against itself scores 100: every generated input is one the model accepts,
 // and the limits taken from the model's own time and memory pass it, a sanitizer build too.
 TEST(Evaluator, EveryModelScoresFullMarks) {
-    for (const char* exercise :
-         {"lemmings_table", "lemmings", "piata", "ciocolata_drum", "imagine_zone", "zile",
-          "fraza_cuvinte", "fraza_litere", "cuvant_st_dr", "cuvant_lista", "stiva_resturi",
-          "stiva_simpla", "lista_stergeri", "lista_inversa", "majuscule"}) {
+    for (const char* exercise : EXERCISES) {
         // A time limit far above the model's own, so that a loaded machine cannot fail it.
         Result r = evaluate({exercise, MODELS + "/" + exercise, "--teste", "5", "--timp", "60"});
         EXPECT_EQ(r.status, 0) << exercise << "\n" << r.out << r.err;
@@ -502,6 +505,210 @@ TEST(Evaluator, SeedGivesTheTests) {
     EXPECT_NE(kept("8"), first);
 }
 
+// The lines under test K's verdict in a report of one solution, up to the next test's line.
+std::string notes(const std::string& report, int test) {
+    std::string found;
+    bool under = false;
+    for (const std::string& line : lines_of(report)) {
+        if (line.size() > 46 && std::isdigit(static_cast<unsigned char>(line[4])))
+            under = std::stoi(line.substr(0, 5)) == test;
+        else if (under && line.rfind("       ", 0) == 0)
+            found += line + "\n";
+        else
+            under = false;
+    }
+    return found;
+}
+
+// Under a failing verdict the report shows what the student needs to see the case: the bytes
+// around the first difference, the first line of standard error, the files left instead of the
+// output file, and the input when it is small. Each row grades the example alone.
+TEST(Evaluator, ReportShowsTheCase) {
+    struct Row {
+        std::string exercise, solution, notes;
+    };
+    const std::string stiva_typed =
+        "       intrarea tastata:\n         12\n         5\n         -3\n";
+    const std::string lista_typed = "       intrarea tastata:\n         1 2 3 0\n";
+    const std::string image = "       intrarea imagine.in:\n         4 5\n         1 1 0 0 1\n"
+                              "         0 1 0 1 0\n         0 0 0 0 0\n         1 2 1 0 1\n";
+    const std::vector<Row> rows = {
+        // Far into a long line: the common start is left out.
+        {"stiva_simpla", "fara_ultimul.cpp",
+         "       linia 1, coloana 53: asteptat ...\"un elementbaga un element125-3\", primit "
+         "...\"un elementbaga un element125\"\n" +
+             stiva_typed},
+        // In the middle: cut on both sides.
+        {"stiva_simpla", "prompt_gresit.cpp",
+         "       linia 1, coloana 32: asteptat ...\"ga un elementbaga un element12\"..., primit "
+         "...\"ga un elemnetbaga un elemnet12\"...\n" +
+             stiva_typed},
+        // Short lines are shown whole, with no column.
+        {"lista_inversa", "in_ordine.cpp",
+         "       linia 1: asteptat \"3 2 1\", primit \"1 2 3\"\n" + lista_typed},
+        // Near the end of a line just over the cut.
+        {"zile", "litere_la_rand.cpp",
+         "       linia 1, coloana 29: asteptat ...\"artimiercurijoivineria a a a a\", primit "
+         "...\"artimiercurijoivineria b c d e\"\n"
+         "       intrarea tastata:\n         a\n         b\n         c\n         d\n         e\n"},
+        {"lista_inversa", "renunta.cpp",
+         "       prima linie din stderr: \"nu pot citi numerele\"\n" + lista_typed},
+        {"lista_inversa", "cade.cpp", lista_typed}, // nothing on stderr
+        {"imagine_zone", "alt_nume.cpp",
+         "       se astepta imagine.out; solutia a lasat: imagine.txt; a scris si pe ecran\n" +
+             image},
+        {"imagine_zone", "fara_fisier.cpp",
+         "       se astepta imagine.out; solutia nu a lasat niciun fisier\n" + image},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.solution);
+        Result r = evaluate({row.exercise, FIXTURES + row.solution, "-n", "0", "-t", "60"});
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_EQ(notes(r.out, 1), row.notes) << r.out;
+    }
+}
+
+// Outputs cut into lines as the default comparison sees them: the whitespace at the end of a line
+// and the empty lines at the end do not count.
+std::vector<std::string> compared_lines(const std::string& text) {
+    std::vector<std::string> result = lines_of(text);
+    for (std::string& line : result)
+        line.erase(line.find_last_not_of(" \t\r\f\v") + 1);
+    while (!result.empty() && result.back().empty())
+        result.pop_back();
+    return result;
+}
+
+// A line's UTF-8 characters: each starts at a byte that is not a continuation byte.
+std::vector<std::string> utf8_characters(const std::string& line) {
+    std::vector<std::string> result;
+    for (unsigned char c : line)
+        if ((c & 0xC0) != 0x80 || result.empty())
+            result.emplace_back(1, static_cast<char>(c));
+        else
+            result.back() += static_cast<char>(c);
+    return result;
+}
+
+// What the report must say under a wrong answer, found from the kept outputs: the first line that
+// differs, and for a line over 30 characters the column of the first character that differs
+// and the 30 characters of each side from 10 before it (or fewer, so as to reach the end of the
+// longer line).
+std::string expected_difference(const std::string& expected, const std::string& received) {
+    const auto a = compared_lines(expected), b = compared_lines(received);
+    size_t k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k])
+        k++;
+    const auto x = k < a.size() ? utf8_characters(a[k]) : std::vector<std::string>{};
+    const auto y = k < b.size() ? utf8_characters(b[k]) : std::vector<std::string>{};
+    std::string text = "       linia " + std::to_string(k + 1);
+    size_t from = 0;
+    const size_t longest = std::max(x.size(), y.size());
+    if (longest > 30) {
+        size_t c = 0;
+        while (c < x.size() && c < y.size() && x[c] == y[c])
+            c++;
+        from = std::min(c < 10 ? 0 : c - 10, longest - 30);
+        if (k < a.size() && k < b.size())
+            text += ", coloana " + std::to_string(c + 1);
+    }
+    auto side = [from](bool present, const std::vector<std::string>& chars) {
+        if (!present)
+            return std::string("(nimic)");
+        std::string shown = from > 0 ? "...\"" : "\"";
+        for (size_t i = from; i < chars.size() && i < from + 30; i++)
+            shown += chars[i];
+        return shown + (chars.size() > from + 30 ? "\"..." : "\"");
+    };
+    return text + ": asteptat " + side(k < a.size(), x) + ", primit " + side(k < b.size(), y) +
+           "\n";
+}
+
+// An input shown whole when it has at most 10 lines and 400 bytes, a tab as ^I.
+std::string expected_input(const std::string& title, const std::string& text) {
+    const auto lines = lines_of(text);
+    if (lines.size() > 10 || text.size() > 400)
+        return "";
+    std::string shown = "       intrarea " + title + ":\n";
+    for (std::string line : lines) {
+        for (size_t tab; (tab = line.find('\t')) != std::string::npos;)
+            line.replace(tab, 1, "^I");
+        shown += "         " + line + "\n";
+    }
+    return shown;
+}
+
+// Generated tests of every size: the notes under each failing verdict, checked against the kept
+// files.
+TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
+    struct Row {
+        std::string exercise, solution, tests;
+        std::string input; // the task file, or "" for typed input
+    };
+    const std::vector<Row> rows = {
+        {"stiva_simpla", "fara_ultimul.cpp", "12", ""},
+        {"stiva_simpla", "prompt_gresit.cpp", "6", ""},
+        {"stiva_simpla", "fara_mesaje.cpp", "6", ""}, // a short line against a long one
+        {"lista_inversa", "in_ordine.cpp", "12", ""},
+        {"zile", "litere_la_rand.cpp", "12", ""},  // letters of two bytes before the difference
+        {"majuscule", "fara_fisier.cpp", "8", ""}, // tabs in the input
+        {"fraza_cuvinte", "fara_fisier.cpp", "12", "fraza.in"}, // two lines, many bytes
+        // Many short lines: with 12 and 18 tests, grids of 11 lines and of 10.
+        {"imagine_zone", "fara_fisier.cpp", "12", "imagine.in"},
+        {"imagine_zone", "fara_fisier.cpp", "18", "imagine.in"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.solution);
+        Result r = evaluate({row.exercise, FIXTURES + row.solution, "-n", row.tests, "-t", "60"});
+        const int total = std::stoi(row.tests) + 1;
+        int wrong = 0;
+        for (int k = 1; k <= total; k++) {
+            const std::string kept = "evaluare/" + row.exercise + "/" +
+                                     fs::path(row.solution).stem().string() + "/test" +
+                                     std::to_string(k) + "/";
+            if (!r.files.count(kept))
+                continue; // passed
+            wrong++;
+            const std::string verdict =
+                row.exercise == "imagine_zone"
+                    ? "       se astepta imagine.out; solutia nu a lasat niciun fisier\n"
+                    : expected_difference(r.files[kept + "asteptat/consola.txt"],
+                                          r.files[kept + "primit/consola.txt"]);
+            const std::string input =
+                row.input.empty() ? expected_input("tastata", r.files[kept + "tastatura.txt"])
+                                  : expected_input(row.input, r.files[kept + row.input]);
+            // A kept output cut at 1 MB is said under the verdict too.
+            std::string cuts;
+            for (const std::string& line : lines_of(r.files[kept + "primit/taiate.txt"]))
+                cuts += "       " + line + "\n";
+            EXPECT_EQ(notes(r.out, k), verdict + input + cuts) << "test" << k << "\n" << r.out;
+        }
+        EXPECT_GE(wrong, total / 2) << r.out;
+    }
+}
+
+// --enunt prints the exercise's statement as it is in its folder, and every report names it.
+TEST(Evaluator, Statement) {
+    for (const char* exercise : EXERCISES) {
+        SCOPED_TRACE(exercise);
+        const std::string file = std::string(SOURCE_DIR) + "/examples/" + exercise + "/enunt.md";
+        const std::string statement = read_file(file);
+        ASSERT_FALSE(statement.empty());
+        Result r = evaluate({exercise, "--enunt"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, statement);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.files.empty());
+    }
+    Result r = evaluate({"lista_inversa", MODELS + "/lista_inversa", "-n", "0", "-t", "60"});
+    const auto lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[1], "Solutia " + MODELS + "/lista_inversa, exercitiul lista_inversa, 1 teste");
+    EXPECT_EQ(lines[2], "Enuntul: " + std::string(SOURCE_DIR) +
+                            "/examples/lista_inversa/enunt.md (il afiseaza: evaluator "
+                            "lista_inversa --enunt)");
+}
+
 TEST(Evaluator, UsageErrors) {
     struct Row {
         std::vector<std::string> args;
@@ -513,6 +720,9 @@ TEST(Evaluator, UsageErrors) {
         {{"piata"}, "lipseste exercitiul sau solutia"},
         {{"piata", MODELS + "/piata", "--teste", "x"}, "--teste cere un numar intre 0 si 1000"},
         {{"piata", MODELS + "/piata", "--fara"}, "optiune necunoscuta \"--fara\""},
+        {{"piata", MODELS + "/piata", "--enunt"}, "--enunt cere doar exercitiul, fara solutie"},
+        {{"--enunt"}, "lipseste exercitiul sau solutia"},
+        {{"piatra", "--enunt"}, "exercitiu necunoscut \"piatra\""},
     };
     for (const Row& row : rows) {
         Result r = evaluate(row.args);
@@ -523,6 +733,7 @@ TEST(Evaluator, UsageErrors) {
     Result help = evaluate({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Utilizare: evaluator EXERCITIU SOLUTIE...", 0), 0u);
+    EXPECT_NE(help.out.find("\n      sau: evaluator EXERCITIU --enunt\n"), std::string::npos);
 }
 
 } // namespace

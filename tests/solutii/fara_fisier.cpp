@@ -1,4 +1,4 @@
-// Counts nothing and writes no imagine.out.
+// Writes nothing at all: no output file, nothing on the console.
 int main() {
     return 0;
 }

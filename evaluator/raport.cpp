@@ -1,0 +1,189 @@
+#include "raport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char* const INDENT = "       "; // under the verdict, past the test number
+
+// A differing line shows this many characters of each side, this many of them before the first
+// character that differs.
+const size_t WIDTH = 30;
+const size_t BEFORE = 10;
+
+// An input is shown whole up to this size.
+const size_t MAX_LINES = 10;
+const size_t MAX_BYTES = 400;
+
+// The length of the valid UTF-8 character that starts at text[at], or 0 when it is not one.
+size_t utf8_length(const std::string& text, size_t at) {
+    const auto byte = [&](size_t k) {
+        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u;
+    };
+    const unsigned c = byte(0);
+    const auto continues = [&](size_t k, unsigned low, unsigned high) {
+        return byte(k) >= low && byte(k) <= high;
+    };
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return continues(1, 0x80, 0xBF) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+        return continues(1, low, high) && continues(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+        return continues(1, low, high) && continues(2, 0x80, 0xBF) && continues(3, 0x80, 0xBF) ? 4
+                                                                                               : 0;
+    }
+    return 0;
+}
+
+std::string visible(const std::string& text) {
+    return shown(text);
+}
+
+// A line cut into characters as a student counts them: a UTF-8 sequence is one; any other byte
+// is one on its own.
+std::vector<std::string> characters(const std::string& line) {
+    std::vector<std::string> result;
+    for (size_t i = 0; i < line.size();) {
+        size_t j = i + 1;
+        if (static_cast<unsigned char>(line[i]) >= 0xC0)
+            while (j < line.size() && j - i < 4 &&
+                   (static_cast<unsigned char>(line[j]) & 0xC0) == 0x80)
+                j++;
+        result.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return result;
+}
+
+size_t count_lines(const std::string& text) {
+    const size_t breaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    return breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+} // namespace
+
+std::string shown(const std::string& text, bool lines_kept) {
+    std::string s;
+    for (size_t k = 0; k < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        const size_t length = utf8_length(text, k);
+        if (length == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            s += hex;
+            k++;
+        } else if (length == 1 && (c < 32 || c == 127) &&
+                   !(lines_kept && (c == '\n' || c == '\t'))) {
+            s += "^" + std::string(1, static_cast<char>((c + 64) % 128));
+            k++;
+        } else {
+            s.append(text, k, length);
+            k += length;
+        }
+    }
+    return s;
+}
+
+std::string cut(const std::string& line, size_t width) {
+    std::string s = visible(line);
+    if (s.size() > width) {
+        size_t cut = width;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+            cut--;
+        s = s.substr(0, cut) + "...";
+    }
+    return s;
+}
+
+std::string line_difference(size_t k, const std::string* expected, const std::string* received) {
+    const std::vector<std::string> a =
+        expected ? characters(*expected) : std::vector<std::string>{};
+    const std::vector<std::string> b =
+        received ? characters(*received) : std::vector<std::string>{};
+    std::string where = "linia " + std::to_string(k + 1);
+    // Lines that fit are shown whole; a longer one from a little before the first character that
+    // differs, since the common start would hide the fault.
+    size_t from = 0;
+    if (a.size() > WIDTH || b.size() > WIDTH) {
+        size_t column = 0;
+        while (column < a.size() && column < b.size() && a[column] == b[column])
+            column++;
+        // As much context as the longer line leaves room for. It is longer than WIDTH.
+        from =
+            std::min(column > BEFORE ? column - BEFORE : 0, std::max(a.size(), b.size()) - WIDTH);
+        if (expected && received)
+            where += ", coloana " + std::to_string(column + 1);
+    }
+    // `from` is at most the shorter side's length: it never passes the first difference.
+    auto shown = [from](const std::string* line, const std::vector<std::string>& c) {
+        if (!line)
+            return std::string("(nimic)");
+        std::string text;
+        for (size_t i = from; i < c.size() && i < from + WIDTH; i++)
+            text += c[i];
+        // The marks of a cut stay outside the quotes, which hold the line's own bytes.
+        return (from > 0 ? "...\"" : "\"") + visible(text) +
+               (c.size() > from + WIDTH ? "\"..." : "\"");
+    };
+    return INDENT + where + ": asteptat " + shown(expected, a) + ", primit " + shown(received, b) +
+           "\n";
+}
+
+std::string small_input(const Test& test) {
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (const auto& [name, text] : test.files)
+        parts.push_back({"intrarea " + name, text});
+    if (!test.typed.empty())
+        parts.push_back({"intrarea tastata", test.typed});
+    size_t lines = 0, bytes = 0;
+    for (const auto& part : parts)
+        lines += count_lines(part.second), bytes += part.second.size();
+    if (lines > MAX_LINES || bytes > MAX_BYTES)
+        return "";
+    std::string shown;
+    for (const auto& [title, text] : parts) {
+        shown += INDENT + title + ":\n";
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            shown += INDENT + std::string("  ") + visible(text.substr(start, end - start)) + "\n";
+            start = end + 1;
+        }
+    }
+    return shown;
+}
+
+std::string first_error_line(const std::string& err) {
+    // The first line that says something: a solution may start with an empty one.
+    size_t start = err.find_first_not_of('\n');
+    if (start == std::string::npos)
+        return "";
+    const std::string line = err.substr(start, err.find('\n', start) - start);
+    return INDENT + std::string("prima linie din stderr: \"") + cut(line, 70) + "\"\n";
+}
+
+std::string missing_output(const std::string& expected, const std::vector<std::string>& left,
+                           size_t console_bytes) {
+    std::string text = INDENT + std::string("se astepta ") + expected + "; solutia ";
+    if (left.empty()) {
+        text += "nu a lasat niciun fisier";
+        if (console_bytes > 0)
+            text += ", a scris doar pe ecran";
+    } else {
+        text += "a lasat:";
+        const size_t shown = std::min<size_t>(left.size(), 10);
+        for (size_t i = 0; i < shown; i++)
+            text += (i > 0 ? ", " : " ") + cut(left[i], 40);
+        if (left.size() > shown)
+            text += " si inca " + std::to_string(left.size() - shown);
+        if (console_bytes > 0)
+            text += "; a scris si pe ecran";
+    }
+    return text + "\n";
+}

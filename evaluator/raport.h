@@ -1,0 +1,32 @@
+// What the report prints beside a verdict, so that a student sees the case: the line that
+// differs around where it differs, a small input whole, the first line of an error, the files a
+// solution left. Each function returns whole lines, indented under the verdict, or "".
+#pragma once
+
+#include "generatoare.h"
+
+#include <string>
+#include <vector>
+
+// A text as the report shows it: a byte that is not part of valid UTF-8 as \xHH, a control
+// character as ^X (line breaks and tabs kept where `lines_kept`), so that what a solution wrote
+// cannot garble the terminal.
+std::string shown(const std::string& text, bool lines_kept = false);
+
+// A text for the report, as shown(), cut to about `width` bytes.
+std::string cut(const std::string& line, size_t width);
+
+// Line k (counted from 0) where expected and received first differ; a null side has no line k.
+// A line longer than the cut is shown around the first column that differs, on both sides.
+std::string line_difference(size_t k, const std::string* expected, const std::string* received);
+
+// A test's input (task files and typed input) when it is small enough to read at a glance.
+std::string small_input(const Test& test);
+
+// The first line that a solution wrote on standard error.
+std::string first_error_line(const std::string& err);
+
+// The output file that is missing, the files the solution left instead and whether it wrote on
+// the console.
+std::string missing_output(const std::string& expected, const std::vector<std::string>& left,
+                           size_t console_bytes);
