@@ -174,7 +174,12 @@ Outcome run_here(const std::vector<std::string>& argv, const std::string& dir,
                        static_cast<rlim_t>(limits.address_bytes)};
             setrlimit(RLIMIT_AS, &cap);
         }
-        signal(SIGXFSZ, SIG_DFL);
+        if (limits.writes_fail) {
+            // A file size cap of 0, with SIGXFSZ ignored, makes each write fail with EFBIG.
+            rlimit none{0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        }
+        signal(SIGXFSZ, limits.writes_fail ? SIG_IGN : SIG_DFL);
         if (!dir.empty() && chdir(dir.c_str()) != 0)
             _exit(127);
         redirect(0, in, O_RDONLY);

@@ -11,6 +11,7 @@ struct Limits {
     long long write_bytes = 64ll << 20; // the largest file it may write (0: no cap)
     long long resident_bytes = 0;       // killed when its resident memory passes this (0: none)
     long long address_bytes = 0;        // a cap on its address space (0: none)
+    bool writes_fail = false;           // every write to a file fails, as on a full disk
 };
 
 struct Outcome {

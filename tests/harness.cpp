@@ -7,10 +7,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +47,29 @@ struct Scratch {
 const std::vector<std::string> SANITIZER_ENV = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=0",
                                                 "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
 
+// Where every file write fails, the console streams go through named pipes instead, which no
+// cap on file size stops. The test opens the reading end first, so that the program's open does
+// not wait, and empties it once the program is gone; a pipe holds 64 KB, plenty for a message.
+struct Pipe {
+    std::string path;
+    int fd = -1;
+    explicit Pipe(const fs::path& where) : path(where.string()) {
+        if (mkfifo(path.c_str(), 0600) != 0 || (fd = open(path.c_str(), O_RDONLY | O_NONBLOCK)) < 0)
+            throw std::runtime_error("cannot make the pipe " + path);
+    }
+    Pipe(const Pipe&) = delete;
+    ~Pipe() {
+        close(fd);
+    }
+    std::string drain() const {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(got));
+        return text;
+    }
+};
+
 } // namespace
 
 Result run(const std::string& program, const Files& files, const std::string& typed,
@@ -69,6 +95,12 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     Limits limits;
     limits.seconds = options.seconds;
     limits.address_bytes = options.address_bytes;
+    limits.writes_fail = options.disk_full;
+    std::unique_ptr<Pipe> out_pipe, err_pipe;
+    if (options.disk_full) {
+        out_pipe = std::make_unique<Pipe>(scratch.path / "stdout");
+        err_pipe = std::make_unique<Pipe>(scratch.path / "stderr");
+    }
     const Outcome outcome =
         run_program(argv, work.string(), in,
                     options.stdout_full ? "/dev/full" : (scratch.path / "stdout").string(),
@@ -78,8 +110,10 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     result.status = outcome.signal != 0 ? 128 + outcome.signal : outcome.exit_code;
     result.timed_out = outcome.timed_out;
     result.wrote_too_much = outcome.wrote_too_much;
-    result.out = options.stdout_full ? "" : read_file(scratch.path / "stdout");
-    result.err = read_file(scratch.path / "stderr");
+    result.out = options.stdout_full ? ""
+                 : out_pipe          ? out_pipe->drain()
+                                     : read_file(scratch.path / "stdout");
+    result.err = err_pipe ? err_pipe->drain() : read_file(scratch.path / "stderr");
     for (const auto& entry : fs::recursive_directory_iterator(work)) {
         std::string name = fs::relative(entry.path(), work).string();
         if (entry.is_directory())
@@ -157,6 +191,11 @@ Case Rows::fails(const std::string& name, const std::string& in, const std::stri
 
 Case& Case::seconds(double limit) {
     options.seconds = limit;
+    return *this;
+}
+
+Case& Case::disk_full() {
+    options.disk_full = true;
     return *this;
 }
 

@@ -24,6 +24,7 @@ enum class Stdin { typed, directory, closed };
 struct Options {
     Stdin stdin_kind = Stdin::typed;
     bool stdout_full = false;    // standard output on /dev/full, so that every write fails
+    bool disk_full = false;      // every write to a file fails, as on a full disk
     double seconds = 10;         // then the program's whole process group is killed
     long long address_bytes = 0; // a cap on the program's address space (0: none)
     std::vector<std::string> args;
@@ -50,6 +51,7 @@ struct Case {
     Case& no_old_output(); // the output file does not exist before the run and must not after
     Case& address_space(long long bytes);
     Case& seconds(double limit); // more than the 10 s that a run gets by default
+    Case& disk_full();           // every file write fails; the console is still seen
 
     std::string name, file;
     int line;

@@ -66,8 +66,9 @@ TEST(Console, OutputThatCannotBeWritten) {
     }
 }
 
-// --help and -h write the usage and exit 0; any other argument writes it to standard error and
-// exits 2. Either way nothing is read, and no file is created or changed.
+// --help and -h write the usage, which ends by naming the exercise's statement, and exit 0; any
+// other argument writes it to standard error and exits 2. Either way nothing is read, and no file
+// is created or changed.
 TEST(Console, Arguments) {
     for (const Valid& v : VALID_RUNS) {
         SCOPED_TRACE(v.program);
@@ -79,6 +80,12 @@ TEST(Console, Arguments) {
         help.args = {"--help"};
         Result r = run(v.program, files, v.typed, help);
         EXPECT_EQ(r.out.rfind("Utilizare: " + v.program + "\n", 0), 0u) << r.out;
+        const std::string statement = "Enuntul problemei: examples/" + v.program +
+                                      "/enunt.md (sau: evaluator " + v.program + " --enunt)\n";
+        EXPECT_TRUE(r.out.size() >= statement.size() &&
+                    r.out.compare(r.out.size() - statement.size(), statement.size(), statement) ==
+                        0)
+            << "the usage ends by naming the statement: " << r.out;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.files, files);

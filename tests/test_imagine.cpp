@@ -59,6 +59,10 @@ TEST(ImagineZone, BadInput) {
             Case("output is a directory")
                 .in("imagine.in", "1 1\n1\n")
                 .dir("imagine.out")
+                .fails("imagine.out este un director, nu un fisier"),
+            Case("disk full: the old output stays, no new file is left")
+                .in("imagine.in", "1 1\n1\n")
+                .disk_full()
                 .fails("nu se poate scrie imagine.out"),
         });
 }

@@ -44,6 +44,8 @@ TEST(StivaResturi, Lists) {
               keyboard.ok("-2147483648 by -1", "-2147483648 -1\n",
                           prompts(1) + "-2147483648 -1 \n-2147483648 -8 -1 \n"),
               bad("word", "5 x\n", prompts(1), "\"x\"" + NOT_A_NUMBER),
+              bad("number then letters: the whole word", "5 3x\n", prompts(2),
+                  "\"3x\"" + NOT_A_NUMBER),
               bad("beyond 32 bits", "5 2147483648\n", prompts(1), "\"2147483648\"" + OUT_OF_RANGE),
           });
 }
@@ -63,6 +65,8 @@ TEST(StivaSimpla, Lists) {
               keyboard.ok("32-bit extremes", "2147483647 -2147483648\n",
                           prompts(1) + "2147483647-2147483648\n"),
               bad("lone sign", "1 -\n", prompts(1), "\"-\"" + NOT_A_NUMBER),
+              bad("sign after a number: the whole word", "1 2-\n", prompts(2),
+                  "\"2-\"" + NOT_A_NUMBER),
               bad("below 32 bits", "-2147483649\n", prompts(0), "\"-2147483649\"" + OUT_OF_RANGE),
           });
 }
@@ -100,6 +104,8 @@ TEST(ListaStergeri, Lists) {
               keyboard.ok("32-bit extremes", "2147483647 2147483647 -2147483648\n",
                           prompts(1) + "Iata lista 2147483647 2147483647 \n" + none),
               bad("word", "3 abc\n", prompts(0), "\"abc\"" + NOT_A_NUMBER),
+              bad("digits then a dot: the whole word", "3 13.0\n", prompts(1),
+                  "\"13.0\"" + NOT_A_NUMBER),
           });
 }
 
@@ -113,7 +119,11 @@ TEST(ListaInversa, Lists) {
               keyboard.ok("no input", "", "\n"),
               keyboard.ok("32-bit extremes", "2147483647 -2147483648\n", "2147483647 \n"),
               keyboard.ok("plus sign", "+5 0\n", "5 \n"),
-              bad("digits then a dot", "1 2.5\n", "", "\".5\"" + NOT_A_NUMBER),
+              bad("digits then a dot: the whole word", "1 2.5\n", "", "\"2.5\"" + NOT_A_NUMBER),
+              bad("numbers run together: the whole word", "1+2+x 0\n", "",
+                  "\"1+2+x\"" + NOT_A_NUMBER),
+              bad("long word read in pieces, cut", "1+1+1+1+1+1+1+1+1+1+1+1x\n", "",
+                  "\"1+1+1+1+1+1+1+1+1+1+...\"" + NOT_A_NUMBER),
               bad("beyond 32 bits", "99999999999\n", "", "\"99999999999\"" + OUT_OF_RANGE),
               bad("long token, cut", "1 abcdefghijklmnopqrstuvwxyz\n", "",
                   "\"abcdefghijklmnopqrst...\"" + NOT_A_NUMBER),

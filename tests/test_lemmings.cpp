@@ -29,8 +29,8 @@ std::vector<Case> common_errors(const std::string& size_name) {
         lemmings.fails("empty file", "", "lemmings.in: prea putine valori"),
         lemmings.fails("word for a number", "10 20\nx 4 1\nJJSS\n",
                        "lemmings.in, linia 2: \"x\" nu este un numar intreg"),
-        lemmings.fails("digits then letters", "10 20 5a 4 1\nJJSS\n",
-                       "lemmings.in, linia 1: \"a\" nu este un numar intreg"),
+        lemmings.fails("digits then letters: the whole word", "10 20 5a 4 1\nJJSS\n",
+                       "lemmings.in, linia 1: \"5a\" nu este un numar intreg"),
         lemmings.fails("lone sign", "10 - 5 4 1\nJJSS\n",
                        "lemmings.in, linia 1: \"-\" nu este un numar intreg"),
         lemmings.fails(
@@ -51,14 +51,29 @@ std::vector<Case> common_errors(const std::string& size_name) {
         lemmings.fails("too few moves before a line break", "10 20 5 4 1\nJJS\n",
                        "lemmings.in: prea putine mutari, 3 din 4"),
         lemmings.fails("lower-case move", "10 20 5 4 1\nJJsS\n",
-                       "lemmings.in, linia 2: mutarea 3 este \"s\", nu J, O sau S"),
+                       "lemmings.in, linia 2: mutarea 3 este \"s\" din \"JJsS\", nu J, O sau S"),
         lemmings.fails("digit for a move", "10 20 5 4 1\n\nJ2JS\n",
-                       "lemmings.in, linia 3: mutarea 2 este \"2\", nu J, O sau S"),
-        lemmings.fails("letter with a diacritic", "10 20 5 2 1\nJ\xc8\x99\n",
-                       "lemmings.in, linia 2: mutarea 2 este octetul 0xC8, nu J, O sau S"),
+                       "lemmings.in, linia 3: mutarea 2 este \"2\" din \"J2JS\", nu J, O sau S"),
+        lemmings.fails(
+            "letter with a diacritic", "10 20 5 2 1\nJ\xc8\x99\n",
+            "lemmings.in, linia 2: mutarea 2 este octetul 0xC8 din \"J\xc8\x99\", nu J, O "
+            "sau S"),
+        lemmings.fails("a move alone is not quoted twice", "10 20 5 1 1\nx\n",
+                       "lemmings.in, linia 2: mutarea 1 este \"x\", nu J, O sau S"),
+        lemmings.fails("fraction for m: the moves start inside it", "10 20 5 4 1.5\nJJSS\n",
+                       "lemmings.in, linia 1: mutarea 1 este \".\" din \"1.5\", nu J, O sau S"),
+        lemmings.fails(
+            "far into a long word: the quote starts near the move",
+            "1 1 1 30 0\n" + moves(15, 'O') + "x" + moves(14, 'O') + "\n",
+            "lemmings.in, linia 2: mutarea 16 este \"x\" din \"...OOOOOOOOOOxOOOOOO...\", "
+            "nu J, O sau S"),
         Case("output is a directory")
             .in("lemmings.in", "10 20 5 4 1\nJJSS\n")
             .dir("lemmings.out")
+            .fails("lemmings.out este un director, nu un fisier"),
+        Case("disk full: the old output stays, no new file is left")
+            .in("lemmings.in", "10 20 5 4 1\nJJSS\n")
+            .disk_full()
             .fails("nu se poate scrie lemmings.out"),
         Case("no output file made on bad input")
             .in("lemmings.in", "10 20 5 4 1\nJJ")

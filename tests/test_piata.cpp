@@ -46,6 +46,8 @@ TEST(Piata, BadInput) {
               piata.fails("four numbers", "3 1 1 3\n", "piata.in: prea putine valori"),
               piata.fails("word for a number", "3 1 a 3 3\n",
                           "piata.in, linia 1: \"a\" nu este un numar intreg"),
+              piata.fails("fraction: the whole word", "3 1 2.5\n3 3\n",
+                          "piata.in, linia 1: \"2.5\" nu este un numar intreg"),
               piata.fails(
                   "above 32 bits", "2147483648 1 1 1 1\n",
                   "piata.in, linia 1: \"2147483648\" nu este intre -2147483648 si 2147483647"),
@@ -64,6 +66,10 @@ TEST(Piata, BadInput) {
               Case("output is a directory")
                   .in("piata.in", "3 1 1 3 3\n")
                   .dir("piata.out")
+                  .fails("piata.out este un director, nu un fisier"),
+              Case("disk full: the old output stays, no new file is left")
+                  .in("piata.in", "3 1 1 3 3\n")
+                  .disk_full()
                   .fails("nu se poate scrie piata.out"),
           });
 }

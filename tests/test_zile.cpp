@@ -45,6 +45,9 @@ TEST(Zile, Sequences) {
                           "ab\xc8\x99"
                           "z",
                           PROMPTS + lines_with("\xf0\x9f\x98\x80", "a", "b")),
+              // The blank after a lead byte is skipped, not taken into its character.
+              keyboard.ok("a lead byte, then a blank", "\xc8 ab\ncd",
+                          PROMPTS + lines_with("\xc8", "a", "b")),
               keyboard.ok("a character of U+F000 and up is no byte order mark",
                           "\xef\xbd\xa1"
                           "bcde",
@@ -52,18 +55,35 @@ TEST(Zile, Sequences) {
           });
 }
 
+// The message names the character that is missing: the one after the last prompt shown.
 TEST(Zile, InputEndsTooSoon) {
-    const std::string message = "intrarea s-a terminat inainte de al cincilea caracter";
-    check("zile",
-          {
-              Case("nothing typed").prints("luni").fails(message),
-              Case("only blanks").type(" \n\t\n").prints("luni").fails(message),
-              Case("three characters").type("abc\n").prints("lunimartimiercurijoi").fails(message),
-              Case("four characters")
-                  .type("ab\ncd")
-                  .prints("lunimartimiercurijoivineri")
-                  .fails(message),
-          });
+    const std::string message = "intrarea s-a terminat inainte de ";
+    check("zile", {
+                      Case("nothing typed")
+                          .prints("luni")
+                          .fails(message + "primul caracter, cel de dupa luni"),
+                      Case("only blanks")
+                          .type(" \n\t\n")
+                          .prints("luni")
+                          .fails(message + "primul caracter, cel de dupa luni"),
+                      Case("two characters")
+                          .type("ab")
+                          .prints("lunimartimiercuri")
+                          .fails(message + "al treilea caracter, cel de dupa miercuri"),
+                      Case("three characters")
+                          .type("abc\n")
+                          .prints("lunimartimiercurijoi")
+                          .fails(message + "al patrulea caracter, cel de dupa joi"),
+                      Case("four characters")
+                          .type("ab\ncd")
+                          .prints("lunimartimiercurijoivineri")
+                          .fails(message + "al cincilea caracter, cel de dupa vineri"),
+                      // The lead byte stands alone; what follows it is not part of its character.
+                      Case("a lead byte at the end of the input")
+                          .type("abc\xc8")
+                          .prints("lunimartimiercurijoivineri")
+                          .fails(message + "al cincilea caracter, cel de dupa vineri"),
+                  });
 }
 
 } // namespace

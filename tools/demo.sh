@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every program on its example in a scratch directory, shows what went in and what came out,
-# and compares it byte for byte with what the example expects: the console in consola.txt, an
-# output file under its own name (*.out). Inputs are the task files (*.in) and the typed input
-# (tastatura.txt). Exits 1, naming each program whose output differs.
+# Runs every program on each of its examples in a scratch directory, shows what went in and what
+# came out, and compares it byte for byte with what the example expects: the console in
+# consola.txt, an output file under its own name (*.out). Inputs are the task files (*.in) and the
+# typed input (tastatura.txt). A program's first example is examples/NAME/, its further ones
+# examples/NAME/exemplul2/, exemplul3/, ... Exits 1, naming each example whose output differs.
 set -u
 bin=$(cd "$1" && pwd)
 examples=$(cd "$2" && pwd)
@@ -72,13 +73,12 @@ transcript() { # program, typed input file, full console file
     tail -c +$((pos + 1)) "$3"
 }
 
-failed=""
-for name in $programs; do
-    dir="$examples/$name"
-    printf '=================== %s ===================\n' "$name"
+# Runs one example: the program NAME on the files of DIR, compared with what DIR expects.
+run_example() { # program, example folder, title
+    local name=$1 dir=$2 typed=/dev/null status outputs same expected_console file
+    printf '=================== %s ===================\n' "$3"
     rm -rf "$scratch/work"
     mkdir -p "$scratch/work"
-    typed=/dev/null
     for file in "$dir"/*.in; do
         [ -e "$file" ] || continue
         cp "$file" "$scratch/work/"
@@ -115,13 +115,31 @@ for name in $programs; do
         echo "(la fel ca rezultatul asteptat)"
     else
         printf 'DIFERA de rezultatul asteptat din %s (cod de iesire %s)\n' "$dir" "$status"
-        failed+=" $name"
+        failed+=" $3"
     fi
     echo
+}
+
+# Each program's example in examples/NAME/, then its further ones in examples/NAME/exemplulK/.
+failed=""
+count=0
+for name in $programs; do
+    run_example "$name" "$examples/$name" "$name"
+    count=$((count + 1))
+    for ((k = 2; ; k++)); do
+        [ -d "$examples/$name/exemplul$k" ] || break
+        run_example "$name" "$examples/$name/exemplul$k" "$name/exemplul$k"
+        count=$((count + 1))
+    done
 done
 
 if [ -n "$failed" ]; then
     echo "Exemplele care nu dau rezultatul asteptat:$failed"
     exit 1
 fi
-echo "Toate cele 15 exemple dau rezultatul asteptat."
+# Romanian puts "de" between a number ending in 20..99 or 00 and its noun: 15 exemple, 21 de exemple.
+de=""
+if [ $((count % 100)) -ge 20 ] || [ $((count % 100)) -eq 0 ]; then
+    de="de "
+fi
+echo "Toate cele $count ${de}exemple dau rezultatul asteptat."

@@ -18,7 +18,8 @@ const char* const UTILIZARE =
     "Utilizare: ciocolata_drum\n"
     "Citeste din ciocolata.in, din directorul curent, numarul n de randuri si m de coloane\n"
     "(0..20), apoi cele n * m numere ale ciocolatei, rand cu rand. Scrie pe ecran fiecare\n"
-    "drum gasit prin celulele cu -1, dupa grila cu numerele pasilor lui.\n";
+    "drum gasit prin celulele cu -1, dupa grila cu numerele pasilor lui.\n"
+    "Enuntul problemei: examples/ciocolata_drum/enunt.md (sau: evaluator ciocolata_drum --enunt)\n";
 const int LMAX = 20; // rows and columns are 1..LMAX; row 0 and column 0 are never used
 
 struct pas {
@@ -48,7 +49,7 @@ static int citeste_numar();
 static void verifica_limite(const char* nume, int64_t valoare, int64_t min, int64_t max);
 // "NAME.in, linia L": where the next read starts.
 static std::string locul();
-// The token at the reading position, quoted, for a message.
+// The word in which the reading position stands, quoted, for a message.
 static std::string cuvantul();
 // A token for a message: quoted, cut to about 20 bytes.
 static std::string in_ghilimele(std::string cuvant);
@@ -208,12 +209,24 @@ static std::string locul() {
     return std::string(INTRARE) + ", linia " + std::to_string(linia);
 }
 
-// The token that starts at the reading position: the bytes up to the next whitespace.
+// The whitespace-separated word in which the reading position stands: a read may stop inside a
+// word (after the 2 of 2.5), and the whole word is what the user wrote. In a long word the quote
+// starts a few bytes before the reading position, so that it shows the byte at fault.
 static std::string cuvantul() {
-    size_t sfarsit = poz;
+    size_t inceput = poz, sfarsit = poz;
+    while (inceput > 0 && !std::isspace(static_cast<unsigned char>(intrare[inceput - 1])))
+        inceput--;
     while (sfarsit < intrare.size() && !std::isspace(static_cast<unsigned char>(intrare[sfarsit])))
         sfarsit++;
-    return in_ghilimele(intrare.substr(poz, sfarsit - poz));
+    std::string inainte;
+    if (poz - inceput > 10) {
+        const size_t cuvant = inceput;
+        inceput = poz - 10;
+        while (inceput > cuvant && (static_cast<unsigned char>(intrare[inceput]) & 0xC0) == 0x80)
+            inceput--; // not into the middle of a character
+        inainte = "...";
+    }
+    return in_ghilimele(inainte + intrare.substr(inceput, sfarsit - inceput));
 }
 
 // A token for a message: in quotes, cut to about 20 bytes at a character boundary.

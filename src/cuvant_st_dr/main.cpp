@@ -15,7 +15,8 @@ const char* const UTILIZARE =
     "Utilizare: cuvant_st_dr\n"
     "Citeste cuvant.in din directorul curent, sare peste primul cuvant, apoi ia cate un\n"
     "caracter si il sare pe cel de dupa el. Scrie pe ecran un titlu si lista de la stanga la\n"
-    "dreapta, care incepe cu caracterul de cod 2.\n";
+    "dreapta, care incepe cu caracterul de cod 2.\n"
+    "Enuntul problemei: examples/cuvant_st_dr/enunt.md (sau: evaluator cuvant_st_dr --enunt)\n";
 
 struct nod {
     char inf[4];           // one character: a UTF-8 sequence of up to four bytes

@@ -16,7 +16,8 @@ const char* const UTILIZARE =
     "Utilizare: fraza_cuvinte\n"
     "Citeste primul rand din fraza.in, din directorul curent, si il desparte in cuvinte la\n"
     "virgule, spatii si bare (/). Scrie pe ecran lista cuvintelor in ambele sensuri, apoi din\n"
-    "nou in ambele sensuri dupa ce a sters cuvintele care se repeta.\n";
+    "nou in ambele sensuri dupa ce a sters cuvintele care se repeta.\n"
+    "Enuntul problemei: examples/fraza_cuvinte/enunt.md (sau: evaluator fraza_cuvinte --enunt)\n";
 
 struct nod {
     std::string inf; // the word, whole, however long

@@ -19,7 +19,8 @@ const char* const UTILIZARE =
     "Citeste din lemmings.in, din directorul curent, cinci numere: costul unui pas pe loc drept,\n"
     "al unui pas in panta, al unui salt pe unitatea de distanta, numarul N de mutari (0..100000)\n"
     "si numarul M de salturi (cel putin 0), apoi cele N mutari J (jos), O (drept), S (sus),\n"
-    "scrise una dupa alta. Scrie in lemmings.out costul minim impartit la 10, cu sase zecimale.\n";
+    "scrise una dupa alta. Scrie in lemmings.out costul minim impartit la 10, cu sase zecimale.\n"
+    "Enuntul problemei: examples/lemmings/enunt.md (sau: evaluator lemmings --enunt)\n";
 const int NMAX = 100000;
 const int64_t NEATINS = INT64_MAX; // marks a point that a layer does not reach
 
@@ -52,13 +53,13 @@ static int citeste_numar();
 static void verifica_limite(const char* nume, int64_t valoare, int64_t min, int64_t max);
 // "NAME.in, linia L": where the next read starts.
 static std::string locul();
-// The token at the reading position, quoted, for a message.
+// The word in which the reading position stands, quoted, for a message.
 static std::string cuvantul();
 // A token for a message: quoted, cut to about 20 bytes.
 static std::string in_ghilimele(std::string cuvant);
 // The message for a move not J, O or S.
 static std::string mutare_gresita(int i, char c);
-// Writes the answer to an output file, creating or truncating it.
+// Writes the answer to an output file whole, or leaves the old one as it was.
 static void scrie_fisier(const char* nume, const std::string& text);
 
 // The moves follow the numbers and the whitespace after them as one unbroken run of N
@@ -346,12 +347,24 @@ static std::string locul() {
     return std::string(INTRARE) + ", linia " + std::to_string(linia);
 }
 
-// The token that starts at the reading position: the bytes up to the next whitespace.
+// The whitespace-separated word in which the reading position stands: a read may stop inside a
+// word (after the 2 of 2.5), and the whole word is what the user wrote. In a long word the quote
+// starts a few bytes before the reading position, so that it shows the byte at fault.
 static std::string cuvantul() {
-    size_t sfarsit = poz;
+    size_t inceput = poz, sfarsit = poz;
+    while (inceput > 0 && !std::isspace(static_cast<unsigned char>(intrare[inceput - 1])))
+        inceput--;
     while (sfarsit < intrare.size() && !std::isspace(static_cast<unsigned char>(intrare[sfarsit])))
         sfarsit++;
-    return in_ghilimele(intrare.substr(poz, sfarsit - poz));
+    std::string inainte;
+    if (poz - inceput > 10) {
+        const size_t cuvant = inceput;
+        inceput = poz - 10;
+        while (inceput > cuvant && (static_cast<unsigned char>(intrare[inceput]) & 0xC0) == 0x80)
+            inceput--; // not into the middle of a character
+        inainte = "...";
+    }
+    return in_ghilimele(inainte + intrare.substr(inceput, sfarsit - inceput));
 }
 
 // A token for a message: in quotes, cut to about 20 bytes at a character boundary.
@@ -377,15 +390,38 @@ static std::string mutare_gresita(int i, char c) {
         std::snprintf(ce, sizeof ce, "\"%c\"", c);
     else
         std::snprintf(ce, sizeof ce, "octetul 0x%02X", u);
-    return locul() + ": mutarea " + std::to_string(i) + " este " + ce + ", nu J, O sau S";
+    std::string mesaj = locul() + ": mutarea " + std::to_string(i) + " este " + ce;
+    // A move inside a longer word (after "4 1.5" the count is 1 and the first move ".") is
+    // shown in that word, which is what the user wrote.
+    if (!std::isspace(u) && cuvantul() != in_ghilimele(std::string(1, c)))
+        mesaj += " din " + cuvantul();
+    return mesaj + ", nu J, O sau S";
 }
 
-// Creates or truncates the output file and writes the whole answer, checking every step.
+// Writes the whole answer to a new file beside the output file, and renames it over the output
+// file only once it is written and closed: a write that fails, as on a full disk, leaves the old
+// output as it was. The new file is removed on every failure.
 static void scrie_fisier(const char* nume, const std::string& text) {
-    FILE* f = std::fopen(nume, "w");
+    const std::string nou = std::string(nume) + ".tmp";
+    FILE* f = std::fopen(nou.c_str(), "w");
     if (f == nullptr)
         eroare(std::string("nu se poate scrie ") + nume);
     const bool scris = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !scris)
+    if (std::fclose(f) != 0 || !scris) {
+        std::remove(nou.c_str());
         eroare(std::string("nu se poate scrie ") + nume);
+    }
+    if (std::rename(nou.c_str(), nume) == 0)
+        return;
+    // POSIX rename replaces an existing file, but Windows refuses (EEXIST, or EACCES in some
+    // runtimes): there the old output has to go first. On POSIX these codes come only from a
+    // directory that forbids the change, and then removing the old file fails as well.
+    const int cod = errno;
+    if ((cod == EEXIST || cod == EACCES) && std::remove(nume) == 0 &&
+        std::rename(nou.c_str(), nume) == 0)
+        return;
+    std::remove(nou.c_str());
+    if (cod == EISDIR)
+        eroare(std::string(nume) + " este un director, nu un fisier");
+    eroare(std::string("nu se poate scrie ") + nume);
 }

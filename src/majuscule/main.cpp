@@ -13,7 +13,8 @@ const char* const UTILIZARE =
     "Utilizare: majuscule\n"
     "Citeste un rand de la tastatura (se termina cu Enter sau Ctrl-D) si scrie pe ecran fiecare\n"
     "cuvant al lui pe cate un rand, cu prima litera mare. Orice caracter care nu este o litera\n"
-    "a-z sau A-Z desparte cuvintele.\n";
+    "a-z sau A-Z desparte cuvintele.\n"
+    "Enuntul problemei: examples/majuscule/enunt.md (sau: evaluator majuscule --enunt)\n";
 
 const std::string litere = "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM";
 

@@ -14,7 +14,8 @@ const char* const NUME = "stiva_simpla";
 const char* const UTILIZARE =
     "Utilizare: stiva_simpla\n"
     "Cere numere intregi de la tastatura: primul oricum, apoi pana la unul mai mic sau egal\n"
-    "cu 0 (sau Ctrl-D). Scrie toate numerele lipite, pe un rand.\n";
+    "cu 0 (sau Ctrl-D). Scrie toate numerele lipite, pe un rand.\n"
+    "Enuntul problemei: examples/stiva_simpla/enunt.md (sau: evaluator stiva_simpla --enunt)\n";
 
 struct nod {
     int inf;
@@ -99,9 +100,11 @@ static void argumente(int argc, char** argv) {
 // the digits stays for the next read. False at the end of the input, which ends the reading as
 // the value that ends it would. A read error, or a token that is not a 32-bit integer, stops the
 // program; on a terminal the message starts on a new line unless the token began a typed line.
+// The message quotes the whole whitespace-separated word, as typed: "2.5", not ".5".
 static bool citeste(int& v) {
     static bool primul = true;     // only the very first bytes may be a byte order mark
     static bool la_inceput = true; // nothing read yet from the current typed line
+    static std::string lipit;      // the start of the word, read before when no blank followed
     std::string cuvant;            // the token, for a message
     int c = std::getchar();
     if (primul) {
@@ -114,8 +117,10 @@ static bool citeste(int& v) {
     }
     const char* mesaj = " nu este un numar intreg";
     if (cuvant.empty()) {
-        for (; c != EOF && std::isspace(c); c = std::getchar())
+        for (; c != EOF && std::isspace(c); c = std::getchar()) {
             la_inceput = la_inceput || c == '\n';
+            lipit.clear();
+        }
         if (c == EOF && !std::ferror(stdin))
             return false;
         if (c == '-' || c == '+') {
@@ -135,11 +140,14 @@ static bool citeste(int& v) {
                     std::ungetc(c, stdin);
                 v = static_cast<int>(negativ ? -x : x);
                 la_inceput = false;
+                if (lipit.size() <= 20) // a quote shows no more
+                    lipit += cuvant;
                 return true;
             }
             mesaj = " nu este intre -2147483648 si 2147483647";
         }
     }
+    cuvant.insert(0, lipit);
     for (; c != EOF && !std::isspace(c) && cuvant.size() <= 20; c = std::getchar())
         cuvant += static_cast<char>(c);
     if (isatty(STDOUT_FILENO) && !(isatty(STDIN_FILENO) && la_inceput))

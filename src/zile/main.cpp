@@ -14,7 +14,8 @@ const char* const UTILIZARE =
     "Utilizare: zile\n"
     "Cere de la tastatura cate un caracter dupa fiecare din cele cinci zile, luni ... vineri\n"
     "(spatiile si Enter sunt sarite), apoi scrie pe ecran fiecare sir de cinci valori acceptat,\n"
-    "cu caracterele tastate in locul valorilor 1, 2, 3 ...\n";
+    "cu caracterele tastate in locul valorilor 1, 2, 3 ...\n"
+    "Enuntul problemei: examples/zile/enunt.md (sau: evaluator zile --enunt)\n";
 
 int x[10];        // x[k] = the value at position k, for k = 1..5
 std::string s[8]; // s[v] = the character typed after prompt v (one UTF-8 character)
@@ -64,12 +65,14 @@ int main(int argc, char** argv) {
     argumente(argc, argv);
     std::set_new_handler(fara_memorie);
     const char* zile[5] = {"luni", "marti", "miercuri", "joi", "vineri"};
+    const char* al[5] = {"primul", "al doilea", "al treilea", "al patrulea", "al cincilea"};
     for (int v = 1; v <= 5; v++) {
         std::cout << zile[v - 1] << std::flush;
         if (!citeste_caracter(s[v])) {
             if (isatty(STDOUT_FILENO))
                 std::fputc('\n', stderr); // the prompt is still open on the terminal
-            eroare("intrarea s-a terminat inainte de al cincilea caracter");
+            eroare(std::string("intrarea s-a terminat inainte de ") + al[v - 1] +
+                   " caracter, cel de dupa " + zile[v - 1]);
         }
     }
     back(1);

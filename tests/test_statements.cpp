@@ -1,0 +1,223 @@
+// Each exercise's statement, examples/NAME/enunt.md, shows its examples as blocks of text under
+// a file's name. A block must be that file's bytes, and every file of an example must be shown,
+// so that a statement cannot drift from the examples that make demo and the evaluator run. The
+// first example is examples/NAME/ itself, the K-th one examples/NAME/exemplulK/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> SECTIONS = {"## Cerința", "## Date de intrare", "## Date de ieșire",
+                                           "## Restricții și precizări"};
+const std::string EXPLANATION = "### Explicație";
+const std::string NO_LINE_BREAK = "fără sfârșit de linie";
+const std::string FENCE = "```";
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A line holding only a file's name in backticks, such as `piata.in`.
+bool names_a_file(const std::string& line) {
+    return line.size() > 2 && line.front() == '`' && line.back() == '`' &&
+           line.find_first_of("` ", 1) == line.size() - 1;
+}
+
+bool starts_with(const std::string& line, const std::string& start) {
+    return line.compare(0, start.size(), start) == 0;
+}
+
+// A block shown under a file's name: its text (each line with its line break) and the prose
+// that follows it, up to the next file, heading or block.
+struct Shown {
+    std::string file, text, after;
+    size_t line; // of the file's name
+};
+
+// The statement as read: its level-2 headings and, in its examples section, the blocks of each
+// example (an example ends at its "### Explicație").
+struct Statement {
+    std::vector<std::string> headings;
+    std::vector<std::vector<Shown>> examples;
+};
+
+Statement parse(const std::vector<std::string>& lines, std::vector<std::string>& problems) {
+    auto problem = [&](size_t line, const std::string& what) {
+        problems.push_back("enunt.md, line " + std::to_string(line) + ": " + what);
+    };
+    Statement s;
+    s.examples.emplace_back();
+    bool in_examples = false, fenced = false;
+    for (size_t i = 0; i < lines.size(); i++) {
+        const std::string& line = lines[i];
+        if (fenced) { // a block that shows no file, such as a figure in the task
+            fenced = line != FENCE;
+            continue;
+        }
+        if (starts_with(line, FENCE)) {
+            fenced = true;
+            continue;
+        }
+        if (starts_with(line, "## ")) {
+            s.headings.push_back(line);
+            in_examples = line == "## Exemplu" || line == "## Exemple";
+            continue;
+        }
+        if (!in_examples)
+            continue;
+        if (line == EXPLANATION) {
+            if (s.examples.back().empty())
+                problem(i + 1, "an explanation with no example block before it");
+            else
+                s.examples.emplace_back();
+            continue;
+        }
+        if (!names_a_file(line))
+            continue;
+        size_t open = i + 1;
+        while (open < lines.size() && lines[open].empty())
+            open++;
+        if (open == lines.size() || lines[open] != FENCE) {
+            problem(i + 1, line + " is not followed by a block opened by ``` alone on its line");
+            continue;
+        }
+        Shown shown{line.substr(1, line.size() - 2), "", "", i + 1};
+        size_t close = open + 1;
+        for (; close < lines.size() && lines[close] != FENCE; close++)
+            shown.text += lines[close] + "\n";
+        if (close == lines.size()) {
+            problem(i + 1, "the block under " + line + " is never closed");
+            break;
+        }
+        size_t end = close + 1;
+        for (; end < lines.size() && !names_a_file(lines[end]) && !starts_with(lines[end], "#") &&
+               !starts_with(lines[end], FENCE);
+             end++)
+            shown.after += lines[end] + "\n";
+        s.examples.back().push_back(shown);
+        i = close;
+    }
+    if (s.examples.back().empty())
+        s.examples.pop_back();
+    else
+        problem(s.examples.back().back().line, "the last example has no " + EXPLANATION);
+    return s;
+}
+
+// Where two texts first differ, as a line number of the first.
+size_t first_different_line(const std::string& a, const std::string& b) {
+    const auto at = std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin());
+    return 1 + std::count(a.begin(), at.first, '\n');
+}
+
+// Compares the blocks of one example with the files of its folder.
+void compare(const std::vector<Shown>& shown, const fs::path& folder, const std::string& where,
+             std::vector<std::string>& problems) {
+    std::set<std::string> seen;
+    for (const Shown& s : shown) {
+        const std::string at = "enunt.md, line " + std::to_string(s.line) + ": ";
+        const fs::path file = folder / s.file;
+        if (!seen.insert(s.file).second) {
+            problems.push_back(at + s.file + " is shown twice in one example");
+            continue;
+        }
+        if (s.file == "enunt.md" || !fs::is_regular_file(file)) {
+            problems.push_back(at + "shows " + where + s.file + ", which does not exist");
+            continue;
+        }
+        const std::string bytes = read(file);
+        if (s.text == bytes)
+            continue;
+        if (!bytes.empty() && bytes.back() != '\n' && s.text == bytes + "\n") {
+            if (s.after.find(NO_LINE_BREAK) == std::string::npos)
+                problems.push_back(at + where + s.file +
+                                   " does not end in a line break, and the text after its "
+                                   "block does not say \"" +
+                                   NO_LINE_BREAK + "\"");
+            continue;
+        }
+        problems.push_back(at + "the block differs from " + where + s.file + " from its line " +
+                           std::to_string(first_different_line(bytes, s.text)) + " on");
+    }
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name != "enunt.md" && seen.count(name) == 0)
+            problems.push_back("enunt.md: " + where + name + " is not shown in its example");
+    }
+}
+
+// Everything wrong with the statement of one exercise and its examples.
+std::vector<std::string> check_statement(const std::string& name) {
+    const fs::path dir = fs::path(SOURCE_DIR) / "examples" / name;
+    if (!fs::is_regular_file(dir / "enunt.md"))
+        return {"there is no enunt.md"};
+    std::vector<std::string> problems;
+    const std::vector<std::string> lines = split_lines(read(dir / "enunt.md"));
+    const std::string title = "# " + name + " — ";
+    if (lines.empty() || !starts_with(lines[0], title) || lines[0].size() == title.size())
+        problems.push_back("enunt.md, line 1: it must be \"" + title + "<title>\"");
+    const Statement s = parse(lines, problems);
+
+    // The example folders: this one, then exemplul2, exemplul3, ... with no gap.
+    std::vector<fs::path> folders = {dir};
+    while (fs::is_directory(dir / ("exemplul" + std::to_string(folders.size() + 1))))
+        folders.push_back(dir / ("exemplul" + std::to_string(folders.size() + 1)));
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.is_directory() &&
+            std::find(folders.begin(), folders.end(), entry.path()) == folders.end())
+            problems.push_back(
+                entry.path().filename().string() +
+                "/ is no example folder: those are exemplul2/, exemplul3/, ... with no gap");
+
+    std::vector<std::string> headings = SECTIONS;
+    headings.push_back(folders.size() == 1 ? "## Exemplu" : "## Exemple");
+    if (s.headings != headings) {
+        std::string found;
+        for (const std::string& h : s.headings)
+            found += " \"" + h + "\"";
+        problems.push_back("enunt.md: the level-2 headings are" + found +
+                           ", not the five sections" + " in order, ending with \"" +
+                           headings.back() + "\"");
+    }
+    if (s.examples.size() != folders.size())
+        problems.push_back("enunt.md shows " + std::to_string(s.examples.size()) +
+                           " example(s), the folders hold " + std::to_string(folders.size()));
+    for (size_t k = 0; k < std::min(s.examples.size(), folders.size()); k++)
+        compare(s.examples[k], folders[k], k == 0 ? "" : "exemplul" + std::to_string(k + 1) + "/",
+                problems);
+    return problems;
+}
+
+// Every exercise, its name being its folder in src/.
+TEST(Statements, ShowTheirExamplesExactly) {
+    std::vector<std::string> names;
+    for (const auto& folder : fs::directory_iterator(fs::path(SOURCE_DIR) / "src"))
+        names.push_back(folder.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names.size(), 15u);
+    for (const std::string& name : names)
+        for (const std::string& problem : check_statement(name))
+            ADD_FAILURE() << "examples/" << name << ": " << problem;
+}
+
+} // namespace
