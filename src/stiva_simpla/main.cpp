@@ -164,11 +164,10 @@ static bool citeste(int& v) {
 }
 
 // The console's streams get buffers of their own instead of sharing C's, so that the reader can
-// tell a typed byte already buffered from a read that would wait; and reading no longer flushes
-// the console by itself: tastat does it when it is needed. Called before any use of the console.
+// tell a typed byte already buffered from a read that would wait. Called before any use of the
+// console.
 static void consola() {
     std::ios::sync_with_stdio(false);
-    std::cin.tie(nullptr);
 }
 
 // The next typed byte, or EOF. A prompt needs to be out only before the program waits, so the
