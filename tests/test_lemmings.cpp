@@ -324,6 +324,8 @@ TEST(Lemmings, BothProgramsAgreeWithSearchBelowTheFewestJumps) {
         int p = std::uniform_int_distribution<int>(-3, 4)(random);
         if (round % 5 == 4) // totals beyond 32 bits
             d = 2000000000, inc = 2147483647, p = -2147483647 + round;
+        if (round % 5 == 3) // totals beyond 2^24, odd ones among them
+            d = 200001, inc = 199999 + 2 * round, p = 3;
         Search search(d, inc, p, moves);
         const int fewest = search.fewest();
         std::set<int> limits = {0, 1, 2, fewest / 2, fewest - 1};

@@ -152,9 +152,10 @@ static int64_t dinamica() {
     // BLOC layers advance together along the profile, point by point. A row holds their values at
     // a point side by side, after that of the layer before the block, so that the step for all of
     // them is one loop the compiler turns into vector instructions; each layer gets exactly the
-    // values it would get on its own. The values are doubles, exact here: each is the cost of a
-    // walk, a whole number below 2^53 in size (at most 100000 steps and jumps, which cover
-    // separate stretches, each at most 2^31 per unit of distance).
+    // values it would get on its own. Each value is the cost of some walk, a whole number that a
+    // double holds exactly: below 2^53 in size (at most 100000 steps and jumps, which cover
+    // separate stretches, each at most 2^31 per unit of distance). When no walk can cost 2^24 or
+    // more, floats hold them exactly too, and a vector instruction takes twice as many.
     // The row of a point where a jump starts is kept until the jump lands; such rows are reused,
     // so that those in use stay few and in the cache.
     const int BLOC = 32;
@@ -178,9 +179,6 @@ static int64_t dinamica() {
         if (vine[k] != -1)
             libere.push_back(rand_de[vine[k]]);
     }
-    std::vector<double> cost(randuri * LUNGIME);
-    std::vector<double> ultimul(drum.begin(), drum.end()); // the layer before the block
-
     std::vector<int64_t> mai_pot(N + 1, 0);
     for (int k = N - 1; k >= 0; k--) {
         mai_pot[k] = mai_pot[k + 1];
@@ -192,54 +190,63 @@ static int64_t dinamica() {
     for (size_t t = salturi.size(); t-- > 0;)
         urmatoarea[t] = std::min(urmatoarea[t + 1], salturi[t].la);
 
-    int primul = 0, sfarsit = 0;   // primul(i), and the last point that the block needs
-    int64_t i = 0, best = drum[N]; // layer 0, when M = 0
-    size_t s = 0;                  // salturi[s] is the first jump that starts at or after primul(i)
-    for (int64_t j = 1; j <= M; j += BLOC) {
-        // A walk with j jumps exists, since j <= M < the fewest jumps; the first point of i + 1
-        // jumps is the nearest landing of a jump that starts at or after the first point of i.
-        for (; i < j; i++) {
-            while (s < salturi.size() && salturi[s].de < primul)
-                s++;
-            primul = urmatoarea[s];
-        }
-        const int inceput = primul - 1;
-        while (sfarsit < N && mai_pot[sfarsit + 1] >= M - (j + BLOC - 1))
-            sfarsit++;
-
-        double* inainte = &cost[0];
-        std::fill(inainte, inainte + LUNGIME, static_cast<double>(liber[inceput].first));
-        for (int k = inceput; k <= sfarsit; k++) {
-            double* aici =
-                pleaca[k] != -1 ? &cost[rand_de[pleaca[k]] * LUNGIME] : &cost[(k % 2) * LUNGIME];
-            if (k > inceput) {
-                const double pret_pas = static_cast<double>(pas[k - 1]);
-                aici[0] = ultimul[k];
-                if (vine[k] == -1) {
-                    for (int l = 1; l <= BLOC; l++)
-                        aici[l] = inainte[l] + pret_pas;
-                } else if (const salt& x = salturi[vine[k]]; x.de >= inceput) {
-                    // Column l, layer j + l - 1, takes the jump from layer j + l - 2 at the
-                    // start: column l - 1 of the row there.
-                    const double* la_start = &cost[rand_de[vine[k]] * LUNGIME];
-                    const double pret = static_cast<double>(x.pret);
-                    for (int l = 1; l <= BLOC; l++)
-                        aici[l] = std::min(inainte[l] + pret_pas, la_start[l - 1] + pret);
-                } else {
-                    const double prin_salt = static_cast<double>(liber[x.de].first + x.pret);
-                    for (int l = 1; l <= BLOC; l++)
-                        aici[l] = std::min(inainte[l] + pret_pas, prin_salt);
-                }
-            } else if (aici != inainte) {
-                std::copy(inainte, inainte + LUNGIME, aici);
+    auto straturi = [&](auto tip) {
+        using T = decltype(tip);
+        std::vector<T> cost(randuri * LUNGIME);
+        std::vector<T> ultimul(drum.begin(), drum.end()); // the layer before the block
+        int primul = 0, sfarsit = 0;   // primul(i), and the last point that the block needs
+        int64_t i = 0, best = drum[N]; // layer 0, when M = 0
+        size_t s = 0; // salturi[s] is the first jump that starts at or after primul(i)
+        for (int64_t j = 1; j <= M; j += BLOC) {
+            // A walk with j jumps exists, since j <= M < the fewest jumps; the first point of i + 1
+            // jumps is the nearest landing of a jump that starts at or after the first point of i.
+            for (; i < j; i++) {
+                while (s < salturi.size() && salturi[s].de < primul)
+                    s++;
+                primul = urmatoarea[s];
             }
-            ultimul[k] = aici[BLOC];
-            inainte = aici;
+            const int inceput = primul - 1;
+            while (sfarsit < N && mai_pot[sfarsit + 1] >= M - (j + BLOC - 1))
+                sfarsit++;
+
+            T* inainte = &cost[0];
+            std::fill(inainte, inainte + LUNGIME, static_cast<T>(liber[inceput].first));
+            for (int k = inceput; k <= sfarsit; k++) {
+                T* aici = pleaca[k] != -1 ? &cost[rand_de[pleaca[k]] * LUNGIME]
+                                          : &cost[(k % 2) * LUNGIME];
+                if (k > inceput) {
+                    const T pret_pas = static_cast<T>(pas[k - 1]);
+                    aici[0] = ultimul[k];
+                    if (vine[k] == -1) {
+                        for (int l = 1; l <= BLOC; l++)
+                            aici[l] = inainte[l] + pret_pas;
+                    } else if (const salt& x = salturi[vine[k]]; x.de >= inceput) {
+                        // Column l, layer j + l - 1, takes the jump from layer j + l - 2 at the
+                        // start: column l - 1 of the row there.
+                        const T* la_start = &cost[rand_de[vine[k]] * LUNGIME];
+                        const T pret = static_cast<T>(x.pret);
+                        for (int l = 1; l <= BLOC; l++)
+                            aici[l] = std::min(inainte[l] + pret_pas, la_start[l - 1] + pret);
+                    } else {
+                        const T prin_salt = static_cast<T>(liber[x.de].first + x.pret);
+                        for (int l = 1; l <= BLOC; l++)
+                            aici[l] = std::min(inainte[l] + pret_pas, prin_salt);
+                    }
+                } else if (aici != inainte) {
+                    std::copy(inainte, inainte + LUNGIME, aici);
+                }
+                ultimul[k] = aici[BLOC];
+                inainte = aici;
+            }
+            if (M - j < BLOC)
+                best = static_cast<int64_t>(inainte[M - j + 1]);
         }
-        if (M - j < BLOC)
-            best = static_cast<int64_t>(inainte[M - j + 1]);
-    }
-    return best;
+        return best;
+    };
+    int64_t marginea = 0; // no walk costs more than this in size
+    for (int k = 0; k < N; k++)
+        marginea += std::abs(pas[k]) + std::abs(static_cast<int64_t>(P));
+    return marginea < (INT64_C(1) << 24) ? straturi(0.0f) : straturi(0.0);
 }
 
 int main(int argc, char** argv) {
