@@ -22,7 +22,7 @@ const char* const UTILIZARE =
     "scrise una dupa alta. Scrie in lemmings.out costul minim impartit la 10, cu sase zecimale.\n"
     "Enuntul problemei: examples/lemmings/enunt.md (sau: evaluator lemmings --enunt)\n";
 const int NMAX = 100000;
-const int64_t NEATINS = INT64_MAX; // marks a point that a layer does not reach
+const int64_t NEATINS = INT64_MAX; // marks a point not reached yet
 
 std::vector<int> v(NMAX + 1); // v[i] = height of point i, later minus h_min
 int D, I, P;                  // costs: level step, slope step, jump per unit of distance
