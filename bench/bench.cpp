@@ -1,9 +1,9 @@
 // Usage: bench [PROGRAMS_DIR] [--fingerprints] [PROGRAM...]
 // Times every program on large generated inputs and checks each answer: the best of three runs'
 // wall time and the peak memory of the whole process, along series of sizes so that growth
-// shows. An answer is checked against a value computed here another way, against a sibling
-// program, or against a fingerprint of what the programs wrote before they were made faster; a
-// wrong answer makes the benchmark exit 1.
+// shows. An answer is checked against a value computed here another way, or against a fingerprint
+// of what the programs wrote before they were made faster; a wrong answer makes the benchmark
+// exit 1. The table ends with the count of answers checked and of those that were wrong.
 #include "rulare.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ __extension__ typedef unsigned __int128 u128;
 
 std::string programs_dir = PROGRAMS_DIR;
 fs::path scratch;
-int wrong = 0;
+int checked = 0, wrong = 0;
 bool fingerprints_only = false; // print each answer's fingerprint instead of timing
 std::set<std::string> only;     // the programs to run, when named on the command line
 
@@ -59,9 +59,9 @@ struct Run {
 };
 
 // Runs it three times, prints the best time and the peak memory, checks the answer.
-std::string measure(const Run& r) {
+void measure(const Run& r) {
     if (!only.empty() && only.count(r.program) == 0)
-        return "0";
+        return;
     double best = 1e9;
     long long peak = 0;
     std::string answer;
@@ -86,7 +86,7 @@ std::string measure(const Run& r) {
     if (fingerprints_only) {
         std::printf("%-15s %-46s %lluull\n", r.program.c_str(), r.label.c_str(),
                     static_cast<unsigned long long>(fingerprint(answer)));
-        return answer;
+        return;
     }
     const bool ok = status == 0 && r.check(answer);
     std::string memory =
@@ -97,8 +97,8 @@ std::string measure(const Run& r) {
     std::printf("%-15s %-46s %9.3f s  %-26s %s\n", r.program.c_str(), r.label.c_str(), best,
                 memory.c_str(), ok ? "ok" : "GRESIT");
     std::fflush(stdout);
+    checked++;
     wrong += ok ? 0 : 1;
-    return answer;
 }
 
 std::string number(long long x) {
@@ -121,21 +121,65 @@ std::string profile(const std::string& kind, int n) {
     return moves;
 }
 
-// The least cost with any number of jumps, or with none: one pass over the points.
-int64_t least_cost(int d, int inc, int p, const std::string& moves, bool jumps) {
+// The point that the jump into each point starts from, or -1: the nearest earlier point of equal
+// height, when the point is entered by a slope step.
+std::vector<int> jump_starts(const std::string& moves) {
     const int n = static_cast<int>(moves.size());
-    std::vector<int> y(n + 1, 0), last(2 * n + 3, -1);
-    std::vector<int64_t> cost(n + 1, 0);
+    std::vector<int> start(n + 1, -1), last(2 * n + 3, -1);
+    int y = 0, before = 0;
     last[n + 1] = 0;
     for (int i = 1; i <= n; i++) {
-        y[i] = y[i - 1] + (moves[i - 1] == 'S') - (moves[i - 1] == 'J');
-        cost[i] = cost[i - 1] + (y[i] == y[i - 1] ? d : inc);
-        const int start = last[y[i] + n + 1];
-        if (jumps && y[i] != y[i - 1] && start >= 0)
-            cost[i] = std::min(cost[i], cost[start] + static_cast<int64_t>(i - start) * p);
-        last[y[i] + n + 1] = i;
+        y += (moves[i - 1] == 'S') - (moves[i - 1] == 'J');
+        if (y != before)
+            start[i] = last[y + n + 1];
+        last[y + n + 1] = i;
+        before = y;
     }
-    return cost[n];
+    return start;
+}
+
+int64_t step_cost(int d, int inc, const std::string& moves, int i) {
+    return moves[i - 1] == 'O' ? d : inc;
+}
+
+struct Least {
+    int64_t cost;
+    int64_t fewest; // the fewest jumps that a walk of that cost needs
+};
+
+// The least cost with any number of jumps, or with none: one pass over the points, keeping at
+// each the least cost and the fewest jumps that reach it for that cost.
+Least least_cost(int d, int inc, int p, const std::string& moves, bool jumps) {
+    const int n = static_cast<int>(moves.size());
+    const std::vector<int> start = jump_starts(moves);
+    std::vector<std::pair<int64_t, int64_t>> best(n + 1, {0, 0});
+    for (int i = 1; i <= n; i++) {
+        best[i] = {best[i - 1].first + step_cost(d, inc, moves, i), best[i - 1].second};
+        if (jumps && start[i] >= 0)
+            best[i] = std::min(best[i], {best[start[i]].first + int64_t{i - start[i]} * p,
+                                         best[start[i]].second + 1});
+    }
+    return {best[n].first, best[n].second};
+}
+
+// The least cost with at most m jumps: one row of costs for each number of jumps allowed, each
+// made from the row before it.
+int64_t bounded_cost(int d, int inc, int p, const std::string& moves, int m) {
+    const int n = static_cast<int>(moves.size());
+    const std::vector<int> start = jump_starts(moves);
+    std::vector<int64_t> row(n + 1, 0), before;
+    for (int i = 1; i <= n; i++)
+        row[i] = row[i - 1] + step_cost(d, inc, moves, i);
+    for (int j = 1; j <= m; j++) {
+        before.swap(row);
+        row.assign(n + 1, 0);
+        for (int i = 1; i <= n; i++) {
+            row[i] = std::min(before[i], row[i - 1] + step_cost(d, inc, moves, i));
+            if (start[i] >= 0)
+                row[i] = std::min(row[i], before[start[i]] + int64_t{i - start[i]} * p);
+        }
+    }
+    return row[n];
 }
 
 std::string six_decimals(int64_t cost) {
@@ -144,26 +188,56 @@ std::string six_decimals(int64_t cost) {
     return text;
 }
 
+std::string general_notation(int64_t cost) {
+    std::ostringstream text;
+    text << static_cast<double>(cost) / 10.0;
+    return text.str();
+}
+
+// Answers of lemmings when M is below the fewest jumps, too slow to compute here another way: the
+// fingerprints of what it wrote before its layers were made to advance in blocks.
+const std::map<std::string, uint64_t> binding_answers = {
+    {"M=261 (fewest/2), random", 11942603599741690309ull},
+    {"M=521 (fewest-1), random", 27888468218189792ull},
+    {"M=40000, zigzag", 8337565276683989191ull},
+    {"M=25000 (fewest/2), zigzag", 1261385892630457227ull},
+    {"M=49999 (fewest-1), zigzag", 15119483678736180509ull},
+};
+
 void terrain() {
-    const int n = 100000;
+    // Costs under which every jump pays, so that the fewest jumps of a least-cost walk is large
+    // and M binds over a wide band below it.
+    const int n = 100000, d = 3, inc = 10, p = 1;
     for (const std::string kind : {"rising", "random", "zigzag"}) {
         const std::string moves = profile(kind, n);
-        auto in = [&](int p, long long m) {
+        auto in = [&](long long m) {
             return std::map<std::string, std::string>{
-                {"lemmings.in",
-                 "10 20 " + number(p) + " " + number(n) + " " + number(m) + "\n" + moves + "\n"}};
+                {"lemmings.in", number(d) + " " + number(inc) + " " + number(p) + " " + number(n) +
+                                    " " + number(m) + "\n" + moves + "\n"}};
         };
-        // lemmings_table is checked against lemmings on the same input, at the same m.
-        const std::string rows = measure({"lemmings", "N=100000 M=3000, " + kind, in(5, 3000), "",
-                                          "lemmings.out", [](const std::string&) { return true; }});
-        std::ostringstream general;
-        general << std::stod(rows);
-        measure({"lemmings_table", "n=100000 m=3000, " + kind, in(5, 3000), "", "lemmings.out",
-                 equals(general.str())});
-        measure({"lemmings", "N=100000 M=0, " + kind, in(5, 0), "", "lemmings.out",
-                 equals(six_decimals(least_cost(10, 20, 5, moves, false)))});
-        measure({"lemmings", "N=100000 M=2000000000, " + kind, in(5, 2000000000), "",
-                 "lemmings.out", equals(six_decimals(least_cost(10, 20, 5, moves, true)))});
+        const int64_t bounded = bounded_cost(d, inc, p, moves, 3000);
+        measure({"lemmings_table", "n=100000 m=3000, " + kind, in(3000), "", "lemmings.out",
+                 equals(general_notation(bounded))});
+        measure({"lemmings", "N=100000 M=3000, " + kind, in(3000), "", "lemmings.out",
+                 equals(six_decimals(bounded))});
+        measure({"lemmings", "N=100000 M=0, " + kind, in(0), "", "lemmings.out",
+                 equals(six_decimals(least_cost(d, inc, p, moves, false).cost))});
+        const Least least = least_cost(d, inc, p, moves, true);
+        measure({"lemmings", "N=100000 M=2000000000, " + kind, in(2000000000), "", "lemmings.out",
+                 equals(six_decimals(least.cost))});
+        if (least.fewest < 2)
+            continue;
+        // M below the fewest jumps that the least cost needs, so that it binds.
+        const std::vector<std::pair<std::string, int64_t>> binding = {
+            {"", 40000}, {" (fewest/2)", least.fewest / 2}, {" (fewest-1)", least.fewest - 1}};
+        for (const auto& [why, m] : binding) {
+            const std::string label = "M=" + number(m) + why + ", " + kind;
+            measure({"lemmings", "N=100000 " + label, in(m), "", "lemmings.out",
+                     m >= least.fewest
+                         ? equals(six_decimals(least.cost))
+                         : fingerprint_is(binding_answers.count(label) ? binding_answers.at(label)
+                                                                       : 0)});
+        }
     }
     const std::string zigzag = profile("zigzag", n);
     measure({"lemmings",
@@ -171,7 +245,7 @@ void terrain() {
              {{"lemmings.in", "10 20 100 100000 2000000000\n" + zigzag + "\n"}},
              "",
              "lemmings.out",
-             equals(six_decimals(least_cost(10, 20, 100, zigzag, false)))});
+             equals(six_decimals(least_cost(10, 20, 100, zigzag, false).cost))});
 }
 
 // ---- the market square ----
@@ -457,14 +531,18 @@ int main(int argc, char** argv) {
     }
     scratch = fs::temp_directory_path() / ("cerc-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch);
-    std::printf("%-15s %-46s %11s  %-26s\n", "program", "input", "wall", "peak memory");
+    if (fingerprints_only)
+        std::printf("%-15s %-46s %s\n", "program", "input", "fingerprint");
+    else
+        std::printf("%-15s %-46s %11s  %-26s %s\n", "program", "input", "wall", "peak memory",
+                    "answer");
     grids();
     keyboard_lists();
     square();
     terrain();
     text_lists();
     fs::remove_all(scratch);
-    if (wrong > 0)
-        std::printf("%d answers are wrong\n", wrong);
+    if (!fingerprints_only)
+        std::printf("%d verificate, %d gresite\n", checked, wrong);
     return wrong > 0 ? 1 : 0;
 }

@@ -249,58 +249,8 @@ std::vector<std::string> lines(const std::string& text, bool exact) {
     return result;
 }
 
-// The length of the valid UTF-8 character that starts at text[at], or 0 when it is not one.
-size_t utf8_length(const std::string& text, size_t at) {
-    const auto byte = [&](size_t k) {
-        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u;
-    };
-    const unsigned c = byte(0);
-    const auto continues = [&](size_t k, unsigned low, unsigned high) {
-        return byte(k) >= low && byte(k) <= high;
-    };
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return continues(1, 0x80, 0xBF) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-        return continues(1, low, high) && continues(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-        return continues(1, low, high) && continues(2, 0x80, 0xBF) && continues(3, 0x80, 0xBF) ? 4
-                                                                                               : 0;
-    }
-    return 0;
-}
-
-// A text as the report shows it: a byte that is not part of valid UTF-8 as \xHH, a control
-// character as ^X (line breaks and tabs kept where `lines_kept`), so that what a solution wrote
-// cannot garble the terminal.
-std::string shown(const std::string& text, bool lines_kept = false) {
-    std::string s;
-    for (size_t k = 0; k < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[k]);
-        const size_t length = utf8_length(text, k);
-        if (length == 0) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            s += hex;
-            k++;
-        } else if (length == 1 && (c < 32 || c == 127) &&
-                   !(lines_kept && (c == '\n' || c == '\t'))) {
-            s += "^" + std::string(1, static_cast<char>((c + 64) % 128));
-            k++;
-        } else {
-            s.append(text, k, length);
-            k += length;
-        }
-    }
-    return s;
-}
-
 // "" when they match, else the report's line on the first line that differs, expected against
-// received; a byte that is not UTF-8 shown as \xHH.
+// received.
 std::string difference(const std::string& expected, const std::string& received, bool exact) {
     if (exact ? expected == received : lines(expected, false) == lines(received, false))
         return "";
@@ -308,8 +258,7 @@ std::string difference(const std::string& expected, const std::string& received,
     size_t k = 0;
     while (k < a.size() && k < b.size() && a[k] == b[k])
         k++;
-    return shown(line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr),
-                 true);
+    return line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr);
 }
 
 // ---- running ----

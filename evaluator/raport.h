@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
-// A text for the report: control characters shown as ^X, cut to about `width` bytes.
+// A text as the report shows it: a byte that is not part of valid UTF-8 as \xHH, a control
+// character as ^X (line breaks and tabs kept where `lines_kept`), so that what a solution wrote
+// cannot garble the terminal.
+std::string shown(const std::string& text, bool lines_kept = false);
+
+// A text for the report, as shown(), cut to about `width` bytes.
 std::string cut(const std::string& line, size_t width);
 
 // Line k (counted from 0) where expected and received first differ; a null side has no line k.

@@ -237,6 +237,10 @@ void check(const std::string& program, const std::vector<Case>& cases) {
 
 std::string terminal(const std::string& program, const std::string& prompt, const std::string& keys,
                      const std::string& expected) {
+    return terminal(program, keys.empty() ? Turns{} : Turns{{prompt, keys}}, expected);
+}
+
+std::string terminal(const std::string& program, const Turns& turns, const std::string& expected) {
     int master = -1;
     pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child < 0)
@@ -249,14 +253,18 @@ std::string terminal(const std::string& program, const std::string& prompt, cons
         _exit(127);
     }
     std::string shown;
-    bool typed = keys.empty();
+    size_t turn = 0, from = 0; // the next prompt must appear after the one before it
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (shown.find(expected) == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
-        if (!typed && shown.find(prompt) != std::string::npos) {
+        const size_t at =
+            turn < turns.size() ? shown.find(turns[turn].first, from) : std::string::npos;
+        if (at != std::string::npos) {
+            const std::string& keys = turns[turn].second;
             if (write(master, keys.data(), keys.size()) < 0)
                 throw std::runtime_error("cannot type on the terminal");
-            typed = true;
+            from = at + turns[turn].first.size();
+            turn++;
         }
         pollfd ready{master, POLLIN, 0};
         if (poll(&ready, 1, 100) <= 0)

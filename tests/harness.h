@@ -93,3 +93,7 @@ std::string output_file(const std::string& program);
 // what the terminal shows once `expected` has appeared (or all it showed within a few seconds).
 std::string terminal(const std::string& program, const std::string& prompt, const std::string& keys,
                      const std::string& expected);
+// The same with several turns: the keys of each turn are typed once its prompt has appeared
+// after the prompt of the turn before.
+using Turns = std::vector<std::pair<std::string, std::string>>;
+std::string terminal(const std::string& program, const Turns& turns, const std::string& expected);

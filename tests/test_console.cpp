@@ -43,6 +43,38 @@ TEST(Console, PromptShownBeforeInput) {
         EXPECT_EQ(terminal(program, "", "", prompt), prompt) << program;
 }
 
+// Every later prompt too reaches the terminal before the program waits: each value is typed
+// only once its prompt has appeared.
+TEST(Console, EveryPromptShownBeforeItsInput) {
+    struct Dialog {
+        std::string program;
+        Turns turns;
+        std::string shown;
+    };
+    const std::string again = "Introdu inca o valoare (ultima tb sa fie negativa)";
+    const std::vector<Dialog> dialogs = {
+        {"stiva_simpla",
+         {{"iata primul element", "5\n"}, {"baga un element", "7\n"}, {"baga un element", "0\n"}},
+         "iata primul element5\r\nbaga un element7\r\nbaga un element0\r\n570\r\n"},
+        {"stiva_resturi",
+         {{"iata primul element ", "5\n"},
+          {"baga un element ", "3\n"},
+          {"baga un element ", "0\n"}},
+         "iata primul element 5\r\nbaga un element 3\r\nbaga un element 0\r\n5 3 0 \r\n5 5 3 0 "
+         "\r\n"},
+        {"lista_stergeri",
+         {{"Introdu prima valoare ", "12\n"},
+          {"Mai introdu inca o valoare ", "23\n"},
+          {again, "34\n"},
+          {again, "-1\n"}},
+         "Introdu prima valoare 12\r\nMai introdu inca o valoare 23\r\n" + again + "34\r\n" +
+             again +
+             "-1\r\nIata lista 34 23 12 \r\nnu s-au efectuat stergeri...lista este the same:) "},
+    };
+    for (const Dialog& d : dialogs)
+        EXPECT_EQ(terminal(d.program, d.turns, d.shown), d.shown) << d.program;
+}
+
 // A keyboard error starts on a line of its own when a prompt is still open on the terminal, and
 // leaves no blank line when the bad token began a typed line.
 TEST(Console, KeyboardErrorOnATerminal) {

@@ -296,8 +296,11 @@ TEST(Evaluator, DeepRecursion) {
     EXPECT_EQ(verdicts(r.out), std::vector<std::string>(4, "OK")) << r.out;
 }
 
-// A sleeping solution uses no CPU time, and still ends at the wall-clock guard.
+// The time limit counts CPU time: a solution that sleeps 2 s under a limit of 1 s passes, and
+// one that sleeps a minute still ends at the wall-clock guard (3 s).
 TEST(Evaluator, TimeIsCpuTime) {
+    Result slow = evaluate({"lista_inversa", FIXTURES + "asteapta.cpp", "-n", "0", "-t", "1"});
+    EXPECT_EQ(verdicts(slow.out), std::vector<std::string>{"OK"}) << slow.out;
     Result r = evaluate({"lista_inversa", FIXTURES + "doarme.cpp", "-n", "0", "-t", "1"});
     EXPECT_EQ(verdicts(r.out), std::vector<std::string>{"Limita de timp depasita"}) << r.out;
     for (const std::string& line : lines_of(r.out))
@@ -340,6 +343,27 @@ TEST(Evaluator, OnlyStandardStreamsInherited) {
     }
 }
 
+// Whatever a solution leaves running, even in a session of its own, ends with its run.
+TEST(Evaluator, LeavesNothingRunning) {
+    for (const bool isolated : {true, false}) {
+        if (isolated && !isolation_problem().empty())
+            continue;
+        std::vector<std::string> args = {
+            "lista_inversa", FIXTURES + "lasa_copil.cpp", "-n", "1", "-t", "60"};
+        if (!isolated)
+            args.push_back("--fara-izolare");
+        Result r = evaluate(args);
+        EXPECT_EQ(verdicts(r.out), std::vector<std::string>(2, "OK")) << r.out;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream comm(entry.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            EXPECT_NE(name, "urma_copil") << entry.path() << (isolated ? "" : " --fara-izolare");
+        }
+    }
+}
+
 // In its sandbox, a solution writes nowhere but its working directory and its own /tmp, has no
 // network, and leaves nothing running.
 TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
@@ -357,7 +381,7 @@ TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
         std::ifstream comm(entry.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        EXPECT_NE(name, "urma_copil") << entry.path();
+        EXPECT_NE(name, "urma_intruziuni") << entry.path();
     }
     std::error_code ignored;
     fs::remove(home_mark, ignored);
@@ -551,14 +575,14 @@ TEST(Evaluator, ReportShowsTheCase) {
     }
 }
 
-// Outputs cut into lines as the default comparison sees them: the spaces at the end of a line
-// and one last line break do not count.
-std::vector<std::string> compared_lines(std::string text) {
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
+// Outputs cut into lines as the default comparison sees them: the whitespace at the end of a line
+// and the empty lines at the end do not count.
+std::vector<std::string> compared_lines(const std::string& text) {
     std::vector<std::string> result = lines_of(text);
     for (std::string& line : result)
-        line.erase(line.find_last_not_of(" \t\r") + 1);
+        line.erase(line.find_last_not_of(" \t\r\f\v") + 1);
+    while (!result.empty() && result.back().empty())
+        result.pop_back();
     return result;
 }
 
@@ -660,13 +684,11 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
             const std::string input =
                 row.input.empty() ? expected_input("tastata", r.files[kept + "tastatura.txt"])
                                   : expected_input(row.input, r.files[kept + row.input]);
-            // Past the notes on the case, a kept file that was cut says so.
-            std::string shown = notes(r.out, k);
-            const size_t cut_note =
-                shown.find("       primit/consola.txt pastreaza doar primul 1 MB");
-            if (cut_note != std::string::npos)
-                shown.erase(cut_note, shown.find('\n', cut_note) + 1 - cut_note);
-            EXPECT_EQ(shown, verdict + input) << "test" << k << "\n" << r.out;
+            // A kept output cut at 1 MB is said under the verdict too.
+            std::string cuts;
+            for (const std::string& line : lines_of(r.files[kept + "primit/taiate.txt"]))
+                cuts += "       " + line + "\n";
+            EXPECT_EQ(notes(r.out, k), verdict + input + cuts) << "test" << k << "\n" << r.out;
         }
         EXPECT_GE(wrong, total / 2) << r.out;
     }

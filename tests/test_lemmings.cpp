@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -251,6 +253,88 @@ TEST(Lemmings, BothProgramsAgreeWithBruteForce) {
                 continue;
             expect_both(lemmings_in(d, inc, p, moves, m), brute_force(d, inc, p, moves, m).cost);
         }
+    }
+}
+
+// Least cost and fewest jumps by a search from each point: the next step or a jump, with the
+// result remembered for each point and number of jumps left. Unlike brute_force it copes with
+// profiles long enough to need more jumps than lemmings computes in one block of layers (32).
+struct Search {
+    std::vector<int> y, jump_to; // jump_to[k] = where the jump from k lands, or -1
+    int64_t d, inc, p;
+    std::map<std::pair<int, int>, int64_t> memo;
+
+    Search(int64_t d_, int64_t inc_, int64_t p_, const std::string& moves)
+        : y(moves.size() + 1, 0), jump_to(moves.size() + 1, -1), d(d_), inc(inc_), p(p_) {
+        const int n = static_cast<int>(moves.size());
+        for (int i = 1; i <= n; i++)
+            y[i] = y[i - 1] + (moves[i - 1] == 'S') - (moves[i - 1] == 'J');
+        for (int i = 2; i <= n; i++)
+            for (int s = i - 2; s >= 0 && y[i] != y[i - 1]; s--)
+                if (y[s] == y[i]) {
+                    jump_to[s] = i;
+                    break;
+                }
+    }
+    // From point k to the end with at most `left` jumps.
+    int64_t from(int k, int left) {
+        const int n = static_cast<int>(y.size()) - 1;
+        if (k == n)
+            return 0;
+        const auto key = std::make_pair(k, left);
+        if (auto found = memo.find(key); found != memo.end())
+            return found->second;
+        int64_t best = (y[k + 1] == y[k] ? d : inc) + from(k + 1, left);
+        if (left > 0 && jump_to[k] != -1)
+            best = std::min(best, (jump_to[k] - k) * p + from(jump_to[k], left - 1));
+        return memo[key] = best;
+    }
+    // The fewest jumps for the least cost with no limit: the first limit that reaches it.
+    int fewest() {
+        const int n = static_cast<int>(y.size()) - 1;
+        const int64_t least = from(0, n);
+        int m = 0;
+        while (from(0, m) != least)
+            m++;
+        return m;
+    }
+};
+
+// Long profiles where many jumps pay, with M all over the band below the fewest jumps: small,
+// half, just below, and on both sides of the block boundaries of lemmings' layers.
+TEST(Lemmings, BothProgramsAgreeWithSearchBelowTheFewestJumps) {
+    std::mt19937 random(18);
+    const std::vector<std::string> pieces = {"SJ", "JS", "SJ", "JS", "SOJ", "SSJJ", "O"};
+    for (int round = 0; round < 16; round++) {
+        const int length = std::uniform_int_distribution<int>(66, 200)(random);
+        std::string moves;
+        while (static_cast<int>(moves.size()) < length) {
+            if (round % 4 == 0)
+                moves += "SJ";
+            else if (round % 4 == 1)
+                moves += pieces[random() % 2];
+            else if (round % 4 == 2)
+                moves += "JOS"[random() % 3];
+            else
+                moves += pieces[random() % pieces.size()];
+        }
+        moves.resize(length);
+        int d = std::uniform_int_distribution<int>(5, 40)(random);
+        int inc = std::uniform_int_distribution<int>(5, 40)(random);
+        int p = std::uniform_int_distribution<int>(-3, 4)(random);
+        if (round % 5 == 4) // totals beyond 32 bits
+            d = 2000000000, inc = 2147483647, p = -2147483647 + round;
+        if (round % 5 == 3) // totals beyond 2^24, odd ones among them
+            d = 200001, inc = 199999 + 2 * round, p = 3;
+        Search search(d, inc, p, moves);
+        const int fewest = search.fewest();
+        std::set<int> limits = {0, 1, 2, fewest / 2, fewest - 1};
+        for (int m : {31, 32, 33, 63, 64, 65})
+            if (m < fewest)
+                limits.insert(m);
+        for (int m : limits)
+            if (m >= 0)
+                expect_both(lemmings_in(d, inc, p, moves, m), search.from(0, m));
     }
 }
 

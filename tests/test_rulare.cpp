@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,6 +42,18 @@ TEST(Runner, FailuresCarriedBack) {
         EXPECT_EQ(o.start_error, row.start_error);
         EXPECT_EQ(o.exit_code, -1);
     }
+}
+
+// A descriptor that the caller left open across exec does not reach the program.
+TEST(Runner, OnlyStandardStreamsInherited) {
+    const int open_fd = open("/dev/null", O_RDONLY);
+    ASSERT_GE(open_fd, 3);
+    const std::string fd = std::to_string(open_fd);
+    const Outcome o =
+        run_program({"/bin/sh", "-c", "[ -e /proc/self/fd/" + fd + " ] && exit 7; exit 0"}, "", "",
+                    "", "", Limits{});
+    close(open_fd);
+    EXPECT_EQ(o.exit_code, 0) << "descriptor " << fd << " was inherited";
 }
 
 // Through the runner, from eight threads at once: each call gets its own run's outcome.

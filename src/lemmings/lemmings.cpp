@@ -22,7 +22,7 @@ const char* const UTILIZARE =
     "scrise una dupa alta. Scrie in lemmings.out costul minim impartit la 10, cu sase zecimale.\n"
     "Enuntul problemei: examples/lemmings/enunt.md (sau: evaluator lemmings --enunt)\n";
 const int NMAX = 100000;
-const int64_t NEATINS = INT64_MAX; // marks a point that a layer does not reach
+const int64_t NEATINS = INT64_MAX; // marks a point not reached yet
 
 std::vector<int> v(NMAX + 1); // v[i] = height of point i, later minus h_min
 int D, I, P;                  // costs: level step, slope step, jump per unit of distance
@@ -136,53 +136,117 @@ static int64_t dinamica() {
     if (liber[N].second <= M)
         return liber[N].first;
 
-    // Otherwise the layers: layer j + 1 is layer j's jumps, then walking. Once a layer lowers
-    // no point below the best that the earlier layers reached there, no later layer can either,
-    // since a layer is the min-plus image of the one before it.
-    std::vector<int64_t> cost[2] = {std::vector<int64_t>(N + 1, NEATINS),
-                                    std::vector<int64_t>(N + 1, NEATINS)};
-    std::vector<int64_t> pana_acum(N + 1, NEATINS); // the best over the layers so far
-    cost[0][0] = 0;
-    int64_t best = NEATINS;
-    int primul = 0; // the first point reached in layer j; walking reaches every point after it
-    size_t s = 0;   // salturi[s] is the first jump that starts at or after primul
-    for (int64_t j = 0; j <= M; j++) {
-        std::vector<int64_t>& cur = cost[j % 2];
-        std::vector<int64_t>& nxt = cost[(j + 1) % 2];
-        // Jumps only go forward, so the next layer reads nothing before this layer's first point.
-        std::fill(nxt.begin() + primul, nxt.end(), NEATINS);
-
-        // cur[k] already holds the jumps into k from layer j - 1; walking adds the steps.
-        int64_t aici = cur[primul];
-        bool mai_bine = false;
-        for (int k = primul; k <= N; k++) {
-            if (k > primul)
-                aici = std::min(cur[k], aici + pas[k - 1]);
-            cur[k] = aici;
-            if (aici < pana_acum[k]) {
-                pana_acum[k] = aici;
-                mai_bine = true;
-            }
-        }
-        best = std::min(best, cur[N]);
-        if (!mai_bine)
-            break;
-
-        while (s < salturi.size() && salturi[s].de < primul)
-            s++;
-        if (s == salturi.size())
-            break; // no jump reaches layer j + 1, nor any layer after it
-        // Jumps may cross (SJSJ has the jumps 0->2, 1->3 and 2->4), so the first one to start
-        // need not be the first to land.
-        int urmatorul = N;
-        for (size_t t = s; t < salturi.size(); t++) {
-            const salt& x = salturi[t];
-            nxt[x.la] = std::min(nxt[x.la], cur[x.de] + x.pret);
-            urmatorul = std::min(urmatorul, x.la);
-        }
-        primul = urmatorul;
+    // Otherwise the layers, with layer j the least cost of reaching each point with at most j
+    // jumps: the walk from the point before within layer j, or a jump from layer j - 1. Layer 0
+    // is drum and the answer is layer M at point N. M is below the fewest jumps that the least
+    // cost needs, so every layer up to M lowers that answer: none can be skipped, and no early
+    // stop can happen. But each layer needs only a band of the points:
+    // - below primul(j), the first point that a walk with exactly j jumps reaches, layers j - 1,
+    //   j, j + 1, ... all hold the least cost with no limit, liber;
+    // - a walk from point k to N can make at most mai_pot[k] more jumps, so layer j at k leads
+    //   to layer M at N only if mai_pot[k] >= M - j, and only through points where that holds
+    //   too. A block stops at the last point where it holds for its top layer: what its lower
+    //   layers hold past their own last such point, and whatever that feeds, is never used.
+    //
+    // A jump only goes forward, so layer j + 1 at a point needs layer j only at earlier points:
+    // BLOC layers advance together along the profile, point by point. A row holds their values at
+    // a point side by side, after that of the layer before the block, so that the step for all of
+    // them is one loop the compiler turns into vector instructions; each layer gets exactly the
+    // values it would get on its own. Each value is the cost of some walk, a whole number that a
+    // double holds exactly: below 2^53 in size (at most 100000 steps and jumps, which cover
+    // separate stretches, each at most 2^31 per unit of distance). When no walk can cost 2^24 or
+    // more, floats hold them exactly too, and a vector instruction takes twice as many.
+    // The row of a point where a jump starts is kept until the jump lands; such rows are reused,
+    // so that those in use stay few and in the cache.
+    const int BLOC = 32;
+    const size_t LUNGIME = BLOC + 1;
+    std::vector<int> vine(N + 1, -1), pleaca(N + 1, -1); // the jump that lands at, starts at k
+    for (size_t t = 0; t < salturi.size(); t++) {
+        vine[salturi[t].la] = static_cast<int>(t);
+        pleaca[salturi[t].de] = static_cast<int>(t);
     }
-    return best;
+    // Rows 0 and 1 serve the points where no jump starts; a jump starting at k takes a free row
+    // before the jump landing at k frees its own, which is still being read there.
+    std::vector<size_t> rand_de(salturi.size());
+    std::vector<size_t> libere;
+    size_t randuri = 2;
+    for (int k = 0; k <= N; k++) {
+        if (pleaca[k] != -1) {
+            rand_de[pleaca[k]] = libere.empty() ? randuri++ : libere.back();
+            if (!libere.empty())
+                libere.pop_back();
+        }
+        if (vine[k] != -1)
+            libere.push_back(rand_de[vine[k]]);
+    }
+    std::vector<int64_t> mai_pot(N + 1, 0);
+    for (int k = N - 1; k >= 0; k--) {
+        mai_pot[k] = mai_pot[k + 1];
+        if (pleaca[k] != -1)
+            mai_pot[k] = std::max(mai_pot[k], 1 + mai_pot[salturi[pleaca[k]].la]);
+    }
+    // urmatoarea[t] = the nearest landing of the jumps from salturi[t] on.
+    std::vector<int> urmatoarea(salturi.size() + 1, N + 1);
+    for (size_t t = salturi.size(); t-- > 0;)
+        urmatoarea[t] = std::min(urmatoarea[t + 1], salturi[t].la);
+
+    auto straturi = [&](auto tip) {
+        using T = decltype(tip);
+        std::vector<T> cost(randuri * LUNGIME);
+        std::vector<T> ultimul(drum.begin(), drum.end()); // the layer before the block
+        int primul = 0, sfarsit = 0;   // primul(i), and the last point that the block needs
+        int64_t i = 0, best = drum[N]; // layer 0, when M = 0
+        size_t s = 0; // salturi[s] is the first jump that starts at or after primul(i)
+        for (int64_t j = 1; j <= M; j += BLOC) {
+            // A walk with j jumps exists, since j <= M < the fewest jumps; the first point of i + 1
+            // jumps is the nearest landing of a jump that starts at or after the first point of i.
+            for (; i < j; i++) {
+                while (s < salturi.size() && salturi[s].de < primul)
+                    s++;
+                primul = urmatoarea[s];
+            }
+            const int inceput = primul - 1;
+            while (sfarsit < N && mai_pot[sfarsit + 1] >= M - (j + BLOC - 1))
+                sfarsit++;
+
+            T* inainte = &cost[0];
+            std::fill(inainte, inainte + LUNGIME, static_cast<T>(liber[inceput].first));
+            for (int k = inceput; k <= sfarsit; k++) {
+                T* aici = pleaca[k] != -1 ? &cost[rand_de[pleaca[k]] * LUNGIME]
+                                          : &cost[(k % 2) * LUNGIME];
+                if (k > inceput) {
+                    const T pret_pas = static_cast<T>(pas[k - 1]);
+                    aici[0] = ultimul[k];
+                    if (vine[k] == -1) {
+                        for (int l = 1; l <= BLOC; l++)
+                            aici[l] = inainte[l] + pret_pas;
+                    } else if (const salt& x = salturi[vine[k]]; x.de >= inceput) {
+                        // Column l, layer j + l - 1, takes the jump from layer j + l - 2 at the
+                        // start: column l - 1 of the row there.
+                        const T* la_start = &cost[rand_de[vine[k]] * LUNGIME];
+                        const T pret = static_cast<T>(x.pret);
+                        for (int l = 1; l <= BLOC; l++)
+                            aici[l] = std::min(inainte[l] + pret_pas, la_start[l - 1] + pret);
+                    } else {
+                        const T prin_salt = static_cast<T>(liber[x.de].first + x.pret);
+                        for (int l = 1; l <= BLOC; l++)
+                            aici[l] = std::min(inainte[l] + pret_pas, prin_salt);
+                    }
+                } else if (aici != inainte) {
+                    std::copy(inainte, inainte + LUNGIME, aici);
+                }
+                ultimul[k] = aici[BLOC];
+                inainte = aici;
+            }
+            if (M - j < BLOC)
+                best = static_cast<int64_t>(inainte[M - j + 1]);
+        }
+        return best;
+    };
+    int64_t marginea = 0; // no walk costs more than this in size
+    for (int k = 0; k < N; k++)
+        marginea += std::abs(pas[k]) + std::abs(static_cast<int64_t>(P));
+    return marginea < (INT64_C(1) << 24) ? straturi(0.0f) : straturi(0.0);
 }
 
 int main(int argc, char** argv) {

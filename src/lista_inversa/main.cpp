@@ -32,6 +32,10 @@ static void fara_memorie();
 static void argumente(int argc, char** argv);
 // One typed integer; false at the end of the input.
 static bool citeste(int& v);
+// Gives the console buffers of its own, so that tastat can see what is already typed.
+static void consola();
+// The next typed byte; flushes the console first when that read would wait.
+static int tastat();
 // A token for a message: quoted, cut to about 20 bytes.
 static std::string in_ghilimele(std::string cuvant);
 // Flushes the console and reports a failed write.
@@ -40,6 +44,7 @@ static void verifica_iesirea();
 int main(int argc, char** argv) {
     argumente(argc, argv);
     std::set_new_handler(fara_memorie);
+    consola();
     lista prim = nullptr;
     int v;
     while (citeste(v) && v > 0) {
@@ -93,30 +98,30 @@ static bool citeste(int& v) {
     static bool la_inceput = true; // nothing read yet from the current typed line
     static std::string lipit;      // the start of the word, read before when no blank followed
     std::string cuvant;            // the token, for a message
-    int c = std::getchar();
+    int c = tastat();
     if (primul) {
         primul = false;
         for (const char* bom = "\xEF\xBB\xBF";
-             *bom != '\0' && c == static_cast<unsigned char>(*bom); bom++, c = std::getchar())
+             *bom != '\0' && c == static_cast<unsigned char>(*bom); bom++, c = tastat())
             cuvant += static_cast<char>(c);
         if (cuvant.size() == 3)
             cuvant.clear();
     }
     const char* mesaj = " nu este un numar intreg";
     if (cuvant.empty()) {
-        for (; c != EOF && std::isspace(c); c = std::getchar()) {
+        for (; c != EOF && std::isspace(c); c = tastat()) {
             la_inceput = la_inceput || c == '\n';
             lipit.clear();
         }
-        if (c == EOF && !std::ferror(stdin))
+        if (c == EOF && !std::cin.bad())
             return false;
         if (c == '-' || c == '+') {
             cuvant += static_cast<char>(c);
-            c = std::getchar();
+            c = tastat();
         }
         const size_t semn = cuvant.size();
         int64_t x = 0;
-        for (; c != EOF && std::isdigit(c); c = std::getchar()) {
+        for (; c != EOF && std::isdigit(c); c = tastat()) {
             cuvant += static_cast<char>(c);
             x = std::min<int64_t>(x * 10 + (c - '0'), INT64_C(2147483649)); // no overflow
         }
@@ -124,7 +129,7 @@ static bool citeste(int& v) {
         if (cuvant.size() > semn) {
             if (x <= (negativ ? INT64_C(2147483648) : INT64_C(2147483647))) {
                 if (c != EOF)
-                    std::ungetc(c, stdin);
+                    std::cin.rdbuf()->sungetc();
                 v = static_cast<int>(negativ ? -x : x);
                 la_inceput = false;
                 if (lipit.size() <= 20) // a quote shows no more
@@ -135,13 +140,38 @@ static bool citeste(int& v) {
         }
     }
     cuvant.insert(0, lipit);
-    for (; c != EOF && !std::isspace(c) && cuvant.size() <= 20; c = std::getchar())
+    for (; c != EOF && !std::isspace(c) && cuvant.size() <= 20; c = tastat())
         cuvant += static_cast<char>(c);
+    std::cout.flush(); // the prompts before the message
     if (isatty(STDOUT_FILENO) && !(isatty(STDIN_FILENO) && la_inceput))
         std::fputc('\n', stderr); // the prompt before it is still open on the terminal
-    if (std::ferror(stdin))
+    if (std::cin.bad())
         eroare("nu se poate citi intrarea");
     eroare(in_ghilimele(cuvant) + mesaj);
+}
+
+// The console's streams get buffers of their own instead of sharing C's, so that the reader can
+// tell a typed byte already buffered from a read that would wait. Called before any use of the
+// console.
+static void consola() {
+    std::ios::sync_with_stdio(false);
+}
+
+// The next typed byte, or EOF. A prompt needs to be out only before the program waits, so the
+// console is flushed only when no typed byte is buffered: with piped input the prompts go out in
+// large blocks, and on a terminal each still shows before its wait. The bytes come straight from
+// the buffer, which reports a failed read by throwing; that is kept as the bad state of std::cin,
+// which tells it from the end of the input.
+static int tastat() {
+    std::streambuf* tastatura = std::cin.rdbuf();
+    try {
+        if (tastatura->in_avail() <= 0)
+            std::cout.flush();
+        return tastatura->sbumpc();
+    } catch (const std::ios_base::failure&) {
+        std::cin.setstate(std::ios::badbit);
+        return EOF;
+    }
 }
 
 // A token for a message: in quotes, cut to about 20 bytes at a character boundary.

@@ -43,7 +43,7 @@ int main() {
 
     if (fork() == 0) {
         setsid();
-        prctl(PR_SET_NAME, "urma_copil");
+        prctl(PR_SET_NAME, "urma_intruziuni");
         sleep(60);
         writes("/tmp/urma_intruziuni_copil");
         _exit(0);
