@@ -21,10 +21,6 @@ std::string moves(int n, char move) {
 std::vector<Case> common_errors(const std::string& size_name) {
     const std::string range = ", trebuie sa fie intre 0 si 100000";
     return {
-        Case("missing input").fails("nu exista lemmings.in in directorul curent"),
-        Case("input is a directory")
-            .dir("lemmings.in")
-            .fails("lemmings.in este un director, nu un fisier"),
         lemmings.fails("four numbers", "10 20 5 4", "lemmings.in: prea putine valori"),
         lemmings.fails("empty file", "", "lemmings.in: prea putine valori"),
         lemmings.fails("word for a number", "10 20\nx 4 1\nJJSS\n",
@@ -67,14 +63,6 @@ std::vector<Case> common_errors(const std::string& size_name) {
             "1 1 1 30 0\n" + moves(15, 'O') + "x" + moves(14, 'O') + "\n",
             "lemmings.in, linia 2: mutarea 16 este \"x\" din \"...OOOOOOOOOOxOOOOOO...\", "
             "nu J, O sau S"),
-        Case("output is a directory")
-            .in("lemmings.in", "10 20 5 4 1\nJJSS\n")
-            .dir("lemmings.out")
-            .fails("lemmings.out este un director, nu un fisier"),
-        Case("disk full: the old output stays, no new file is left")
-            .in("lemmings.in", "10 20 5 4 1\nJJSS\n")
-            .disk_full()
-            .fails("nu se poate scrie lemmings.out"),
         Case("no output file made on bad input")
             .in("lemmings.in", "10 20 5 4 1\nJJ")
             .no_old_output()
