@@ -55,7 +55,6 @@ TEST(CiocolataDrum, BadInput) {
     check(
         "ciocolata_drum",
         {
-            Case("missing input").fails("nu exista ciocolata.in in directorul curent"),
             bar.fails("too few cells", "2 2\n-1 0 0\n", "ciocolata.in: prea putine valori"),
             bar.fails("word for a cell", "1 2\n-1 x\n",
                       "ciocolata.in, linia 2: \"x\" nu este un numar intreg"),

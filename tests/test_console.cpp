@@ -1,5 +1,6 @@
-// What every program shares: prompts on a terminal, output that cannot be written, arguments,
-// a byte order mark, memory that cannot be had.
+// What every program shares: prompts on a terminal, task and output files that cannot be read or
+// written, a console that cannot be written, arguments, a byte order mark, memory that cannot be
+// had.
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,37 @@ TEST(Console, KeyboardErrorOnATerminal) {
     EXPECT_EQ(terminal("stiva_simpla", first, "1 x\n", message),
               first + "1 x\r\nbaga un element\r\n" + message);
     EXPECT_EQ(terminal("stiva_simpla", first, "x\n", message), first + "x\r\n" + message);
+}
+
+// A task file that is missing or is a directory, and an output file that is a directory or
+// cannot be written, as on a full disk: the old output stays and no new file is left.
+TEST(Console, FileErrors) {
+    for (const Valid& v : VALID_RUNS) {
+        std::vector<Case> cases;
+        for (const auto& [input, text] : v.files) {
+            Case missing("missing " + input), is_directory(input + " is a directory");
+            for (const auto& [other, its_text] : v.files)
+                if (other != input) {
+                    missing.in(other, its_text);
+                    is_directory.in(other, its_text);
+                }
+            cases.push_back(missing.fails("nu exista " + input + " in directorul curent"));
+            cases.push_back(
+                is_directory.dir(input).fails(input + " este un director, nu un fisier"));
+        }
+        const std::string output = output_file(v.program);
+        if (!output.empty()) {
+            Case is_directory(output + " is a directory"), disk_full("disk full");
+            for (const auto& [input, text] : v.files) {
+                is_directory.in(input, text);
+                disk_full.in(input, text);
+            }
+            cases.push_back(
+                is_directory.dir(output).fails(output + " este un director, nu un fisier"));
+            cases.push_back(disk_full.disk_full().fails("nu se poate scrie " + output));
+        }
+        check(v.program, cases);
+    }
 }
 
 // A console that cannot be written is an error, not a silent success.

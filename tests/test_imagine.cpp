@@ -44,7 +44,6 @@ TEST(ImagineZone, BadInput) {
     check(
         "imagine_zone",
         {
-            Case("missing input").fails("nu exista imagine.in in directorul curent"),
             image.fails("no size", "", "imagine.in: prea putine valori"),
             image.fails("too few cells", "2 2\n1 0\n0\n", "imagine.in: prea putine valori"),
             image.fails("word for a cell", "2 2\n1 0\n0 O\n",
@@ -56,14 +55,6 @@ TEST(ImagineZone, BadInput) {
             image.fails("50 columns", "1 50\n", "imagine.in: M = 50, trebuie sa fie intre 0 si 49"),
             image.fails("negative columns", "1 -1\n",
                         "imagine.in: M = -1, trebuie sa fie intre 0 si 49"),
-            Case("output is a directory")
-                .in("imagine.in", "1 1\n1\n")
-                .dir("imagine.out")
-                .fails("imagine.out este un director, nu un fisier"),
-            Case("disk full: the old output stays, no new file is left")
-                .in("imagine.in", "1 1\n1\n")
-                .disk_full()
-                .fails("nu se poate scrie imagine.out"),
         });
 }
 

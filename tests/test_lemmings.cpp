@@ -21,10 +21,6 @@ std::string moves(int n, char move) {
 std::vector<Case> common_errors(const std::string& size_name) {
     const std::string range = ", trebuie sa fie intre 0 si 100000";
     return {
-        Case("missing input").fails("nu exista lemmings.in in directorul curent"),
-        Case("input is a directory")
-            .dir("lemmings.in")
-            .fails("lemmings.in este un director, nu un fisier"),
         lemmings.fails("four numbers", "10 20 5 4", "lemmings.in: prea putine valori"),
         lemmings.fails("empty file", "", "lemmings.in: prea putine valori"),
         lemmings.fails("word for a number", "10 20\nx 4 1\nJJSS\n",
@@ -67,14 +63,6 @@ std::vector<Case> common_errors(const std::string& size_name) {
             "1 1 1 30 0\n" + moves(15, 'O') + "x" + moves(14, 'O') + "\n",
             "lemmings.in, linia 2: mutarea 16 este \"x\" din \"...OOOOOOOOOOxOOOOOO...\", "
             "nu J, O sau S"),
-        Case("output is a directory")
-            .in("lemmings.in", "10 20 5 4 1\nJJSS\n")
-            .dir("lemmings.out")
-            .fails("lemmings.out este un director, nu un fisier"),
-        Case("disk full: the old output stays, no new file is left")
-            .in("lemmings.in", "10 20 5 4 1\nJJSS\n")
-            .disk_full()
-            .fails("nu se poate scrie lemmings.out"),
         Case("no output file made on bad input")
             .in("lemmings.in", "10 20 5 4 1\nJJ")
             .no_old_output()
@@ -83,34 +71,21 @@ std::vector<Case> common_errors(const std::string& size_name) {
 }
 
 TEST(LemmingsTable, Results) {
-    check(
-        "lemmings_table",
-        {
-            lemmings.ok("worked example", "10 20 5 4 1\nJJSS\n", "2"),
-            lemmings.ok("no moves", "7 8 9 0 5\n", "0"),
-            lemmings.ok("no jumps allowed", "10 20 5 4 0\nJJSS\n", "8"),
-            lemmings.ok("fraction", "125 1 1 1 0\nO\n", "12.5"),
-            lemmings.ok("below one", "3 1 1 1 0\nO\n", "0.3"),
-            lemmings.ok("six significant digits", "1234567 1 1 1 0\nO\n", "123457"),
-            lemmings.ok("exponent form", "10000000 1 1 1 0\nO\n", "1e+06"),
-            lemmings.ok("negative costs", "-10 -20 -5 2 0\nOO\n", "-2"),
-            // Heights 0 1 0 0: a jump may end at point 2, never at point 3.
-            lemmings.ok("level step ends no jump", "50 100 1 3 1\nSJO\n", "5.2"),
-            // Heights 0 1 0 1 0: the jump into point 4 starts at point 2, not 0.
-            lemmings.ok("nearest start only", "1 10 1 4 1\nSJSJ\n", "2.2"),
-            lemmings.ok("two jumps", "1 10 1 4 2\nSJSJ\n", "0.4"),
-            lemmings.ok("moves on several lines", "10 20 5 4 1\nJ J\n\tS\nS", "2"),
-            lemmings.ok("CR LF lines", "10 20 5 4 1\r\nJJ\r\nSS\r\n", "2"),
-            lemmings.ok("text after the moves", "10 20 5 4 1\nJJSS xyz\n", "2"),
-            lemmings.ok("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n", "6.44245e+08"),
-            lemmings.ok("jump beyond 32 bits", "0 -2147483648 2147483647 4 1\nSSJJ\n",
-                        "-8.58993e+08"),
-            lemmings.ok("smallest costs", "-2147483648 0 0 2 3\nOO\n", "-4.29497e+08"),
-            lemmings.ok("largest n", "1 1 1 100000 0\n" + moves(100000, 'O'), "10000"),
-            lemmings.ok("largest m", "10 20 5 4 3000\nJJSS\n", "2"),
-            // Each jump over S O J saves exactly 1, and all three would pay.
-            lemmings.ok("jumps that save 1, fewer allowed than pay", "2 1 1 9 2\nSOJSOJSOJ\n", "1"),
-        });
+    check("lemmings_table",
+          {
+              lemmings.ok("below one", "3 1 1 1 0\nO\n", "0.3"),
+              lemmings.ok("six significant digits", "1234567 1 1 1 0\nO\n", "123457"),
+              lemmings.ok("exponent form", "10000000 1 1 1 0\nO\n", "1e+06"),
+              lemmings.ok("negative costs", "-10 -20 -5 2 0\nOO\n", "-2"),
+              lemmings.ok("moves on several lines", "10 20 5 4 1\nJ J\n\tS\nS", "2"),
+              lemmings.ok("CR LF lines", "10 20 5 4 1\r\nJJ\r\nSS\r\n", "2"),
+              lemmings.ok("text after the moves", "10 20 5 4 1\nJJSS xyz\n", "2"),
+              lemmings.ok("jump beyond 32 bits", "0 -2147483648 2147483647 4 1\nSSJJ\n",
+                          "-8.58993e+08"),
+              lemmings.ok("smallest costs", "-2147483648 0 0 2 3\nOO\n", "-4.29497e+08"),
+              lemmings.ok("largest n", "1 1 1 100000 0\n" + moves(100000, 'O'), "10000"),
+              lemmings.ok("largest m", "10 20 5 4 3000\nJJSS\n", "2"),
+          });
 }
 
 TEST(LemmingsTable, BadInput) {
@@ -125,23 +100,12 @@ TEST(LemmingsTable, BadInput) {
 TEST(Lemmings, Results) {
     check("lemmings",
           {
-              lemmings.ok("worked example", "10 20 5 4 1\nJJSS\n", "2.000000\n"),
-              lemmings.ok("no moves", "7 8 9 0 5\n", "0.000000\n"),
-              lemmings.ok("no jumps allowed", "10 20 5 4 0\nJJSS\n", "8.000000\n"),
-              lemmings.ok("fraction", "125 1 1 1 0\nO\n", "12.500000\n"),
-              lemmings.ok("level step ends no jump", "50 100 1 3 1\nSJO\n", "5.200000\n"),
-              lemmings.ok("nearest start only", "1 10 1 4 1\nSJSJ\n", "2.200000\n"),
-              lemmings.ok("two jumps", "1 10 1 4 2\nSJSJ\n", "0.400000\n"),
               lemmings.ok("blank lines before the moves", "10 20 5 4 1\n\n  JJSS\n", "2.000000\n"),
               lemmings.ok("text after the moves", "10 20 5 4 1\nJJSSxy z\n", "2.000000\n"),
               lemmings.ok("CR LF lines", "10 20 5 4 1\r\nJJSS\r\n", "2.000000\n"),
               lemmings.ok("cost of a billion", "1000000000 0 0 2 0\nOO\n", "200000000.000000\n"),
-              lemmings.ok("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n",
-                          "644245094.100000\n"),
               lemmings.ok("huge M", "10 20 5 4 2147483647\nJJSS\n", "2.000000\n"),
               lemmings.ok("largest N", "1 1 1 100000 1\n" + moves(100000, 'S'), "10000.000000\n"),
-              lemmings.ok("jumps that save 1, fewer allowed than pay", "2 1 1 9 2\nSOJSOJSOJ\n",
-                          "1.000000\n"),
               // Jumps dearer than walking are never taken, however many are allowed.
               lemmings.ok("dear jumps", "1 1 100 6 5\nSJSJSJ\n", "0.600000\n"),
           });
@@ -219,18 +183,49 @@ std::string lemmings_in(int d, int inc, int p, const std::string& moves, int m) 
     return in.str();
 }
 
-void expect_both(const std::string& in, int64_t expected) {
+// Runs both programs on a valid input whose least cost is `expected` tenths, as a row of check
+// each: lemmings_table writes the cost as << writes a double, lemmings with six decimals.
+void expect_both(const std::string& in, int64_t expected, const std::string& name = "random input",
+                 const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
     SCOPED_TRACE(in);
     std::ostringstream general;
     general << static_cast<double>(expected) / 10.0;
     char fixed[64];
     std::snprintf(fixed, sizeof fixed, "%lf\n", static_cast<double>(expected) / 10.0);
-    Result table = run("lemmings_table", {{"lemmings.in", in}});
-    Result rows = run("lemmings", {{"lemmings.in", in}});
-    EXPECT_EQ(table.status, 0);
-    EXPECT_EQ(rows.status, 0);
-    EXPECT_EQ(table.files["lemmings.out"], general.str());
-    EXPECT_EQ(rows.files["lemmings.out"], fixed);
+    check("lemmings_table", {lemmings.ok(name, in, general.str(), file, line)});
+    check("lemmings", {lemmings.ok(name, in, fixed, file, line)});
+}
+
+// A row that both programs answer alike, each in its own format: the least cost in tenths.
+struct Both {
+    std::string name, in;
+    int64_t cost;
+    const char* file;
+    int line;
+};
+
+Both both(const std::string& name, const std::string& in, int64_t cost,
+          const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return {name, in, cost, file, line};
+}
+
+TEST(Lemmings, BothProgramsResults) {
+    const std::vector<Both> rows = {
+        both("worked example", "10 20 5 4 1\nJJSS\n", 20),
+        both("no moves", "7 8 9 0 5\n", 0),
+        both("no jumps allowed", "10 20 5 4 0\nJJSS\n", 80),
+        both("fraction", "125 1 1 1 0\nO\n", 125),
+        // Heights 0 1 0 0: a jump may end at point 2, never at point 3.
+        both("level step ends no jump", "50 100 1 3 1\nSJO\n", 52),
+        // Heights 0 1 0 1 0: the jump into point 4 starts at point 2, not 0.
+        both("nearest start only", "1 10 1 4 1\nSJSJ\n", 22),
+        both("two jumps", "1 10 1 4 2\nSJSJ\n", 4),
+        both("sum beyond 32 bits", "2147483647 2147483647 0 3 0\nOOO\n", 6442450941),
+        // Each jump over S O J saves exactly 1, and all three would pay.
+        both("jumps that save 1, fewer allowed than pay", "2 1 1 9 2\nSOJSOJSOJ\n", 10),
+    };
+    for (const Both& row : rows)
+        expect_both(row.in, row.cost, row.name, row.file, row.line);
 }
 
 // Random profiles and costs, negative ones among them, with M above, at and just below the

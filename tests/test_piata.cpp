@@ -39,10 +39,6 @@ TEST(Piata, Results) {
 TEST(Piata, BadInput) {
     check("piata",
           {
-              Case("missing input").fails("nu exista piata.in in directorul curent"),
-              Case("input is a directory")
-                  .dir("piata.in")
-                  .fails("piata.in este un director, nu un fisier"),
               piata.fails("four numbers", "3 1 1 3\n", "piata.in: prea putine valori"),
               piata.fails("word for a number", "3 1 a 3 3\n",
                           "piata.in, linia 1: \"a\" nu este un numar intreg"),
@@ -63,14 +59,6 @@ TEST(Piata, BadInput) {
                           "piata.in: i2 = 1, trebuie sa fie intre 3 si 3"),
               piata.fails("columns reversed", "3 1 3 1 1\n",
                           "piata.in: j2 = 1, trebuie sa fie intre 3 si 3"),
-              Case("output is a directory")
-                  .in("piata.in", "3 1 1 3 3\n")
-                  .dir("piata.out")
-                  .fails("piata.out este un director, nu un fisier"),
-              Case("disk full: the old output stays, no new file is left")
-                  .in("piata.in", "3 1 1 3 3\n")
-                  .disk_full()
-                  .fails("nu se poate scrie piata.out"),
           });
 }
 

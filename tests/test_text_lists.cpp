@@ -197,20 +197,4 @@ TEST(TextLists, Utf8Characters) {
     }
 }
 
-// A task file that exists but cannot be read, and one that is missing.
-TEST(TextLists, TaskFileErrors) {
-    const std::vector<std::pair<std::string, std::string>> programs = {
-        {"fraza_cuvinte", "fraza.in"},
-        {"fraza_litere", "fraza.in"},
-        {"cuvant_st_dr", "cuvant.in"},
-        {"cuvant_lista", "cuvant.in"},
-    };
-    for (const auto& [program, input] : programs)
-        check(program,
-              {
-                  Case("missing file").fails("nu exista " + input + " in directorul curent"),
-                  Case("a directory").dir(input).fails(input + " este un director, nu un fisier"),
-              });
-}
-
 } // namespace

@@ -31,29 +31,20 @@ int c[LMAX + 1][LMAX + 1]; // the display grid: the current path's step numbers,
 int n, m;
 pas d[LMAX + 1]; // d[k] = the cell at step k
 
-// The plumbing, defined at the end of the file: the same text in every program that has it.
+// The plumbing, described where it is defined at the end of the file, in the same text in
+// every program that has it.
 // The task file, read whole, and where the next read starts in it.
 std::string intrare;
 size_t poz;
-// Reports bad input or a failed read or write on one line of stderr; exits 1.
 [[noreturn]] static void eroare(const std::string& mesaj);
-// The new handler: reports memory that cannot be had.
 static void fara_memorie();
-// Answers --help and -h, and refuses any other argument.
 static void argumente(int argc, char** argv);
-// A whole task file, without a byte order mark.
 static std::string citeste_fisier(const char* nume);
-// The next integer of the task file, as >> reads it.
 static int citeste_numar();
-// A size or coordinate outside its bounds: reported with its name, value and bounds.
 static void verifica_limite(const char* nume, int64_t valoare, int64_t min, int64_t max);
-// "NAME.in, linia L": where the next read starts.
 static std::string locul();
-// The word in which the reading position stands, quoted, for a message.
 static std::string cuvantul();
-// A token for a message: quoted, cut to about 20 bytes.
 static std::string in_ghilimele(std::string cuvant);
-// Flushes the console and reports a failed write.
 static void verifica_iesirea();
 
 // 400 cells of 32 bits: the total needs 64.

@@ -29,18 +29,13 @@ struct nod {
 };
 typedef nod* lista;
 
-// The plumbing, defined at the end of the file: the same text in every program that has it.
-// Reports bad input or a failed read or write on one line of stderr; exits 1.
+// The plumbing, described where it is defined at the end of the file, in the same text in
+// every program that has it.
 [[noreturn]] static void eroare(const std::string& mesaj);
-// The new handler: reports memory that cannot be had.
 static void fara_memorie();
-// Answers --help and -h, and refuses any other argument.
 static void argumente(int argc, char** argv);
-// A whole task file, without a byte order mark.
 static std::string citeste_fisier(const char* nume);
-// How many bytes the UTF-8 character at text[i] takes.
 static size_t lungime_utf8(const std::string& text, size_t i);
-// Flushes the console and reports a failed write.
 static void verifica_iesirea();
 
 static void creare(lista& prim, lista& ultim) {

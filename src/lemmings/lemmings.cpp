@@ -35,31 +35,21 @@ struct salt {
     int64_t pret; // and its cost
 };
 
-// The plumbing, defined at the end of the file: the same text in every program that has it.
+// The plumbing, described where it is defined at the end of the file, in the same text in
+// every program that has it.
 // The task file, read whole, and where the next read starts in it.
 std::string intrare;
 size_t poz;
-// Reports bad input or a failed read or write on one line of stderr; exits 1.
 [[noreturn]] static void eroare(const std::string& mesaj);
-// The new handler: reports memory that cannot be had.
 static void fara_memorie();
-// Answers --help and -h, and refuses any other argument.
 static void argumente(int argc, char** argv);
-// A whole task file, without a byte order mark.
 static std::string citeste_fisier(const char* nume);
-// The next integer of the task file, as >> reads it.
 static int citeste_numar();
-// A size or coordinate outside its bounds: reported with its name, value and bounds.
 static void verifica_limite(const char* nume, int64_t valoare, int64_t min, int64_t max);
-// "NAME.in, linia L": where the next read starts.
 static std::string locul();
-// The word in which the reading position stands, quoted, for a message.
 static std::string cuvantul();
-// A token for a message: quoted, cut to about 20 bytes.
 static std::string in_ghilimele(std::string cuvant);
-// The message for a move not J, O or S.
 static std::string mutare_gresita(int i, char c);
-// Writes the answer to an output file whole, or leaves the old one as it was.
 static void scrie_fisier(const char* nume, const std::string& text);
 
 // The moves follow the numbers and the whitespace after them as one unbroken run of N
@@ -93,8 +83,8 @@ static void citire() {
     }
 }
 
-static int64_t dinamica() {
-    // jump_to[k] = the first later point of the same height, when it is entered by a slope step.
+// jump_to[k] = the first later point of the same height, when it is entered by a slope step.
+static std::vector<int> tabel_salturi() {
     std::vector<int> last_at(H + 1, -1);
     std::vector<int> jump_to(N + 1, -1);
     for (int i = 0; i <= N; i++) {
@@ -102,26 +92,38 @@ static int64_t dinamica() {
             jump_to[last_at[v[i]]] = i;
         last_at[v[i]] = i;
     }
+    return jump_to;
+}
 
-    // pas[k] = the cost of the step from k to k + 1 (every move is J, O or S), and drum[k] that
-    // of walking from point 0 to point k. A jump that costs no less than walking its stretch is
-    // never needed: walking there costs no more and leaves one more jump for later. The others
-    // go in salturi, in increasing order of their start.
-    std::vector<int64_t> pas(N), drum(N + 1, 0);
+// pas[k] = the cost of the step from k to k + 1 (every move is J, O or S), and drum[k] that of
+// walking from point 0 to point k.
+static void pasi(std::vector<int64_t>& pas, std::vector<int64_t>& drum) {
+    pas.assign(N, 0);
+    drum.assign(N + 1, 0);
     for (int k = 0; k < N; k++) {
         pas[k] = v[k + 1] == v[k] ? D : I;
         drum[k + 1] = drum[k] + pas[k];
     }
+}
+
+// A jump that costs no less than walking its stretch is never needed: walking there costs no
+// more and leaves one more jump for later. The others, in increasing order of their start.
+static std::vector<salt> salturi_utile(const std::vector<int>& jump_to,
+                                       const std::vector<int64_t>& drum) {
     std::vector<salt> salturi;
     for (int k = 0; k < N; k++) {
         const int la = jump_to[k];
         if (la != -1 && static_cast<int64_t>(la - k) * P < drum[la] - drum[k])
             salturi.push_back({k, la, static_cast<int64_t>(la - k) * P});
     }
+    return salturi;
+}
 
-    // With no limit on jumps: the least cost of reaching each point and the fewest jumps that a
-    // walk of that cost needs, as (cost, jumps) pairs compared lexicographically, in one pass in
-    // point order. When M allows that many jumps, the least cost is the answer.
+// With no limit on jumps: the least cost of reaching each point and the fewest jumps that a walk
+// of that cost needs, as (cost, jumps) pairs compared lexicographically, in one pass in point
+// order.
+static std::vector<std::pair<int64_t, int64_t>> fara_limita(const std::vector<int64_t>& pas,
+                                                            const std::vector<salt>& salturi) {
     std::vector<std::pair<int64_t, int64_t>> liber(N + 1, {NEATINS, 0});
     liber[0] = {0, 0};
     for (size_t s = 0, k = 0; k <= static_cast<size_t>(N); k++) {
@@ -133,120 +135,153 @@ static int64_t dinamica() {
             liber[salturi[s].la] = std::min(liber[salturi[s].la], prin_salt);
         }
     }
-    if (liber[N].second <= M)
-        return liber[N].first;
+    return liber;
+}
 
-    // Otherwise the layers, with layer j the least cost of reaching each point with at most j
-    // jumps: the walk from the point before within layer j, or a jump from layer j - 1. Layer 0
-    // is drum and the answer is layer M at point N. M is below the fewest jumps that the least
-    // cost needs, so every layer up to M lowers that answer: none can be skipped, and no early
-    // stop can happen. But each layer needs only a band of the points:
-    // - below primul(j), the first point that a walk with exactly j jumps reaches, layers j - 1,
-    //   j, j + 1, ... all hold the least cost with no limit, liber;
-    // - a walk from point k to N can make at most mai_pot[k] more jumps, so layer j at k leads
-    //   to layer M at N only if mai_pot[k] >= M - j, and only through points where that holds
-    //   too. A block stops at the last point where it holds for its top layer: what its lower
-    //   layers hold past their own last such point, and whatever that feeds, is never used.
-    //
-    // A jump only goes forward, so layer j + 1 at a point needs layer j only at earlier points:
-    // BLOC layers advance together along the profile, point by point. A row holds their values at
-    // a point side by side, after that of the layer before the block, so that the step for all of
-    // them is one loop the compiler turns into vector instructions; each layer gets exactly the
-    // values it would get on its own. Each value is the cost of some walk, a whole number that a
-    // double holds exactly: below 2^53 in size (at most 100000 steps and jumps, which cover
-    // separate stretches, each at most 2^31 per unit of distance). When no walk can cost 2^24 or
-    // more, floats hold them exactly too, and a vector instruction takes twice as many.
-    // The row of a point where a jump starts is kept until the jump lands; such rows are reused,
-    // so that those in use stay few and in the cache.
-    const int BLOC = 32;
-    const size_t LUNGIME = BLOC + 1;
-    std::vector<int> vine(N + 1, -1), pleaca(N + 1, -1); // the jump that lands at, starts at k
+// The layers, with layer j the least cost of reaching each point with at most j jumps: the walk
+// from the point before within layer j, or a jump from layer j - 1. Layer 0 is drum and the
+// answer is layer M at point N. M is below the fewest jumps that the least cost needs, so every
+// layer up to M lowers that answer: none can be skipped, and no early stop can happen. But each
+// layer needs only a band of the points:
+// - below primul(j), the first point that a walk with exactly j jumps reaches, layers j - 1,
+//   j, j + 1, ... all hold the least cost with no limit, liber;
+// - a walk from point k to N can make at most mai_pot[k] more jumps, so layer j at k leads
+//   to layer M at N only if mai_pot[k] >= M - j, and only through points where that holds
+//   too. A block stops at the last point where it holds for its top layer: what its lower
+//   layers hold past their own last such point, and whatever that feeds, is never used.
+//
+// A jump only goes forward, so layer j + 1 at a point needs layer j only at earlier points:
+// BLOC layers advance together along the profile, point by point. A row holds their values at
+// a point side by side, after that of the layer before the block, so that the step for all of
+// them is one loop the compiler turns into vector instructions; each layer gets exactly the
+// values it would get on its own. Each value is the cost of some walk, a whole number that a
+// double holds exactly: below 2^53 in size (at most 100000 steps and jumps, which cover
+// separate stretches, each at most 2^31 per unit of distance). When no walk can cost 2^24 or
+// more, floats hold them exactly too, and a vector instruction takes twice as many.
+// The row of a point where a jump starts is kept until the jump lands; such rows are reused,
+// so that those in use stay few and in the cache.
+const int BLOC = 32;
+const size_t LUNGIME = BLOC + 1;
+
+// Where the blocks of layers keep their rows and how far each block goes.
+struct benzi {
+    std::vector<int> vine, pleaca; // the jump that lands at, starts at k
+    std::vector<size_t> rand_de;   // the row of the point where salturi[t] starts
+    size_t randuri = 2;            // rows in use at most
+    std::vector<int64_t> mai_pot;  // the most jumps that a walk from k to N can still make
+    std::vector<int> urmatoarea;   // urmatoarea[t] = the nearest landing of salturi[t...]
+};
+
+static benzi pregateste_benzi(const std::vector<salt>& salturi) {
+    benzi b;
+    b.vine.assign(N + 1, -1);
+    b.pleaca.assign(N + 1, -1);
     for (size_t t = 0; t < salturi.size(); t++) {
-        vine[salturi[t].la] = static_cast<int>(t);
-        pleaca[salturi[t].de] = static_cast<int>(t);
+        b.vine[salturi[t].la] = static_cast<int>(t);
+        b.pleaca[salturi[t].de] = static_cast<int>(t);
     }
     // Rows 0 and 1 serve the points where no jump starts; a jump starting at k takes a free row
     // before the jump landing at k frees its own, which is still being read there.
-    std::vector<size_t> rand_de(salturi.size());
+    b.rand_de.assign(salturi.size(), 0);
     std::vector<size_t> libere;
-    size_t randuri = 2;
     for (int k = 0; k <= N; k++) {
-        if (pleaca[k] != -1) {
-            rand_de[pleaca[k]] = libere.empty() ? randuri++ : libere.back();
+        if (b.pleaca[k] != -1) {
+            b.rand_de[b.pleaca[k]] = libere.empty() ? b.randuri++ : libere.back();
             if (!libere.empty())
                 libere.pop_back();
         }
-        if (vine[k] != -1)
-            libere.push_back(rand_de[vine[k]]);
+        if (b.vine[k] != -1)
+            libere.push_back(b.rand_de[b.vine[k]]);
     }
-    std::vector<int64_t> mai_pot(N + 1, 0);
+    b.mai_pot.assign(N + 1, 0);
     for (int k = N - 1; k >= 0; k--) {
-        mai_pot[k] = mai_pot[k + 1];
-        if (pleaca[k] != -1)
-            mai_pot[k] = std::max(mai_pot[k], 1 + mai_pot[salturi[pleaca[k]].la]);
+        b.mai_pot[k] = b.mai_pot[k + 1];
+        if (b.pleaca[k] != -1)
+            b.mai_pot[k] = std::max(b.mai_pot[k], 1 + b.mai_pot[salturi[b.pleaca[k]].la]);
     }
-    // urmatoarea[t] = the nearest landing of the jumps from salturi[t] on.
-    std::vector<int> urmatoarea(salturi.size() + 1, N + 1);
+    b.urmatoarea.assign(salturi.size() + 1, N + 1);
     for (size_t t = salturi.size(); t-- > 0;)
-        urmatoarea[t] = std::min(urmatoarea[t + 1], salturi[t].la);
+        b.urmatoarea[t] = std::min(b.urmatoarea[t + 1], salturi[t].la);
+    return b;
+}
 
-    auto straturi = [&](auto tip) {
-        using T = decltype(tip);
-        std::vector<T> cost(randuri * LUNGIME);
-        std::vector<T> ultimul(drum.begin(), drum.end()); // the layer before the block
-        int primul = 0, sfarsit = 0;   // primul(i), and the last point that the block needs
-        int64_t i = 0, best = drum[N]; // layer 0, when M = 0
-        size_t s = 0; // salturi[s] is the first jump that starts at or after primul(i)
-        for (int64_t j = 1; j <= M; j += BLOC) {
-            // A walk with j jumps exists, since j <= M < the fewest jumps; the first point of i + 1
-            // jumps is the nearest landing of a jump that starts at or after the first point of i.
-            for (; i < j; i++) {
-                while (s < salturi.size() && salturi[s].de < primul)
-                    s++;
-                primul = urmatoarea[s];
-            }
-            const int inceput = primul - 1;
-            while (sfarsit < N && mai_pot[sfarsit + 1] >= M - (j + BLOC - 1))
-                sfarsit++;
-
-            T* inainte = &cost[0];
-            std::fill(inainte, inainte + LUNGIME, static_cast<T>(liber[inceput].first));
-            for (int k = inceput; k <= sfarsit; k++) {
-                T* aici = pleaca[k] != -1 ? &cost[rand_de[pleaca[k]] * LUNGIME]
-                                          : &cost[(k % 2) * LUNGIME];
-                if (k > inceput) {
-                    const T pret_pas = static_cast<T>(pas[k - 1]);
-                    aici[0] = ultimul[k];
-                    if (vine[k] == -1) {
-                        for (int l = 1; l <= BLOC; l++)
-                            aici[l] = inainte[l] + pret_pas;
-                    } else if (const salt& x = salturi[vine[k]]; x.de >= inceput) {
-                        // Column l, layer j + l - 1, takes the jump from layer j + l - 2 at the
-                        // start: column l - 1 of the row there.
-                        const T* la_start = &cost[rand_de[vine[k]] * LUNGIME];
-                        const T pret = static_cast<T>(x.pret);
-                        for (int l = 1; l <= BLOC; l++)
-                            aici[l] = std::min(inainte[l] + pret_pas, la_start[l - 1] + pret);
-                    } else {
-                        const T prin_salt = static_cast<T>(liber[x.de].first + x.pret);
-                        for (int l = 1; l <= BLOC; l++)
-                            aici[l] = std::min(inainte[l] + pret_pas, prin_salt);
-                    }
-                } else if (aici != inainte) {
-                    std::copy(inainte, inainte + LUNGIME, aici);
-                }
-                ultimul[k] = aici[BLOC];
-                inainte = aici;
-            }
-            if (M - j < BLOC)
-                best = static_cast<int64_t>(inainte[M - j + 1]);
+// Layer M at point N, in blocks of BLOC layers, with the values held as T.
+template <typename T>
+static int64_t straturi(const std::vector<int64_t>& pas, const std::vector<int64_t>& drum,
+                        const std::vector<std::pair<int64_t, int64_t>>& liber,
+                        const std::vector<salt>& salturi, const benzi& b) {
+    const std::vector<int>& vine = b.vine;
+    const std::vector<int>& pleaca = b.pleaca;
+    const std::vector<size_t>& rand_de = b.rand_de;
+    std::vector<T> cost(b.randuri * LUNGIME);
+    std::vector<T> ultimul(drum.begin(), drum.end()); // the layer before the block
+    int primul = 0, sfarsit = 0;   // primul(i), and the last point that the block needs
+    int64_t i = 0, best = drum[N]; // layer 0, when M = 0
+    size_t s = 0;                  // salturi[s] is the first jump that starts at or after primul(i)
+    for (int64_t j = 1; j <= M; j += BLOC) {
+        // A walk with j jumps exists, since j <= M < the fewest jumps; the first point of i + 1
+        // jumps is the nearest landing of a jump that starts at or after the first point of i.
+        for (; i < j; i++) {
+            while (s < salturi.size() && salturi[s].de < primul)
+                s++;
+            primul = b.urmatoarea[s];
         }
-        return best;
-    };
+        const int inceput = primul - 1;
+        while (sfarsit < N && b.mai_pot[sfarsit + 1] >= M - (j + BLOC - 1))
+            sfarsit++;
+
+        T* inainte = &cost[0];
+        std::fill(inainte, inainte + LUNGIME, static_cast<T>(liber[inceput].first));
+        for (int k = inceput; k <= sfarsit; k++) {
+            T* aici =
+                pleaca[k] != -1 ? &cost[rand_de[pleaca[k]] * LUNGIME] : &cost[(k % 2) * LUNGIME];
+            if (k > inceput) {
+                const T pret_pas = static_cast<T>(pas[k - 1]);
+                aici[0] = ultimul[k];
+                if (vine[k] == -1) {
+                    for (int l = 1; l <= BLOC; l++)
+                        aici[l] = inainte[l] + pret_pas;
+                } else if (const salt& x = salturi[vine[k]]; x.de >= inceput) {
+                    // Column l, layer j + l - 1, takes the jump from layer j + l - 2 at the
+                    // start: column l - 1 of the row there.
+                    const T* la_start = &cost[rand_de[vine[k]] * LUNGIME];
+                    const T pret = static_cast<T>(x.pret);
+                    for (int l = 1; l <= BLOC; l++)
+                        aici[l] = std::min(inainte[l] + pret_pas, la_start[l - 1] + pret);
+                } else {
+                    const T prin_salt = static_cast<T>(liber[x.de].first + x.pret);
+                    for (int l = 1; l <= BLOC; l++)
+                        aici[l] = std::min(inainte[l] + pret_pas, prin_salt);
+                }
+            } else if (aici != inainte) {
+                std::copy(inainte, inainte + LUNGIME, aici);
+            }
+            ultimul[k] = aici[BLOC];
+            inainte = aici;
+        }
+        if (M - j < BLOC)
+            best = static_cast<int64_t>(inainte[M - j + 1]);
+    }
+    return best;
+}
+
+// When M allows as many jumps as the least cost needs, that cost is the answer; otherwise the
+// layers.
+static int64_t dinamica() {
+    const std::vector<int> jump_to = tabel_salturi();
+    std::vector<int64_t> pas, drum;
+    pasi(pas, drum);
+    const std::vector<salt> salturi = salturi_utile(jump_to, drum);
+    const std::vector<std::pair<int64_t, int64_t>> liber = fara_limita(pas, salturi);
+    if (liber[N].second <= M)
+        return liber[N].first;
+
+    const benzi b = pregateste_benzi(salturi);
     int64_t marginea = 0; // no walk costs more than this in size
     for (int k = 0; k < N; k++)
         marginea += std::abs(pas[k]) + std::abs(static_cast<int64_t>(P));
-    return marginea < (INT64_C(1) << 24) ? straturi(0.0f) : straturi(0.0);
+    return marginea < (INT64_C(1) << 24) ? straturi<float>(pas, drum, liber, salturi, b)
+                                         : straturi<double>(pas, drum, liber, salturi, b);
 }
 
 int main(int argc, char** argv) {

@@ -23,22 +23,15 @@ struct nod {
 };
 typedef nod* lista;
 
-// The plumbing, defined at the end of the file: the same text in every program that has it.
-// Reports bad input or a failed read or write on one line of stderr; exits 1.
+// The plumbing, described where it is defined at the end of the file, in the same text in
+// every program that has it.
 [[noreturn]] static void eroare(const std::string& mesaj);
-// The new handler: reports memory that cannot be had.
 static void fara_memorie();
-// Answers --help and -h, and refuses any other argument.
 static void argumente(int argc, char** argv);
-// One typed integer; false at the end of the input.
 static bool citeste(int& v);
-// Gives the console buffers of its own, so that tastat can see what is already typed.
 static void consola();
-// The next typed byte; flushes the console first when that read would wait.
 static int tastat();
-// A token for a message: quoted, cut to about 20 bytes.
 static std::string in_ghilimele(std::string cuvant);
-// Flushes the console and reports a failed write.
 static void verifica_iesirea();
 
 int main(int argc, char** argv) {

@@ -18,14 +18,11 @@ const char* const UTILIZARE =
 
 const std::string litere = "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM";
 
-// The plumbing, defined at the end of the file: the same text in every program that has it.
-// Reports bad input or a failed read or write on one line of stderr; exits 1.
+// The plumbing, described where it is defined at the end of the file, in the same text in
+// every program that has it.
 [[noreturn]] static void eroare(const std::string& mesaj);
-// The new handler: reports memory that cannot be had.
 static void fara_memorie();
-// Answers --help and -h, and refuses any other argument.
 static void argumente(int argc, char** argv);
-// Flushes the console and reports a failed write.
 static void verifica_iesirea();
 
 int main(int argc, char** argv) {

@@ -20,18 +20,13 @@ const char* const UTILIZARE =
 int x[10];        // x[k] = the value at position k, for k = 1..5
 std::string s[8]; // s[v] = the character typed after prompt v (one UTF-8 character)
 
-// The plumbing, defined at the end of the file: the same text in every program that has it.
-// Reports bad input or a failed read or write on one line of stderr; exits 1.
+// The plumbing, described where it is defined at the end of the file, in the same text in
+// every program that has it.
 [[noreturn]] static void eroare(const std::string& mesaj);
-// The new handler: reports memory that cannot be had.
 static void fara_memorie();
-// Answers --help and -h, and refuses any other argument.
 static void argumente(int argc, char** argv);
-// How many bytes the UTF-8 character at text[i] takes.
 static size_t lungime_utf8(const std::string& text, size_t i);
-// Flushes the console and reports a failed write.
 static void verifica_iesirea();
-// One typed character, whitespace skipped.
 static bool citeste_caracter(std::string& ch);
 
 // x[1..k] may be kept: every value before position k is at most 3, and two neighbouring values
