@@ -12,6 +12,7 @@
 #include <memory>
 #include <poll.h>
 #include <pty.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -279,4 +280,12 @@ std::string terminal(const std::string& program, const Turns& turns, const std::
     waitpid(child, nullptr, 0);
     close(master);
     return shown;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }

@@ -97,3 +97,6 @@ std::string terminal(const std::string& program, const std::string& prompt, cons
 // after the prompt of the turn before.
 using Turns = std::vector<std::pair<std::string, std::string>>;
 std::string terminal(const std::string& program, const Turns& turns, const std::string& expected);
+
+// A text's lines, without their line breaks.
+std::vector<std::string> lines_of(const std::string& text);

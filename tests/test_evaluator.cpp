@@ -51,14 +51,6 @@ std::string fixture(const std::string& name) {
     if (!isolation_problem().empty())                                                              \
     GTEST_SKIP() << "no sandbox here: " << isolation_problem()
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The verdict column of the report: the test number and what follows the description.
 std::vector<std::string> verdicts(const std::string& report) {
     std::vector<std::string> found;
