@@ -498,8 +498,9 @@ std::vector<std::string> keep(const fs::path& where, const Expected& e, const Ex
     const auto received = [&](const std::string& name, const std::string& text) {
         write_or_fail(where / "primit" / name, text.substr(0, KEPT_CAP));
         if (text.size() > KEPT_CAP)
-            notes.push_back("primit/" + name + " pastreaza doar primul 1 MB din " +
-                            mb(static_cast<long long>(text.size() >> 10)));
+            notes.push_back("primit/" + name + " pastreaza doar primii " +
+                            std::to_string(KEPT_CAP) + " octeti din " +
+                            std::to_string(text.size()));
     };
     if (exercise.output.empty() || ran.has_output_file)
         received(answer_name, exercise.output.empty() ? ran.out : ran.output_file);

@@ -158,11 +158,13 @@ TEST(Evaluator, KeptFilesAreCapped) {
         const std::string kept = "evaluare/lista_inversa/scrie_mult/test" + std::to_string(k);
         EXPECT_EQ(r.files[kept + "/primit/consola.txt"].size(), 1u << 20) << kept;
         EXPECT_EQ(r.files[kept + "/primit/taiate.txt"],
-                  "primit/consola.txt pastreaza doar primul 1 MB din 64.0 MB\n")
+                  "primit/consola.txt pastreaza doar primii 1048576 octeti din 67108864\n")
             << kept;
     }
-    EXPECT_NE(r.out.find("\n       primit/consola.txt pastreaza doar primul 1 MB din 64.0 MB\n"),
-              std::string::npos);
+    EXPECT_NE(
+        r.out.find(
+            "\n       primit/consola.txt pastreaza doar primii 1048576 octeti din 67108864\n"),
+        std::string::npos);
     // The test's own files are kept whole.
     EXPECT_GT(r.files["evaluare/lista_inversa/scrie_mult/test21/tastatura.txt"].size(), 1u << 20);
 }
