@@ -847,8 +847,10 @@ std::vector<Expected> model_answers(const std::string& model, const Exercise& ex
 }
 
 std::string time_rule(const Settings& s) {
-    return s.seconds > 0 ? std::to_string(static_cast<int>(s.seconds)) + " s pe test"
-                         : "1 s pe test, sau de 3 ori timpul modelului daca e mai mult";
+    char given[32];
+    std::snprintf(given, sizeof given, "%g", s.seconds);
+    return s.seconds > 0 ? std::string(given) + " s de procesor pe test"
+                         : "1 s de procesor pe test, sau de 3 ori timpul modelului daca e mai mult";
 }
 
 std::string memory_rule(const Settings& s) {
@@ -871,8 +873,8 @@ std::string export_readme(const Settings& s, const Exercise& exercise,
         kb = s.memory_mb * 1024;
     char limits[160];
     std::snprintf(limits, sizeof limits,
-                  "Limita de timp: %.1f s pe test. Limita de memorie: %lld MB.\n", seconds,
-                  (kb + 1023) / 1024);
+                  "Limita de timp: %.1f s de procesor pe test. Limita de memorie: %lld MB.\n",
+                  seconds, (kb + 1023) / 1024);
     const std::string in = input_file(exercise);
     std::string text = "Teste pentru exercitiul " + exercise.name + "\n";
     if (s.from_dir.empty())

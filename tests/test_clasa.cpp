@@ -95,7 +95,8 @@ TEST(Clasa, SummaryCsvAndPage) {
     const std::string page = r.files["clasa.html"];
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
     EXPECT_NE(page.find("<tr><td>Samanta</td><td>5</td></tr>"), std::string::npos);
-    EXPECT_NE(page.find("<tr><td>Limita de timp</td><td>1 s pe test</td></tr>"), std::string::npos);
+    EXPECT_NE(page.find("<tr><td>Limita de timp</td><td>1 s de procesor pe test</td></tr>"),
+              std::string::npos);
     EXPECT_NE(page.find("<tr><td>Izolare</td>"), std::string::npos);
     for (const char* row : {">clasa/ana.cpp</td><td class=\"punctaj\">100</td>",
                             ">clasa/dan, &quot;bucla&quot;.cpp</td><td class=\"punctaj\">0</td>",
@@ -155,7 +156,7 @@ TEST(Clasa, ExportedSetGradesTheSame) {
               "standard).\n"
               "Testul NN are intrarea in NN-lista_inversa.in si raspunsul asteptat in "
               "NN-lista_inversa.ok.\n"
-              "Limita de timp: 1.0 s pe test. Limita de memorie: 256 MB.\n"
+              "Limita de timp: 1.0 s de procesor pe test. Limita de memorie: 256 MB.\n"
               "Comparare: spatiile de la capat de rand si lipsa ultimului sfarsit de linie sunt "
               "iertate.\n");
 
