@@ -1,4 +1,5 @@
 #include "clasa.h"
+#include "raport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,39 +41,17 @@ std::string number(double x, const char* format) {
     return text;
 }
 
-std::string megabytes(long long kb) {
-    return number(kb / 1024.0, "%.1f MB");
-}
-
 // What the summary and the CSV say of a compile error, for every test.
 const char* const COMPILE_ERROR = "Eroare de compilare";
 
 // ---- text that is safe to show ----
 
-// The length of the valid UTF-8 sequence at s[k], or 0 when it is not one.
-size_t utf8_length(const std::string& s, size_t k) {
-    const unsigned char c = static_cast<unsigned char>(s[k]);
-    size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (length == 0 || (length == 2 && c < 0xC2) || k + length > s.size())
-        return 0;
-    for (size_t i = 1; i < length; i++)
-        if ((static_cast<unsigned char>(s[k + i]) & 0xC0) != 0x80)
-            return 0;
-    return length;
-}
-
-// Text for the page: HTML's special characters escaped, bytes that are not UTF-8 shown as \xHH
-// and control characters as ^X, so that any output a solution wrote keeps the page readable.
+// Text for the page: shown as the report shows it (bytes that are not UTF-8 as \xHH, control
+// characters as ^X), then HTML's special characters escaped, so that any output a solution
+// wrote keeps the page readable.
 std::string html(const std::string& text) {
     std::string s;
-    for (size_t k = 0; k < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[k]);
-        const size_t length = utf8_length(text, k);
-        if (length == 0) {
-            s += number(c, "\\x%02X");
-            k++;
-            continue;
-        }
+    for (char c : shown(text, true)) {
         if (c == '&')
             s += "&amp;";
         else if (c == '<')
@@ -81,11 +60,8 @@ std::string html(const std::string& text) {
             s += "&gt;";
         else if (c == '"')
             s += "&quot;";
-        else if ((c < 32 && c != '\n' && c != '\t') || c == 127)
-            s += "^" + std::string(1, static_cast<char>((c + 64) % 128));
         else
-            s += text.substr(k, length);
-        k += length;
+            s += c;
     }
     return s;
 }

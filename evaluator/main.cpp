@@ -305,7 +305,6 @@ struct Ran {
     std::string out, err;
     bool has_output_file = false;
     std::string output_file;
-    std::map<std::string, std::string> files; // the working directory afterwards
     std::vector<std::string> left; // the names it left there besides the task files, sorted
 };
 
@@ -472,12 +471,6 @@ void check_kept_place(const fs::path& kept) {
     }
 }
 
-std::string mb(long long kb) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", kb / 1024.0);
-    return text;
-}
-
 // What a solution wrote is kept up to this size, so that a runaway writer cannot fill the disk;
 // the test's own files are kept whole, as rerunning it needs them.
 const size_t KEPT_CAP = 1 << 20;
@@ -610,7 +603,7 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, 
     char line[256];
     std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
                   cut(e.test.what, 36).c_str(), verdict.c_str(), o.cpu_seconds,
-                  mb(o.peak_kb).c_str());
+                  megabytes(o.peak_kb).c_str());
     // Under a failing verdict, what shows the case.
     t.lines = line + detail;
     if (verdict.rfind("Eroare la executie", 0) == 0)

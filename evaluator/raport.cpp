@@ -187,3 +187,9 @@ std::string missing_output(const std::string& expected, const std::vector<std::s
     }
     return text + "\n";
 }
+
+std::string megabytes(long long kb) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", kb / 1024.0);
+    return text;
+}

@@ -30,3 +30,6 @@ std::string first_error_line(const std::string& err);
 // the console.
 std::string missing_output(const std::string& expected, const std::vector<std::string>& left,
                            size_t console_bytes);
+
+// A size in kilobytes as the report writes it, e.g. "3.1 MB".
+std::string megabytes(long long kb);
