@@ -22,7 +22,7 @@ demo:
 	if cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=OFF $(CMAKE_FLAGS) >$$log 2>&1 \
 	   && $(BUILD) build -j $(JOBS) --target programe >>$$log 2>&1; then rm -f $$log; \
 	else cat $$log; rm -f $$log; exit 1; fi
-	@bash tools/demo.sh build/bin examples
+	@bash tools/demo.sh build/bin examples exercitii.txt
 
 # The whole suite, then the same suite on programs built with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Needs GoogleTest.

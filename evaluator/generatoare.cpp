@@ -290,22 +290,11 @@ Test majuscule(int k, int total, Random& random) {
     return {num(size) + " caractere", {}, line + "\n"};
 }
 
+// The exercises of exercitii.txt, each with the generator of its name above.
 const std::vector<Exercise> EXERCISES = {
-    {"lemmings_table", "lemmings.out", lemmings_table},
-    {"lemmings", "lemmings.out", lemmings},
-    {"piata", "piata.out", piata},
-    {"ciocolata_drum", "", ciocolata_drum},
-    {"imagine_zone", "imagine.out", imagine_zone},
-    {"zile", "", zile},
-    {"fraza_cuvinte", "", fraza_cuvinte},
-    {"fraza_litere", "", fraza_litere},
-    {"cuvant_st_dr", "", cuvant_st_dr},
-    {"cuvant_lista", "", cuvant_lista},
-    {"stiva_resturi", "", stiva_resturi},
-    {"stiva_simpla", "", stiva_simpla},
-    {"lista_stergeri", "", lista_stergeri},
-    {"lista_inversa", "", lista_inversa},
-    {"majuscule", "", majuscule},
+#define EXERCITIU(name, reads, writes) {#name, writes, name, reads},
+#include "exercitii.inc"
+#undef EXERCITIU
 };
 
 } // namespace

@@ -18,10 +18,11 @@ struct Exercise {
     std::string output; // the file that holds the answer, or "" when it is the console
     // Test k of `total` (k = 0 .. total - 1): the later ones are larger, the last at the limits.
     Test (*generate)(int k, int total, std::mt19937& random);
+    std::string input; // the task file that the program reads, or "" when it reads the keyboard
 };
 
 // The exercise of that name, or nullptr.
 const Exercise* find_exercise(const std::string& name);
 
-// All fifteen names, in the README's order.
+// Every exercise's name, in the order of exercitii.txt.
 std::vector<std::string> exercise_names();

@@ -4,13 +4,13 @@
 # consola.txt, an output file under its own name (*.out). Inputs are the task files (*.in) and the
 # typed input (tastatura.txt). A program's first example is examples/NAME/, its further ones
 # examples/NAME/exemplul2/, exemplul3/, ... Exits 1, naming each example whose output differs.
+# Usage: demo.sh PROGRAMS_DIR EXAMPLES_DIR EXERCISE_LIST (the build's bin/, examples/, exercitii.txt)
 set -u
 bin=$(cd "$1" && pwd)
 examples=$(cd "$2" && pwd)
-# The README's order.
-programs="lemmings_table lemmings piata ciocolata_drum imagine_zone zile fraza_cuvinte
-          fraza_litere cuvant_st_dr cuvant_lista stiva_resturi stiva_simpla lista_stergeri
-          lista_inversa majuscule"
+# The names of the exercise list, in its order: the first word of each line that is not a comment.
+programs=$(awk '!/^[ \t]*(#|$)/ { print $1 }' "$3") || exit 1
+[ -n "$programs" ] || { echo "demo.sh: nu exista niciun exercitiu in $3" >&2; exit 1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
