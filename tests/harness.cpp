@@ -206,13 +206,20 @@ Case& Case::disk_full() {
     return *this;
 }
 
+const std::vector<Program>& programs() {
+    static const std::vector<Program> list = {
+#define EXERCITIU(name, reads, writes) {#name, reads, writes},
+#include "exercitii.inc"
+#undef EXERCITIU
+    };
+    return list;
+}
+
 std::string output_file(const std::string& program) {
-    static const std::map<std::string, std::string> outputs = {{"lemmings_table", "lemmings.out"},
-                                                               {"lemmings", "lemmings.out"},
-                                                               {"piata", "piata.out"},
-                                                               {"imagine_zone", "imagine.out"}};
-    auto found = outputs.find(program);
-    return found == outputs.end() ? "" : found->second;
+    for (const Program& p : programs())
+        if (p.name == program)
+            return p.output;
+    return "";
 }
 
 void check(const std::string& program, const std::vector<Case>& cases) {

@@ -86,6 +86,14 @@ struct Rows {
 // one must leave it as it was.
 void check(const std::string& program, const std::vector<Case>& cases);
 
+// One exercise of exercitii.txt: the name of its program, the task file that it reads ("" when it
+// reads the keyboard) and the file that it writes ("" when it writes the console).
+struct Program {
+    std::string name, input, output;
+};
+// Every exercise of the list, in its order.
+const std::vector<Program>& programs();
+
 // The output file that a program writes, or "" for a console program.
 std::string output_file(const std::string& program);
 

@@ -2,35 +2,34 @@
 // written, a console that cannot be written, arguments, a byte order mark, memory that cannot be
 // had.
 #include "harness.h"
+#include "rulare.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A valid run of each program: its task files and typed input.
+// A valid run of each program: its first example's task file or typed input.
 struct Valid {
     std::string program;
     Files files;
     std::string typed;
 };
 
-const std::vector<Valid> VALID_RUNS = {
-    {"lemmings_table", {{"lemmings.in", "10 20 5 4 1\nJJSS\n"}}, ""},
-    {"lemmings", {{"lemmings.in", "10 20 5 4 1\nJJSS\n"}}, ""},
-    {"piata", {{"piata.in", "12 1 10 2 12\n"}}, ""},
-    {"ciocolata_drum", {{"ciocolata.in", "2 3\n-1 0 5\n-1 -1 -4\n"}}, ""},
-    {"imagine_zone", {{"imagine.in", "2 2\n1 0\n0 1\n"}}, ""},
-    {"zile", {}, "abcde\n"},
-    {"fraza_cuvinte", {{"fraza.in", "ana are ana\n"}}, ""},
-    {"fraza_litere", {{"fraza.in", "ana are\nmere\n"}}, ""},
-    {"cuvant_st_dr", {{"cuvant.in", "cuvant\nc u v\n"}}, ""},
-    {"cuvant_lista", {{"cuvant.in", "cuvant\n"}}, ""},
-    {"stiva_resturi", {}, "11 3 -2\n"},
-    {"stiva_simpla", {}, "12 5 -3\n"},
-    {"lista_stergeri", {}, "1 24 3 13 0\n"},
-    {"lista_inversa", {}, "1 2 3 0\n"},
-    {"majuscule", {}, "ana are mere\n"},
-};
+std::vector<Valid> valid_runs() {
+    std::vector<Valid> runs;
+    for (const Program& p : programs()) {
+        const std::string example = std::string(SOURCE_DIR) + "/examples/" + p.name + "/";
+        Valid v{p.name, {}, ""};
+        if (p.input.empty())
+            v.typed = read_file(example + "tastatura.txt");
+        else
+            v.files[p.input] = read_file(example + p.input);
+        runs.push_back(v);
+    }
+    return runs;
+}
+
+const std::vector<Valid> VALID_RUNS = valid_runs();
 
 // Each prompt must reach a terminal before the program waits for the answer.
 TEST(Console, PromptShownBeforeInput) {

@@ -1,5 +1,7 @@
 // Every program is one file that shares no source, so the helpers that several programs need
 // are copies. A copy must be the same text everywhere, so that a fix made in one is made in all.
+#include "harness.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,7 +99,7 @@ TEST(Plumbing, CopiesAreTheSame) {
             for (const auto& [name, text] : found)
                 copies[name].push_back({file.path().parent_path().filename().string(), text});
         }
-    EXPECT_EQ(sources, 15u);
+    EXPECT_EQ(sources, programs().size()) << "one source file for each program";
     EXPECT_GT(copies.size(), 5u);
     for (const auto& [name, where] : copies)
         for (const auto& [program, text] : where)

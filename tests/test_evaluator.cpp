@@ -26,9 +26,10 @@ namespace {
 const std::string FIXTURES = std::string(SOURCE_DIR) + "/tests/solutii/";
 const std::string MODELS = PROGRAMS_DIR;
 const char* const EXERCISES[] = {
-    "lemmings_table", "lemmings",      "piata",          "ciocolata_drum", "imagine_zone",
-    "zile",           "fraza_cuvinte", "fraza_litere",   "cuvant_st_dr",   "cuvant_lista",
-    "stiva_resturi",  "stiva_simpla",  "lista_stergeri", "lista_inversa",  "majuscule"};
+#define EXERCITIU(name, reads, writes) #name,
+#include "exercitii.inc"
+#undef EXERCITIU
+};
 
 Result evaluate(const std::vector<std::string>& args, const Files& files = {},
                 const std::vector<std::string>& env = {}) {

@@ -2,6 +2,8 @@
 // a file's name. A block must be that file's bytes, and every file of an example must be shown,
 // so that a statement cannot drift from the examples that make demo and the evaluator run. The
 // first example is examples/NAME/ itself, the K-th one examples/NAME/exemplulK/.
+#include "harness.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,16 +210,12 @@ std::vector<std::string> check_statement(const std::string& name) {
     return problems;
 }
 
-// Every exercise, its name being its folder in src/.
+// Every exercise of the list.
 TEST(Statements, ShowTheirExamplesExactly) {
-    std::vector<std::string> names;
-    for (const auto& folder : fs::directory_iterator(fs::path(SOURCE_DIR) / "src"))
-        names.push_back(folder.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names.size(), 15u);
-    for (const std::string& name : names)
-        for (const std::string& problem : check_statement(name))
-            ADD_FAILURE() << "examples/" << name << ": " << problem;
+    EXPECT_FALSE(programs().empty());
+    for (const Program& p : programs())
+        for (const std::string& problem : check_statement(p.name))
+            ADD_FAILURE() << "examples/" << p.name << ": " << problem;
 }
 
 } // namespace
