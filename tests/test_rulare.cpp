@@ -105,7 +105,7 @@ struct Parent {
 // working directory, a link to a directory as the directory it shows, not entered.
 TEST(Scratch, ReadsBackWhatWasLeft) {
     const std::string leaves = "cat; printf eroare >&2; printf rezultat > rez.out; mkdir -p d/e; "
-                               "printf b > d/f; mkfifo p; ln -s date.in legat; ln -s / radacina; "
+                               "printf b > d/f; mkfifo p; ln -s date.in legat; ln -s d spre_d; "
                                "ln -s nicaieri rupt";
     const Files task = {{"date.in", "1 2\n"}, {"sub/", ""}};
     struct Row {
@@ -131,7 +131,7 @@ TEST(Scratch, ReadsBackWhatWasLeft) {
           {"d/f", "b"},
           {"p", ""},
           {"legat", "1 2\n"},
-          {"radacina/", ""},
+          {"spre_d/", ""},
           {"rupt", ""}},
          {"p", "rupt"}},
         {"only the named files read",
@@ -148,7 +148,7 @@ TEST(Scratch, ReadsBackWhatWasLeft) {
           {"d/f", ""},
           {"p", ""},
           {"legat", ""},
-          {"radacina/", ""},
+          {"spre_d/", ""},
           {"rupt", ""}},
          {"p", "rupt"}},
         {"its directory removed",
@@ -170,7 +170,10 @@ TEST(Scratch, ReadsBackWhatWasLeft) {
         request.parent = parent.path.string();
         request.read_only = row.read_only;
         if (row.out_elsewhere)
-            request.prepare = [](const std::string&, Streams& streams) { streams.out = ""; };
+            request.prepare = [](const std::string&, Streams& streams) {
+                write_file(streams.out, "nu se citeste");
+                streams.out = "";
+            };
         const ScratchResult ran = run_scratch(request);
         EXPECT_EQ(ran.outcome.exit_code, 0);
         EXPECT_EQ(ran.out, row.out);
