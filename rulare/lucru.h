@@ -1,7 +1,7 @@
 // Runs one program in a scratch directory of its own: made fresh, filled with the task files and
 // the typed input, read back after the run, and removed whatever happens: on return, on an
 // exception, whatever the program did to it (made it unwritable, left unreadable files in it).
-// The one way the evaluator, the tests and the benchmark run a program on a test.
+// The evaluator (each test), the test harness (run) and the benchmark run their programs so.
 #pragma once
 
 #include "rulare.h"
