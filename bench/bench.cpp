@@ -4,30 +4,26 @@
 // shows. An answer is checked against a value computed here another way, or against a fingerprint
 // of what the programs wrote before they were made faster; a wrong answer makes the benchmark
 // exit 1. The table ends with the count of answers checked and of those that were wrong.
+#include "lucru.h"
 #include "rulare.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 __extension__ typedef unsigned __int128 u128;
 
 std::string programs_dir = PROGRAMS_DIR;
-fs::path scratch;
 int checked = 0, wrong = 0;
 bool fingerprints_only = false; // print each answer's fingerprint instead of timing
 std::set<std::string> only;     // the programs to run, when named on the command line
@@ -66,22 +62,23 @@ void measure(const Run& r) {
     long long peak = 0;
     std::string answer;
     int status = 0;
+    ScratchRun request;
+    request.argv = {programs_dir + "/" + r.program};
+    request.files = r.files;
+    request.typed = r.typed;
+    request.limits.seconds = 3600;
+    request.limits.write_bytes = 0;
+    request.read_only = std::set<std::string>{r.output};
+    request.prepare = [](const std::string&, Streams& streams) { streams.err = ""; };
     for (int k = 0; k < (fingerprints_only ? 1 : 3); k++) {
-        fs::remove_all(scratch / "work");
-        fs::create_directories(scratch / "work");
-        for (const auto& [name, text] : r.files)
-            write_file(scratch / "work" / name, text);
-        write_file(scratch / "stdin", r.typed);
-        Limits limits;
-        limits.seconds = 3600;
-        limits.write_bytes = 0;
-        const Outcome o =
-            run_program({programs_dir + "/" + r.program}, (scratch / "work").string(),
-                        (scratch / "stdin").string(), (scratch / "stdout").string(), "", limits);
+        const ScratchResult ran = run_scratch(request);
+        const Outcome& o = ran.outcome;
         best = std::min(best, o.seconds);
         peak = std::max(peak, o.peak_kb);
         status = o.signal ? 128 + o.signal : o.exit_code;
-        answer = read_file(r.output.empty() ? scratch / "stdout" : scratch / "work" / r.output);
+        answer = r.output.empty()            ? ran.out
+                 : ran.files.count(r.output) ? ran.files.at(r.output)
+                                             : "";
     }
     if (fingerprints_only) {
         std::printf("%-15s %-46s %lluull\n", r.program.c_str(), r.label.c_str(),
@@ -529,8 +526,6 @@ int main(int argc, char** argv) {
         else
             only.insert(arg);
     }
-    scratch = fs::temp_directory_path() / ("cerc-bench-" + std::to_string(getpid()));
-    fs::create_directories(scratch);
     if (fingerprints_only)
         std::printf("%-15s %-46s %s\n", "program", "input", "fingerprint");
     else
@@ -541,7 +536,6 @@ int main(int argc, char** argv) {
     square();
     terrain();
     text_lists();
-    fs::remove_all(scratch);
     if (!fingerprints_only)
         std::printf("%d verificate, %d gresite\n", checked, wrong);
     return wrong > 0 ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "clasa.h"
 #include "generatoare.h"
 #include "izolare.h"
+#include "lucru.h"
 #include "oprire.h"
 #include "paralel.h"
 #include "raport.h"
@@ -332,31 +333,44 @@ Outcome run_checked(const std::vector<std::string>& argv, const std::string& dir
 // Runs the program on a test in `scratch`, a directory of this run alone, and removes it after.
 Ran run_in_scratch(const std::string& program, const Test& test, const std::string& output,
                    const Limits& limits, const fs::path& scratch) {
-    const fs::path dir = scratch / "lucru";
-    fs::remove_all(scratch);
-    fs::create_directories(dir);
-    for (const auto& [name, text] : test.files)
-        write_or_fail(dir / name, text);
-    write_or_fail(scratch / "tastatura.txt", test.typed);
+    static const std::vector<std::string> env = sanitizer_settings();
+    ScratchRun request;
+    request.argv = {program};
+    request.files = test.files;
+    request.typed = test.typed;
+    request.limits = limits;
+    request.limits.isolated = isolated;
+    request.env = env;
+    request.parent = scratch.string();
+    request.read_only.emplace();
+    if (!output.empty())
+        request.read_only->insert(output);
+    fs::create_directories(scratch);
+    ScratchResult ran;
+    try {
+        ran = run_scratch(request);
+    } catch (const ScratchWriteError& e) {
+        throw InternalError("nu se poate scrie " + e.path + ": " + reason(e.error));
+    }
+    std::error_code ignored;
+    fs::remove(scratch, ignored);
+    if (!runner_failure(ran.outcome).empty())
+        throw InternalError("rularea lui " + program +
+                            " nu a pornit: " + runner_failure(ran.outcome));
     Ran r;
-    r.outcome =
-        run_checked({program}, dir.string(), (scratch / "tastatura.txt").string(),
-                    (scratch / "consola.txt").string(), (scratch / "erori.txt").string(), limits);
-    r.out = read_file(scratch / "consola.txt");
-    r.err = read_file(scratch / "erori.txt");
-    if (!output.empty() && fs::is_regular_file(dir / output)) {
+    r.outcome = ran.outcome;
+    r.out = std::move(ran.out);
+    r.err = std::move(ran.err);
+    if (!output.empty() && ran.files.count(output) && !ran.special.count(output)) {
         r.has_output_file = true;
-        r.output_file = read_file(dir / output);
+        r.output_file = std::move(ran.files[output]);
     }
-    // A solution may have made its directory unreadable or removed it: then it left nothing.
-    std::error_code error;
-    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!test.files.count(name))
-            r.left.push_back(name);
-    }
-    std::sort(r.left.begin(), r.left.end());
-    fs::remove_all(scratch);
+    // The names at the top: "d/" and what is below it are the one name "d".
+    std::set<std::string> left;
+    for (const auto& [name, bytes] : ran.files)
+        if (!test.files.count(name.substr(0, name.find('/'))))
+            left.insert(name.substr(0, name.find('/')));
+    r.left.assign(left.begin(), left.end());
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include "lucru.h"
 #include "rulare.h"
 
 #include <gtest/gtest.h>
@@ -30,21 +31,6 @@ std::string program_path(const std::string& program) {
         return program;
     return std::string(PROGRAMS_DIR) + "/" + program;
 }
-
-// A scratch directory that is removed whatever happens to the run.
-struct Scratch {
-    fs::path path;
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "cerc-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 // Sanitizer builds report through the exit status and standard error; leaks are not faults here,
 // since list nodes live until the program ends.
@@ -78,56 +64,41 @@ struct Pipe {
 
 Result run(const std::string& program, const Files& files, const std::string& typed,
            const Options& options) {
-    Scratch scratch;
-    const fs::path work = scratch.path / "work";
-    fs::create_directory(work);
-    for (const auto& [name, text] : files) {
-        fs::create_directories((work / name).parent_path());
-        if (!name.empty() && name.back() == '/')
-            fs::create_directories(work / name);
-        else if (!write_file(work / name, text))
-            throw std::runtime_error("cannot write " + name);
-    }
-    if (!write_file(scratch.path / "stdin", typed))
-        throw std::runtime_error("cannot write the typed input");
-
-    std::vector<std::string> argv = {program_path(program)};
-    argv.insert(argv.end(), options.args.begin(), options.args.end());
-    const std::string in = options.stdin_kind == Stdin::directory ? "/"
-                           : options.stdin_kind == Stdin::closed
-                               ? "-"
-                               : (scratch.path / "stdin").string();
-    std::vector<std::string> env = SANITIZER_ENV;
-    env.insert(env.end(), options.env.begin(), options.env.end());
-    Limits limits;
-    limits.seconds = options.seconds;
-    limits.address_bytes = options.address_bytes;
-    limits.writes_fail = options.disk_full;
+    ScratchRun request;
+    request.argv = {program_path(program)};
+    request.argv.insert(request.argv.end(), options.args.begin(), options.args.end());
+    request.files = files;
+    request.typed = typed;
+    request.limits.seconds = options.seconds;
+    request.limits.address_bytes = options.address_bytes;
+    request.limits.writes_fail = options.disk_full;
+    request.env = SANITIZER_ENV;
+    request.env.insert(request.env.end(), options.env.begin(), options.env.end());
     std::unique_ptr<Pipe> out_pipe, err_pipe;
-    if (options.disk_full) {
-        out_pipe = std::make_unique<Pipe>(scratch.path / "stdout");
-        err_pipe = std::make_unique<Pipe>(scratch.path / "stderr");
-    }
-    const Outcome outcome =
-        run_program(argv, work.string(), in,
-                    options.stdout_full ? "/dev/full" : (scratch.path / "stdout").string(),
-                    (scratch.path / "stderr").string(), limits, env);
+    request.prepare = [&](const std::string& scratch, Streams& streams) {
+        if (options.stdin_kind == Stdin::directory)
+            streams.in = "/";
+        else if (options.stdin_kind == Stdin::closed)
+            streams.in = "-";
+        if (options.disk_full) {
+            out_pipe = std::make_unique<Pipe>(fs::path(scratch) / "stdout");
+            err_pipe = std::make_unique<Pipe>(fs::path(scratch) / "stderr");
+            streams.out = out_pipe->path;
+            streams.err = err_pipe->path;
+        }
+        if (options.stdout_full)
+            streams.out = "/dev/full";
+    };
+    const ScratchResult ran = run_scratch(request);
 
     Result result;
-    result.status = outcome.signal != 0 ? 128 + outcome.signal : outcome.exit_code;
-    result.timed_out = outcome.timed_out;
-    result.wrote_too_much = outcome.wrote_too_much;
-    result.out = options.stdout_full ? ""
-                 : out_pipe          ? out_pipe->drain()
-                                     : read_file(scratch.path / "stdout");
-    result.err = err_pipe ? err_pipe->drain() : read_file(scratch.path / "stderr");
-    for (const auto& entry : fs::recursive_directory_iterator(work)) {
-        std::string name = fs::relative(entry.path(), work).string();
-        if (entry.is_directory())
-            result.files[name + "/"] = "";
-        else
-            result.files[name] = read_file(entry.path());
-    }
+    result.status = ran.outcome.signal != 0 ? 128 + ran.outcome.signal : ran.outcome.exit_code;
+    result.timed_out = ran.outcome.timed_out;
+    result.wrote_too_much = ran.outcome.wrote_too_much;
+    // The pipes outlive the scratch directory: what is in them is still there to read.
+    result.out = options.stdout_full ? "" : out_pipe ? out_pipe->drain() : ran.out;
+    result.err = err_pipe ? err_pipe->drain() : ran.err;
+    result.files = ran.files;
     return result;
 }
 

@@ -2,12 +2,11 @@
 // files, with the given typed input, and reports what it wrote. Tests are tables of Case rows.
 #pragma once
 
+#include "lucru.h"
+
 #include <map>
 #include <string>
 #include <vector>
-
-// File name -> contents. A name ending in '/' stands for a directory.
-using Files = std::map<std::string, std::string>;
 
 struct Result {
     std::string out;

@@ -1,15 +1,24 @@
-// The runner as its callers use it: what it says when a run cannot start, and runs in flight
-// from several threads at once.
+// The runner as its callers use it: what it says when a run cannot start, runs in flight from
+// several threads at once, and runs in a scratch directory.
+#include "lucru.h"
 #include "rulare.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <grp.h>
+#include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -73,6 +82,155 @@ TEST(Runner, SeveralThreads) {
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(wrong, std::vector<int>(8, 0));
+}
+
+// ---- running in a scratch directory ----
+
+// An empty directory of the test's own, for scratch directories to go in; removed at the end.
+struct Parent {
+    fs::path path;
+    Parent() {
+        std::string pattern = (fs::temp_directory_path() / "cerc-proba-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~Parent() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// What the program wrote and left comes back: its streams, every file and directory below its
+// working directory, a link to a directory as the directory it shows, not entered.
+TEST(Scratch, ReadsBackWhatWasLeft) {
+    const std::string leaves = "cat; printf eroare >&2; printf rezultat > rez.out; mkdir -p d/e; "
+                               "printf b > d/f; mkfifo p; ln -s date.in legat; ln -s d spre_d; "
+                               "ln -s nicaieri rupt";
+    const Files task = {{"date.in", "1 2\n"}, {"sub/", ""}};
+    struct Row {
+        std::string name, script;
+        std::optional<std::set<std::string>> read_only;
+        bool out_elsewhere; // standard output sent elsewhere before the run: not read back
+        std::string out, err;
+        Files files;
+        std::set<std::string> special;
+    };
+    const std::vector<Row> rows = {
+        {"everything read",
+         leaves,
+         std::nullopt,
+         false,
+         "tastat\n",
+         "eroare",
+         {{"date.in", "1 2\n"},
+          {"sub/", ""},
+          {"rez.out", "rezultat"},
+          {"d/", ""},
+          {"d/e/", ""},
+          {"d/f", "b"},
+          {"p", ""},
+          {"legat", "1 2\n"},
+          {"spre_d/", ""},
+          {"rupt", ""}},
+         {"p", "rupt"}},
+        {"only the named files read",
+         leaves,
+         std::set<std::string>{"rez.out"},
+         true,
+         "",
+         "eroare",
+         {{"date.in", ""},
+          {"sub/", ""},
+          {"rez.out", "rezultat"},
+          {"d/", ""},
+          {"d/e/", ""},
+          {"d/f", ""},
+          {"p", ""},
+          {"legat", ""},
+          {"spre_d/", ""},
+          {"rupt", ""}},
+         {"p", "rupt"}},
+        {"its directory removed",
+         "cd .. && rm -r work && cat",
+         std::nullopt,
+         false,
+         "tastat\n",
+         "",
+         {},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Parent parent;
+        ScratchRun request;
+        request.argv = {"/bin/sh", "-c", row.script};
+        request.files = task;
+        request.typed = "tastat\n";
+        request.parent = parent.path.string();
+        request.read_only = row.read_only;
+        if (row.out_elsewhere)
+            request.prepare = [](const std::string&, Streams& streams) {
+                write_file(streams.out, "nu se citeste");
+                streams.out = "";
+            };
+        const ScratchResult ran = run_scratch(request);
+        EXPECT_EQ(ran.outcome.exit_code, 0);
+        EXPECT_EQ(ran.out, row.out);
+        EXPECT_EQ(ran.err, row.err);
+        EXPECT_EQ(ran.files, row.files);
+        EXPECT_EQ(ran.special, row.special);
+        EXPECT_TRUE(fs::is_empty(parent.path));
+    }
+}
+
+// The scratch directory goes when the call ends in an exception.
+TEST(Scratch, RemovedOnException) {
+    Parent parent;
+    ScratchRun request;
+    request.argv = {"/bin/true"};
+    request.files = {{"a/b", "x"}};
+    request.parent = parent.path.string();
+    std::string seen;
+    request.prepare = [&seen](const std::string& scratch, Streams&) {
+        seen = scratch;
+        throw std::runtime_error("oprit");
+    };
+    EXPECT_THROW(run_scratch(request), std::runtime_error);
+    EXPECT_FALSE(seen.empty());
+    EXPECT_TRUE(fs::is_empty(parent.path));
+}
+
+// The scratch directory goes even when the program took away every right on it and on what it
+// left. Root needs no rights, so as root the call is made by another user, in a child process.
+TEST(Scratch, RemovedWhateverTheProgramDid) {
+    Parent parent;
+    const uid_t user = geteuid() == 0 ? 65534 : geteuid();
+    fs::permissions(parent.path, fs::perms::all);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
+            _exit(3);
+        ScratchRun request;
+        // A runner started as root runs the program as root: its files are given to the user.
+        request.argv = {"/bin/sh", "-c",
+                        "mkdir -p d/e && printf x > d/e/f && chown -R \"$OWNER\" .. && "
+                        "chmod 000 d/e/f d/e d .. ."};
+        request.env = {"OWNER=" + std::to_string(user)};
+        request.files = {{"date.in", "1\n"}};
+        request.parent = parent.path.string();
+        try {
+            _exit(run_scratch(request).outcome.exit_code == 0 ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(fs::is_empty(parent.path));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Runs one program the way a grader does: in a working directory of its own, with its standard
 // streams on files, under limits of CPU time, memory, stack and output, optionally inside a
 // bubblewrap sandbox (izolare.h), and measures its CPU time, wall time and peak memory. Used by
-// the evaluator, the tests and the benchmark.
+// the evaluator, the tests and the benchmark, through run_scratch (lucru.h) to run a test.
 //
 // Several runs may be in flight at once, from several threads: run_program is thread-safe and
 // each call waits only for its own run. Once start_runner has run, a call sends its request,

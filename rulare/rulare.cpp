@@ -41,17 +41,14 @@ void set_failure(Outcome& o, const std::string& step, int error) {
 
 // ---- watching a running program ----
 
-// CPU ticks and resident pages of a process and everything below it that is still running,
-// counting also the children each one has waited for. Read from /proc; a process that ends
-// meanwhile counts as nothing.
-void tree_usage(pid_t pid, long long& ticks, long long& pages, int& budget) {
-    if (budget-- <= 0)
-        return;
+// Adds the CPU ticks of a process, and of the children it has waited for, and its resident
+// pages; false when it is gone.
+bool add_usage(pid_t pid, long long& ticks, long long& pages) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
     FILE* stat = std::fopen(path, "r");
     if (!stat)
-        return;
+        return false;
     char text[1024];
     const size_t got = std::fread(text, 1, sizeof text - 1, stat);
     std::fclose(stat);
@@ -59,31 +56,45 @@ void tree_usage(pid_t pid, long long& ticks, long long& pages, int& budget) {
     // The command name may hold spaces and parentheses: the fields start after the last ')'.
     const char* fields = std::strrchr(text, ')');
     if (!fields)
-        return;
+        return false;
     unsigned long long utime = 0, stime = 0;
     long long cutime = 0, cstime = 0, rss = 0;
     if (std::sscanf(fields + 1,
                     " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu %lld %lld %*d %*d "
                     "%*d %*d %*u %*u %lld",
                     &utime, &stime, &cutime, &cstime, &rss) != 5)
-        return;
+        return false;
     ticks += static_cast<long long>(utime + stime) + cutime + cstime;
     pages += rss;
+    return true;
+}
+
+// The children of every thread of a process.
+std::vector<pid_t> children_of(pid_t pid) {
+    char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+    std::vector<pid_t> children;
     DIR* tasks = opendir(path);
     if (!tasks)
-        return;
-    std::vector<pid_t> children;
+        return children;
     while (const dirent* task = readdir(tasks)) {
         if (task->d_name[0] == '.')
             continue;
-        std::string file = std::string(path) + "/" + task->d_name + "/children";
-        std::ifstream list(file);
+        std::ifstream list(std::string(path) + "/" + task->d_name + "/children");
         for (long child; list >> child;)
             children.push_back(static_cast<pid_t>(child));
     }
     closedir(tasks);
-    for (pid_t child : children)
+    return children;
+}
+
+// CPU ticks and resident pages of a process and everything below it that is still running,
+// counting also the children each one has waited for. Read from /proc; a process that ends
+// meanwhile counts as nothing.
+void tree_usage(pid_t pid, long long& ticks, long long& pages, int& budget) {
+    if (budget-- <= 0 || !add_usage(pid, ticks, pages))
+        return;
+    for (pid_t child : children_of(pid))
         tree_usage(child, ticks, pages, budget);
 }
 
@@ -182,24 +193,9 @@ void close_from(int first, int keep) {
             close(fd);
 }
 
-Outcome run_here(const Request& r) {
-    Outcome outcome;
-    if (r.argv.empty()) {
-        set_failure(outcome, "argv gol", EINVAL);
-        return outcome;
-    }
-    // Everything the child needs is built before the fork: after it, only async-signal-safe
-    // calls, since the caller may have threads.
-    const std::vector<std::string> command =
-        r.limits.isolated ? sandbox_command(r.argv, r.dir, r.env, r.readable) : r.argv;
-    if (command[0].empty()) {
-        set_failure(outcome, "bwrap", ENOENT);
-        return outcome;
-    }
-    std::vector<char*> args;
-    for (const std::string& arg : command)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
+// The program's environment: the caller's, less the variables that `env` sets, then those of
+// `env`; in a sandbox, bwrap sets them instead.
+std::vector<std::string> environment(const Request& r) {
     std::vector<std::string> variables;
     for (char** v = environ; *v; v++) {
         const std::string variable = *v;
@@ -214,128 +210,149 @@ Outcome run_here(const Request& r) {
     }
     if (!r.limits.isolated)
         variables.insert(variables.end(), r.env.begin(), r.env.end());
-    std::vector<char*> envp;
-    for (const std::string& variable : variables)
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    envp.push_back(nullptr);
+    return variables;
+}
 
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        set_failure(outcome, "pipe", errno);
-        return outcome;
-    }
-    const double cpu_limit = r.limits.seconds;
-    const double wall_limit = r.limits.wall_seconds > 0 ? r.limits.wall_seconds : 2 * cpu_limit + 1;
+// The null-terminated list that exec takes, pointing into `strings`.
+std::vector<char*> pointers(const std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (const std::string& s : strings)
+        list.push_back(const_cast<char*>(s.c_str()));
+    list.push_back(nullptr);
+    return list;
+}
 
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0) {
-        set_failure(outcome, "fork", errno);
-        close(report[0]);
-        close(report[1]);
-        return outcome;
+// In the child: a signal that the caller ignores or blocks would stay so across exec.
+void reset_signals() {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s = 1; s < NSIG; s++)
+        if (s != SIGKILL && s != SIGSTOP)
+            signal(s, SIG_DFL);
+}
+
+// In the child: the limits of the run; one that cannot be set is reported on `fd`.
+void set_limits(const Limits& limits, int fd) {
+    if (limits.write_bytes > 0)
+        limit(RLIMIT_FSIZE, limits.write_bytes, fd, "RLIMIT_FSIZE");
+    if (limits.address_bytes > 0)
+        limit(RLIMIT_AS, limits.address_bytes, fd, "RLIMIT_AS");
+    if (limits.stack_bytes > 0)
+        limit(RLIMIT_STACK, limits.stack_bytes, fd, "RLIMIT_STACK");
+    if (limits.writes_fail) {
+        // A file size cap of 0, with SIGXFSZ ignored, makes each write fail with EFBIG.
+        limit(RLIMIT_FSIZE, 0, fd, "RLIMIT_FSIZE");
+        signal(SIGXFSZ, SIG_IGN);
     }
-    if (child == 0) {
-        // A signal that the caller ignores or blocks would stay so across exec.
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int s = 1; s < NSIG; s++)
-            if (s != SIGKILL && s != SIGSTOP)
-                signal(s, SIG_DFL);
-        setpgid(0, 0); // its own process group, so that a timeout kills whatever it started
-        // The report pipe away from the low descriptors that the streams take.
-        const int fd = fcntl(report[1], F_DUPFD_CLOEXEC, 10);
-        if (fd < 0)
-            child_fails(report[1], "fcntl", "", false);
-        redirect(0, r.in.c_str(), O_RDONLY, fd, "stdin");
-        redirect(1, r.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, fd, "stdout");
-        redirect(2, r.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, fd, "stderr");
-        close_from(3, fd);
-        if (r.limits.write_bytes > 0)
-            limit(RLIMIT_FSIZE, r.limits.write_bytes, fd, "RLIMIT_FSIZE");
-        if (r.limits.address_bytes > 0)
-            limit(RLIMIT_AS, r.limits.address_bytes, fd, "RLIMIT_AS");
-        if (r.limits.stack_bytes > 0)
-            limit(RLIMIT_STACK, r.limits.stack_bytes, fd, "RLIMIT_STACK");
-        if (r.limits.writes_fail) {
-            // A file size cap of 0, with SIGXFSZ ignored, makes each write fail with EFBIG.
-            limit(RLIMIT_FSIZE, 0, fd, "RLIMIT_FSIZE");
-            signal(SIGXFSZ, SIG_IGN);
-        }
-        if (cpu_limit > 0) {
-            // A backstop only, per process, where the hard limit allows it: the watcher below
-            // counts the whole tree.
-            const rlim_t seconds = static_cast<rlim_t>(std::ceil(cpu_limit)) + 1;
-            const rlimit cap{seconds, seconds + 1};
-            setrlimit(RLIMIT_CPU, &cap);
-        }
-        if (!r.limits.isolated && !r.dir.empty() && chdir(r.dir.c_str()) != 0)
-            child_fails(fd, "chdir", r.dir.c_str(), false);
-        execve(args[0], args.data(), envp.data());
-        child_fails(fd, "exec", args[0], !r.limits.isolated);
+    if (limits.seconds > 0) {
+        // A backstop only, per process, where the hard limit allows it: the watcher counts the
+        // whole tree.
+        const rlim_t seconds = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
+        const rlimit cap{seconds, seconds + 1};
+        setrlimit(RLIMIT_CPU, &cap);
     }
-    setpgid(child, child);
-    close(report[1]);
+}
+
+// In the child, from the fork to the program; what fails on the way is reported on `report`.
+// Only async-signal-safe calls, since the caller may have threads.
+[[noreturn]] void start_child(const Request& r, int report, char* const* args, char* const* envp) {
+    reset_signals();
+    setpgid(0, 0); // its own process group, so that a timeout kills whatever it started
+    // The report pipe away from the low descriptors that the streams take.
+    const int fd = fcntl(report, F_DUPFD_CLOEXEC, 10);
+    if (fd < 0)
+        child_fails(report, "fcntl", "", false);
+    redirect(0, r.in.c_str(), O_RDONLY, fd, "stdin");
+    redirect(1, r.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, fd, "stdout");
+    redirect(2, r.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, fd, "stderr");
+    close_from(3, fd);
+    set_limits(r.limits, fd);
+    if (!r.limits.isolated && !r.dir.empty() && chdir(r.dir.c_str()) != 0)
+        child_fails(fd, "chdir", r.dir.c_str(), false);
+    execve(args[0], args, envp);
+    child_fails(fd, "exec", args[0], !r.limits.isolated);
+}
+
+// Whether the child said, on `report`, that it could not start the program; the outcome then
+// says why. Its word comes before the program starts, or the pipe closes at exec.
+bool start_failed(pid_t child, int report, Outcome& outcome) {
     Failure failure;
     ssize_t got;
-    while ((got = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+    while ((got = read(report, &failure, sizeof failure)) < 0 && errno == EINTR) {
     }
-    close(report[0]);
-    if (got == static_cast<ssize_t>(sizeof failure)) {
-        waitpid(child, nullptr, 0);
-        if (failure.exec)
-            outcome.start_error = failure.error;
-        else
-            set_failure(outcome, failure.step, failure.error);
-        return outcome;
-    }
+    close(report);
+    if (got != static_cast<ssize_t>(sizeof failure))
+        return false;
+    waitpid(child, nullptr, 0);
+    if (failure.exec)
+        outcome.start_error = failure.error;
+    else
+        set_failure(outcome, failure.step, failure.error);
+    return true;
+}
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Whether the run is past its CPU time, its wall-clock guard or its memory cap; the outcome
+// says which.
+bool past_limits(pid_t child, const Limits& limits, std::chrono::steady_clock::time_point start,
+                 Outcome& outcome) {
+    const long ticks_per_second = sysconf(_SC_CLK_TCK);
+    const long long page = sysconf(_SC_PAGESIZE);
+    long long ticks = 0, pages = 0;
+    int budget = 1000;
+    tree_usage(child, ticks, pages, budget);
+    const double wall = seconds_since(start);
+    const double cpu_limit = limits.seconds;
+    const double wall_limit = limits.wall_seconds > 0 ? limits.wall_seconds : 2 * cpu_limit + 1;
+    if (cpu_limit > 0 &&
+        (static_cast<double>(ticks) / ticks_per_second > cpu_limit || wall > wall_limit))
+        outcome.timed_out = true;
+    else if (limits.resident_bytes > 0 && pages * page > limits.resident_bytes)
+        outcome.memory_cap = true;
+    else
+        return false;
+    return true;
+}
+
+// Waits for the child to end, killing its whole group at a limit or when the runner is asked to
+// stop, then whatever it left running; returns its status, and `usage` is its own.
+int watch(pid_t child, const Limits& limits, std::chrono::steady_clock::time_point start,
+          Outcome& outcome, rusage& usage) {
+    int status = 0;
 #ifdef SYS_pidfd_open
     const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
 #else
     const int exited = -1;
 #endif
-    const long ticks_per_second = sysconf(_SC_CLK_TCK);
-    const long long page = sysconf(_SC_PAGESIZE);
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-        pid_t done = wait4(child, &status, WNOHANG, &usage);
-        if (done == child)
-            break;
-        long long ticks = 0, pages = 0;
-        int budget = 1000;
-        tree_usage(child, ticks, pages, budget);
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (cpu_limit > 0 &&
-            (static_cast<double>(ticks) / ticks_per_second > cpu_limit || wall > wall_limit)) {
-            outcome.timed_out = true;
-        } else if (r.limits.resident_bytes > 0 && pages * page > r.limits.resident_bytes) {
-            outcome.memory_cap = true;
-        } else if (!stop_requested) {
-            // Woken at once when it ends; otherwise every 2 ms to look at its limits.
-            if (exited >= 0) {
-                pollfd end{exited, POLLIN, 0};
-                poll(&end, 1, 2);
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (wait4(child, &status, WNOHANG, &usage) != child) {
+        if (past_limits(child, limits, start, outcome) || stop_requested) {
+            kill(-child, SIGKILL);
+            kill(child, SIGKILL);
+            while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
             }
-            continue;
+            break;
         }
-        kill(-child, SIGKILL);
-        kill(child, SIGKILL);
-        while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+        // Woken at once when it ends; otherwise every 2 ms to look at its limits.
+        if (exited >= 0) {
+            pollfd end{exited, POLLIN, 0};
+            poll(&end, 1, 2);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        break;
     }
     if (exited >= 0)
         close(exited);
     kill(-child, SIGKILL); // anything it left running in its group
     kill_orphans();
-    outcome.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return status;
+}
+
+// How the run ended, from the status and usage that waiting for it gave.
+void record_end(const Request& r, int status, const rusage& usage, Outcome& outcome) {
     outcome.cpu_seconds =
         static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -358,6 +375,46 @@ Outcome run_here(const Request& r) {
             outcome.exit_code = -1;
     }
     outcome.wrote_too_much = outcome.signal == SIGXFSZ;
+}
+
+Outcome run_here(const Request& r) {
+    Outcome outcome;
+    if (r.argv.empty()) {
+        set_failure(outcome, "argv gol", EINVAL);
+        return outcome;
+    }
+    // Everything the child needs is built before the fork.
+    const std::vector<std::string> command =
+        r.limits.isolated ? sandbox_command(r.argv, r.dir, r.env, r.readable) : r.argv;
+    if (command[0].empty()) {
+        set_failure(outcome, "bwrap", ENOENT);
+        return outcome;
+    }
+    const std::vector<std::string> variables = environment(r);
+    const std::vector<char*> args = pointers(command), envp = pointers(variables);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        set_failure(outcome, "pipe", errno);
+        return outcome;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) {
+        set_failure(outcome, "fork", errno);
+        close(report[0]);
+        close(report[1]);
+        return outcome;
+    }
+    if (child == 0)
+        start_child(r, report[1], args.data(), envp.data());
+    setpgid(child, child);
+    close(report[1]);
+    if (start_failed(child, report[0], outcome))
+        return outcome;
+    rusage usage{};
+    const int status = watch(child, r.limits, start, outcome, usage);
+    outcome.seconds = seconds_since(start);
+    record_end(r, status, usage, outcome);
     return outcome;
 }
 
@@ -452,9 +509,17 @@ bool read_all(int fd, void* data, size_t size) {
 
 const size_t LARGEST_REQUEST = 128 << 10;
 
-// The runner: one request a message, with the pipe for its answer; one process for each.
-[[noreturn]] void serve(int socket) {
-    std::string message(LARGEST_REQUEST, '\0');
+// Stops every run of the runner, waits until they are gone, and ends the runner.
+[[noreturn]] void stop_serving() {
+    kill(0, SIGTERM);
+    while (wait(nullptr) > 0 || errno == EINTR) {
+    }
+    _exit(0);
+}
+
+// The next request into `message`, its first `size` bytes, and the pipe for its answer into
+// `answer` (-1 when none came with it); false when the caller is gone or asks to stop.
+bool receive(int socket, std::string& message, size_t& size, int& answer) {
     for (;;) {
         iovec data{message.data(), message.size()};
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
@@ -466,44 +531,78 @@ const size_t LARGEST_REQUEST = 128 << 10;
         const ssize_t got = stop_requested ? -1 : recvmsg(socket, &header, MSG_CMSG_CLOEXEC);
         if (got < 0 && errno == EINTR && !stop_requested)
             continue;
-        if (got <= 0) {
-            // The caller is gone, or asks to stop: stop every run, and wait until they are.
-            kill(0, SIGTERM);
-            while (wait(nullptr) > 0 || errno == EINTR) {
-            }
-            _exit(0);
-        }
+        if (got <= 0)
+            return false;
+        size = static_cast<size_t>(got);
+        answer = -1;
         const cmsghdr* passed = CMSG_FIRSTHDR(&header);
-        if (!passed || passed->cmsg_type != SCM_RIGHTS)
-            continue;
-        int answer = -1;
-        std::memcpy(&answer, CMSG_DATA(passed), sizeof answer);
-        Request r;
-        Outcome o;
-        if (!unpack(message.substr(0, static_cast<size_t>(got)), r)) {
-            set_failure(o, "cerere", EPROTO);
-            write_all(answer, &o, sizeof o);
-            close(answer);
-            continue;
-        }
-        const pid_t worker = fork();
-        if (worker == 0) {
-            close(socket);
-            signal(SIGCHLD, SIG_DFL);
-            stop_requested = 0;
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            prctl(PR_SET_CHILD_SUBREAPER, 1);
-            reaper = true;
-            o = run_here(r);
-            write_all(answer, &o, sizeof o);
-            _exit(0);
-        }
-        if (worker < 0) {
-            set_failure(o, "fork", errno);
-            write_all(answer, &o, sizeof o);
-        }
-        close(answer);
+        if (passed && passed->cmsg_type == SCM_RIGHTS)
+            std::memcpy(&answer, CMSG_DATA(passed), sizeof answer);
+        return true;
     }
+}
+
+// Runs one request in a process of its own, which writes the outcome into `answer`.
+void serve_one(int socket, const std::string& message, int answer) {
+    Request r;
+    Outcome o;
+    if (!unpack(message, r)) {
+        set_failure(o, "cerere", EPROTO);
+        write_all(answer, &o, sizeof o);
+        close(answer);
+        return;
+    }
+    const pid_t worker = fork();
+    if (worker == 0) {
+        close(socket);
+        signal(SIGCHLD, SIG_DFL);
+        stop_requested = 0;
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        reaper = true;
+        o = run_here(r);
+        write_all(answer, &o, sizeof o);
+        _exit(0);
+    }
+    if (worker < 0) {
+        set_failure(o, "fork", errno);
+        write_all(answer, &o, sizeof o);
+    }
+    close(answer);
+}
+
+// The runner: one request a message, with the pipe for its answer; one process for each.
+[[noreturn]] void serve(int socket) {
+    std::string message(LARGEST_REQUEST, '\0');
+    size_t size = 0;
+    int answer = -1;
+    while (receive(socket, message, size, answer))
+        if (answer >= 0)
+            serve_one(socket, message.substr(0, size), answer);
+    // The caller is gone, or asks to stop.
+    stop_serving();
+}
+
+// Sends a packed request to the runner, with `answer`, the pipe for its answer: 0, or the errno
+// of the send.
+int send_request(const std::string& message, int answer) {
+    iovec data{const_cast<char*>(message.data()), message.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr header{};
+    header.msg_iov = &data;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    cmsghdr* passed = CMSG_FIRSTHDR(&header);
+    passed->cmsg_level = SOL_SOCKET;
+    passed->cmsg_type = SCM_RIGHTS;
+    passed->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(passed), &answer, sizeof(int));
+    const std::lock_guard<std::mutex> one_at_a_time(sending);
+    while (sendmsg(runner_socket, &header, MSG_NOSIGNAL) < 0)
+        if (errno != EINTR)
+            return errno;
+    return 0;
 }
 
 } // namespace
@@ -561,31 +660,13 @@ Outcome run_program(const std::vector<std::string>& argv, const std::string& dir
         set_failure(o, "pipe", errno);
         return o;
     }
-    iovec data{const_cast<char*>(message.data()), message.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr header{};
-    header.msg_iov = &data;
-    header.msg_iovlen = 1;
-    header.msg_control = control;
-    header.msg_controllen = sizeof control;
-    cmsghdr* passed = CMSG_FIRSTHDR(&header);
-    passed->cmsg_level = SOL_SOCKET;
-    passed->cmsg_type = SCM_RIGHTS;
-    passed->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(passed), &answer[1], sizeof(int));
-    ssize_t sent;
-    {
-        const std::lock_guard<std::mutex> one_at_a_time(sending);
-        while ((sent = sendmsg(runner_socket, &header, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
-        }
-    }
-    const int send_error = errno;
+    const int send_error = send_request(message, answer[1]);
     close(answer[1]);
-    const bool answered = sent >= 0 && read_all(answer[0], &o, sizeof o);
+    const bool answered = send_error == 0 && read_all(answer[0], &o, sizeof o);
     close(answer[0]);
     while (stopping)
         pause(); // the process is about to exit: no outcome of a stopped run may be used
-    if (sent < 0)
+    if (send_error != 0)
         set_failure(o, "sendmsg", send_error);
     else if (!answered)
         set_failure(o, "runner", EPIPE);

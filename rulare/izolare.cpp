@@ -36,6 +36,42 @@ std::string find_bwrap() {
     return "";
 }
 
+// The system's directories, read-only, or the links they are where /usr holds them.
+void add_system(std::vector<std::string>& c) {
+    for (const char* name : SYSTEM) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(name, error);
+        if (fs::is_symlink(status))
+            c.insert(c.end(), {"--symlink", fs::read_symlink(name, error).string(), name});
+        else if (fs::is_directory(status))
+            c.insert(c.end(), {"--ro-bind", name, name});
+    }
+}
+
+// The program, shown read-only in /program/ unless it is part of the system; its path inside.
+std::string add_program(std::vector<std::string>& c, const std::string& path) {
+    const std::string program = fs::absolute(path).lexically_normal().string();
+    if (in_system(program))
+        return program;
+    const std::string inside = "/program/" + fs::path(program).filename().string();
+    c.insert(c.end(), {"--ro-bind", program, inside});
+    return inside;
+}
+
+// The working directory as /lucru, and an environment of the sandbox's own with `env` added.
+void add_work(std::vector<std::string>& c, const std::string& dir,
+              const std::vector<std::string>& env) {
+    c.insert(c.end(),
+             {"--bind", fs::absolute(dir).string(), "/lucru", "--chdir", "/lucru", "--clearenv",
+              "--setenv", "PATH", "/usr/local/bin:/usr/bin:/bin", "--setenv", "LANG", "C.UTF-8"});
+    for (const std::string& variable : env) {
+        const size_t equals = variable.find('=');
+        if (equals != std::string::npos)
+            c.insert(c.end(),
+                     {"--setenv", variable.substr(0, equals), variable.substr(equals + 1)});
+    }
+}
+
 } // namespace
 
 std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
@@ -47,14 +83,7 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
     std::vector<std::string> c = {
         find_bwrap(),    "--unshare-all", "--as-pid-1", "--die-with-parent",
         "--new-session", "--cap-drop",    "ALL"};
-    for (const char* name : SYSTEM) {
-        std::error_code error;
-        const fs::file_status status = fs::symlink_status(name, error);
-        if (fs::is_symlink(status))
-            c.insert(c.end(), {"--symlink", fs::read_symlink(name, error).string(), name});
-        else if (fs::is_directory(status))
-            c.insert(c.end(), {"--ro-bind", name, name});
-    }
+    add_system(c);
     // A tmpfs lives in memory that no limit of the run counts: it gets a size of its own.
     c.insert(c.end(), {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(64 << 20),
                        "--tmpfs", "/tmp"});
@@ -62,21 +91,8 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
         const std::string path = fs::absolute(file).lexically_normal().string();
         c.insert(c.end(), {"--ro-bind", path, path});
     }
-    std::string program = fs::absolute(argv[0]).lexically_normal().string();
-    if (!in_system(program)) {
-        const std::string inside = "/program/" + fs::path(program).filename().string();
-        c.insert(c.end(), {"--ro-bind", program, inside});
-        program = inside;
-    }
-    c.insert(c.end(),
-             {"--bind", fs::absolute(dir).string(), "/lucru", "--chdir", "/lucru", "--clearenv",
-              "--setenv", "PATH", "/usr/local/bin:/usr/bin:/bin", "--setenv", "LANG", "C.UTF-8"});
-    for (const std::string& variable : env) {
-        const size_t equals = variable.find('=');
-        if (equals != std::string::npos)
-            c.insert(c.end(),
-                     {"--setenv", variable.substr(0, equals), variable.substr(equals + 1)});
-    }
+    const std::string program = add_program(c, argv[0]);
+    add_work(c, dir, env);
     // The kernel spares PID 1 of a namespace the signals it has no handler for (an abort, the
     // write cap): the program runs below a `timeout` that waits for it, stays silent, and ends
     // with 128 + the signal that ended it.

@@ -1,0 +1,125 @@
+#include "lucru.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+ScratchWriteError::ScratchWriteError(const std::string& path_, int error_)
+    : std::runtime_error("cannot write " + path_), path(path_), error(error_) {}
+
+namespace {
+
+// Gives every directory from `root` down the rights that its removal needs, which the program
+// may have taken away. Links are not followed: what they point to is not the run's.
+void open_up(const fs::path& root) {
+    std::vector<fs::path> todo = {root};
+    while (!todo.empty()) {
+        const fs::path dir = std::move(todo.back());
+        todo.pop_back();
+        std::error_code error;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, error);
+        for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+            std::error_code ignored;
+            if (it->symlink_status(ignored).type() == fs::file_type::directory)
+                todo.push_back(it->path());
+        }
+    }
+}
+
+// A fresh directory under `parent`, removed with everything in it when this goes.
+struct Scratch {
+    fs::path path;
+    explicit Scratch(const std::string& parent) {
+        const fs::path under = parent.empty() ? fs::temp_directory_path() : fs::path(parent);
+        std::string pattern = (under / "cerc-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw fs::filesystem_error("mkdtemp", pattern,
+                                       std::error_code(errno, std::generic_category()));
+        path = pattern;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() {
+        open_up(path);
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+void write_or_throw(const fs::path& path, const std::string& text) {
+    errno = 0;
+    if (!write_file(path.string(), text))
+        throw ScratchWriteError(path.string(), errno != 0 ? errno : EIO);
+}
+
+void write_task_files(const fs::path& work, const Files& files) {
+    for (const auto& [name, text] : files) {
+        const fs::path path = work / name;
+        if (!name.empty() && name.back() == '/') {
+            fs::create_directories(path);
+            continue;
+        }
+        if (path.parent_path() != work)
+            fs::create_directories(path.parent_path());
+        write_or_throw(path, text);
+    }
+}
+
+// Everything below `work`, named as the task files are. A directory that cannot be read shows
+// with nothing below it, and one reached through a link is not entered.
+Files left_in(const fs::path& work, const std::optional<std::set<std::string>>& read_only,
+              std::set<std::string>& special) {
+    Files files;
+    std::vector<std::pair<fs::path, std::string>> todo = {{work, ""}};
+    while (!todo.empty()) {
+        const auto [dir, prefix] = std::move(todo.back());
+        todo.pop_back();
+        std::error_code error;
+        for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+            const std::string name = prefix + it->path().filename().string();
+            std::error_code ignored;
+            const fs::file_status status = it->status(ignored);
+            if (fs::is_directory(status)) {
+                files[name + "/"] = "";
+                if (!it->is_symlink(ignored))
+                    todo.push_back({it->path(), name + "/"});
+            } else if (!fs::is_regular_file(status)) {
+                files[name] = "";
+                special.insert(name);
+            } else {
+                files[name] = !read_only || read_only->count(name) ? read_file(it->path()) : "";
+            }
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+ScratchResult run_scratch(const ScratchRun& run) {
+    const Scratch scratch(run.parent);
+    const fs::path work = scratch.path / "work";
+    fs::create_directory(work);
+    write_task_files(work, run.files);
+    const Streams own = {(scratch.path / "tastatura.txt").string(),
+                         (scratch.path / "consola.txt").string(),
+                         (scratch.path / "erori.txt").string()};
+    write_or_throw(own.in, run.typed);
+    Streams streams = own;
+    if (run.prepare)
+        run.prepare(scratch.path.string(), streams);
+
+    ScratchResult result;
+    result.outcome = run_program(run.argv, work.string(), streams.in, streams.out, streams.err,
+                                 run.limits, run.env, run.readable);
+    if (streams.out == own.out)
+        result.out = read_file(own.out);
+    if (streams.err == own.err)
+        result.err = read_file(own.err);
+    result.files = left_in(work, run.read_only, result.special);
+    return result;
+}

@@ -1,0 +1,61 @@
+// Runs one program in a scratch directory of its own: made fresh, filled with the task files and
+// the typed input, read back after the run, and removed whatever happens: on return, on an
+// exception, whatever the program did to it (made it unwritable, left unreadable files in it).
+// The evaluator (each test), the test harness (run) and the benchmark run their programs so.
+#pragma once
+
+#include "rulare.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// File name -> bytes; "a/b" is below the directory "a", and a name ending in '/' a directory.
+using Files = std::map<std::string, std::string>;
+
+// Where the standard streams of a run come from and go, as run_program takes them.
+struct Streams {
+    std::string in, out, err;
+};
+
+struct ScratchRun {
+    std::vector<std::string> argv; // argv[0] is a path
+    Files files;                   // the task files, in the working directory
+    std::string typed;             // standard input
+    Limits limits;
+    std::vector<std::string> env, readable; // as run_program takes them
+    std::string parent;                     // where the scratch directory goes ("": the system's)
+    // The files left whose bytes come back; unset, every regular file's.
+    std::optional<std::set<std::string>> read_only;
+    // Called once the task files are written, with the scratch directory and the streams the
+    // program gets (by default files in that directory, read back after the run). It may change
+    // them, e.g. to a named pipe it makes there; a stream it changes is not read back.
+    std::function<void(const std::string& scratch, Streams& streams)> prepare;
+};
+
+struct ScratchResult {
+    Outcome outcome;
+    std::string out, err; // standard output and error, when they went to their default files
+    // Everything left in the working directory, as the task files are named; a file whose bytes
+    // did not come back (see read_only) is there with none. A directory it could not read shows
+    // with nothing below it.
+    Files files;
+    // The names in `files` that are neither a regular file nor a directory (a named pipe, a
+    // device, a link to nothing): they come with no bytes.
+    std::set<std::string> special;
+};
+
+// A task file or the typed input that could not be written; `error` is the errno.
+struct ScratchWriteError : std::runtime_error {
+    std::string path;
+    int error;
+    ScratchWriteError(const std::string& path, int error);
+};
+
+// Throws ScratchWriteError, or std::filesystem::filesystem_error when the scratch directory or a
+// directory of the task files cannot be made.
+ScratchResult run_scratch(const ScratchRun& run);
