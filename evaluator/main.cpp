@@ -570,49 +570,71 @@ struct Tested {
     std::string lines;
 };
 
+// The verdict of a run; for a wrong answer, `detail` gets the first difference.
+Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, const Ran& ran,
+              const Limits& limits, long long limit_kb, std::string& detail) {
+    const Outcome& o = ran.outcome;
+    Verdict v;
+    v.kind = VerdictKind::runtime;
+    if (o.start_error != 0) {
+        v.end = RunEnd::not_started;
+        v.start_error = start_failure(o);
+    } else if (o.timed_out) {
+        v.kind = VerdictKind::time;
+    } else if (o.memory_cap || o.peak_kb > limit_kb) {
+        v.kind = VerdictKind::memory;
+    } else if (o.wrote_too_much) {
+        v.end = RunEnd::output_cap;
+        v.cap_mb = limits.write_bytes >> 20;
+    } else if (o.signal != 0) {
+        v.end = RunEnd::signal;
+        v.signal = o.signal;
+    } else if (o.exit_code != 0) {
+        v.end = RunEnd::exit_code;
+        v.exit_code = o.exit_code;
+    } else if (!exercise.output.empty() && !ran.has_output_file) {
+        v.kind = VerdictKind::missing;
+    } else {
+        detail = difference(e.answer, exercise.output.empty() ? ran.out : ran.output_file, s.exact);
+        v.kind = detail.empty() ? VerdictKind::ok : VerdictKind::wrong;
+    }
+    return v;
+}
+
+// The report's line on a test, then under a failing verdict what shows the case.
+std::string test_lines(const Exercise& exercise, const Expected& e, size_t k, const Ran& ran,
+                       const TestResult& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
+                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(),
+                  ran.outcome.cpu_seconds, megabytes(ran.outcome.peak_kb).c_str());
+    std::string text = line + r.detail;
+    const Verdict& v = r.verdict;
+    if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
+        text += first_error_line(ran.err);
+    if (v.kind == VerdictKind::missing)
+        text += missing_output(exercise.output, ran.left, ran.out.size());
+    if (v.kind != VerdictKind::ok)
+        text += small_input(e.test);
+    return text;
+}
+
+// One test of one solution: run, verdict, the report's lines, and the test kept when it failed
+// (or every test, with --pastreaza).
 Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, size_t k,
                 const std::string& program, const fs::path& scratch, const fs::path& kept) {
     long long limit_kb = 0;
     const Limits limits = test_limits(s, e, limit_kb);
     const Ran ran = run_in_scratch(program, e.test, exercise.output, limits, scratch);
-    const Outcome& o = ran.outcome;
-
-    std::string verdict = "OK", detail;
-    if (o.start_error != 0) {
-        verdict = "Eroare la pornire (" + start_failure(o) + ")";
-    } else if (o.timed_out) {
-        verdict = "Limita de timp depasita";
-    } else if (o.memory_cap || o.peak_kb > limit_kb) {
-        verdict = "Limita de memorie depasita";
-    } else if (o.wrote_too_much) {
-        verdict =
-            "Eroare la executie (iesire peste " + std::to_string(limits.write_bytes >> 20) + " MB)";
-    } else if (o.signal != 0) {
-        verdict = "Eroare la executie (" + signal_name(o.signal) + ")";
-    } else if (o.exit_code != 0) {
-        verdict = "Eroare la executie (cod " + std::to_string(o.exit_code) + ")";
-    } else if (!exercise.output.empty() && !ran.has_output_file) {
-        verdict = "Fisier de iesire lipsa";
-    } else {
-        detail = difference(e.answer, exercise.output.empty() ? ran.out : ran.output_file, s.exact);
-        if (!detail.empty())
-            verdict = "Raspuns gresit";
-    }
     Tested t;
-    t.result = {verdict, detail, o.cpu_seconds, o.peak_kb, limits.seconds, limit_kb};
-    char line[256];
-    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
-                  cut(e.test.what, 36).c_str(), verdict.c_str(), o.cpu_seconds,
-                  megabytes(o.peak_kb).c_str());
-    // Under a failing verdict, what shows the case.
-    t.lines = line + detail;
-    if (verdict.rfind("Eroare la executie", 0) == 0)
-        t.lines += first_error_line(ran.err);
-    if (verdict == "Fisier de iesire lipsa")
-        t.lines += missing_output(exercise.output, ran.left, ran.out.size());
-    if (verdict != "OK")
-        t.lines += small_input(e.test);
-    if (verdict != "OK" || s.keep_all)
+    TestResult& r = t.result;
+    r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
+    r.seconds = ran.outcome.cpu_seconds;
+    r.peak_kb = ran.outcome.peak_kb;
+    r.limit_seconds = limits.seconds;
+    r.limit_kb = limit_kb;
+    t.lines = test_lines(exercise, e, k, ran, r);
+    if (r.verdict.kind != VerdictKind::ok || s.keep_all)
         for (const std::string& note :
              keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran))
             t.lines += "       " + note + "\n";
@@ -637,9 +659,11 @@ std::string report_header(const Grade& g, const Exercise& exercise, size_t tests
 }
 
 std::string compile_error_report(const Compiled& c) {
+    Verdict failed;
+    failed.kind = VerdictKind::compile;
     char text[256];
     std::snprintf(text, sizeof text, "%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
-                  "Eroare de compilare");
+                  verdict_text(failed).c_str());
     return shown(c.errors.substr(0, 4000), true) + text;
 }
 
@@ -648,7 +672,7 @@ std::string report_footer(const Settings& s, const Exercise& exercise,
                           const std::vector<Expected>& expected, const Grade& g) {
     std::vector<int> failed;
     for (size_t k = 0; k < g.results.size(); k++)
-        if (g.results[k].verdict != "OK")
+        if (g.results[k].verdict.kind != VerdictKind::ok)
             failed.push_back(static_cast<int>(k + 1));
     std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
     if (!failed.empty()) {
@@ -725,7 +749,7 @@ std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
         int ok = 0;
         for (size_t k = 0; k < expected.size(); k++) {
             g.results.push_back(tested[i][k].result);
-            if (tested[i][k].result.verdict == "OK")
+            if (tested[i][k].result.verdict.kind == VerdictKind::ok)
                 ok++;
             else if (g.first_failed == 0)
                 g.first_failed = static_cast<int>(k + 1);
