@@ -251,6 +251,24 @@ void table(std::ostream& out, const Session& session, const std::vector<Grade>& 
     out << "</table>\n";
 }
 
+// Test k of solution s, which failed: its verdict, the difference and the input when small.
+void failed_test(std::ostream& out, const Session& session, const TestResult& r, size_t s,
+                 size_t k) {
+    out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << k + 1 << "</b> ("
+        << html(k < session.tests.size() ? session.tests[k].what : "")
+        << "): " << html(verdict_text(r.verdict)) << "</p>\n";
+    if (!r.detail.empty())
+        out << "<p>" << html(trimmed(r.detail)) << "</p>\n";
+    if (k < session.tests.size()) {
+        const Test& t = session.tests[k];
+        const std::string input = page_input(t);
+        const std::string from = t.files.empty() ? "tastatura" : t.files.begin()->first;
+        if (!input.empty())
+            out << "<p>Intrarea (" << html(from) << "):</p>\n<pre>" << html(input) << "</pre>\n";
+    }
+    out << "</div>\n";
+}
+
 void failures(std::ostream& out, const Session& session, const std::vector<Grade>& grades) {
     bool any = false;
     for (const Grade& g : grades)
@@ -270,25 +288,9 @@ void failures(std::ostream& out, const Session& session, const std::vector<Grade
         }
         if (!g.kept.empty())
             out << "<p>Testele gresite sunt pastrate in " << html(g.kept) << "/.</p>\n";
-        for (size_t k = 0; k < g.results.size(); k++) {
-            const TestResult& r = g.results[k];
-            if (r.verdict.kind == VerdictKind::ok)
-                continue;
-            out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << k + 1
-                << "</b> (" << html(k < session.tests.size() ? session.tests[k].what : "")
-                << "): " << html(verdict_text(r.verdict)) << "</p>\n";
-            if (!r.detail.empty())
-                out << "<p>" << html(trimmed(r.detail)) << "</p>\n";
-            if (k < session.tests.size()) {
-                const Test& t = session.tests[k];
-                const std::string input = page_input(t);
-                const std::string from = t.files.empty() ? "tastatura" : t.files.begin()->first;
-                if (!input.empty())
-                    out << "<p>Intrarea (" << html(from) << "):</p>\n<pre>" << html(input)
-                        << "</pre>\n";
-            }
-            out << "</div>\n";
-        }
+        for (size_t k = 0; k < g.results.size(); k++)
+            if (g.results[k].verdict.kind != VerdictKind::ok)
+                failed_test(out, session, g.results[k], s, k);
     }
 }
 
