@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/resource.h>
@@ -51,17 +51,89 @@ std::string fixture(const std::string& name) {
     if (!isolation_problem().empty())                                                              \
     GTEST_SKIP() << "no sandbox here: " << isolation_problem()
 
-// The verdict column of the report: the test number and what follows the description.
-std::vector<std::string> verdicts(const std::string& report) {
-    std::vector<std::string> found;
+// A test's line in the report: its number first, then what the test is and its verdict, then
+// its time and memory last.
+struct ReportRow {
+    int test = 0;
+    std::string what_and_verdict;
+    double seconds = 0;
+};
+
+// False when the line is not a test's line.
+bool report_row(const std::string& line, ReportRow& row) {
+    static const std::regex form(R"(^ *([0-9]+)  (.*\S) +([0-9]+\.[0-9]+) s +[0-9]+\.[0-9] MB$)");
+    std::smatch parts;
+    if (!std::regex_match(line, parts, form))
+        return false;
+    row = {std::stoi(parts[1]), parts[2], std::stod(parts[3])};
+    return true;
+}
+
+std::vector<ReportRow> report_rows(const std::string& report) {
+    std::vector<ReportRow> rows;
+    ReportRow row;
     for (const std::string& line : lines_of(report))
-        for (const char* verdict :
+        if (report_row(line, row))
+            rows.push_back(row);
+    return rows;
+}
+
+// The fields of a line of CSV, its quoted fields unquoted.
+std::vector<std::string> csv_fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t k = 0; k < line.size(); k++) {
+        if (line[k] == '"' && quoted && k + 1 < line.size() && line[k + 1] == '"')
+            fields.back() += line[++k];
+        else if (line[k] == '"')
+            quoted = !quoted;
+        else if (line[k] == ',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += line[k];
+    }
+    return fields;
+}
+
+// A grading of one solution, with the verdict of each test as the CSV that --csv writes holds
+// it, cut to its kind: "Eroare la executie" for "Eroare la executie (SIGSEGV)". The report's
+// line on each test must say the same verdict.
+const std::regex COMPILE_ERROR_LINE("\n +- +compilarea +Eroare de compilare *\n");
+
+struct Graded : Result {
+    std::vector<std::string> verdicts;
+};
+
+Graded grade(const std::vector<std::string>& args, const Files& files = {},
+             const std::vector<std::string>& env = {}) {
+    std::vector<std::string> with_csv = args;
+    with_csv.insert(with_csv.end(), {"--csv", "verdicte.csv"});
+    Graded g;
+    static_cast<Result&>(g) = evaluate(with_csv, files, env);
+    const std::vector<std::string> csv = lines_of(g.files["verdicte.csv"]);
+    g.files.erase("verdicte.csv");
+    if (csv.size() != 2) {
+        ADD_FAILURE() << "no CSV line for the solution\n" << g.out << g.err;
+        return g;
+    }
+    const std::vector<std::string> fields = csv_fields(csv[1]);
+    const std::vector<ReportRow> rows = report_rows(g.out);
+    for (size_t k = 2; k < fields.size(); k++) {
+        for (const char* kind :
              {"OK", "Raspuns gresit", "Limita de timp depasita", "Limita de memorie depasita",
               "Eroare la executie", "Eroare la pornire", "Fisier de iesire lipsa",
               "Eroare de compilare"})
-            if (line.size() > 46 && line.compare(46, std::string(verdict).size(), verdict) == 0)
-                found.push_back(verdict);
-    return found;
+            if (fields[k].rfind(kind, 0) == 0)
+                g.verdicts.push_back(kind);
+        // A compile error: one line on the compilation, and none on the tests.
+        const bool said =
+            fields[k] == "Eroare de compilare"
+                ? rows.empty() && std::regex_search(g.out, COMPILE_ERROR_LINE)
+                : k - 2 < rows.size() && rows[k - 2].test == static_cast<int>(k - 1) &&
+                      rows[k - 2].what_and_verdict.find(fields[k]) != std::string::npos;
+        EXPECT_TRUE(said) << "test " << k - 1 << ": " << fields[k] << "\n" << g.out;
+    }
+    return g;
 }
 
 // Each model graded against itself scores 100: every generated input is one the model accepts,
@@ -69,10 +141,10 @@ std::vector<std::string> verdicts(const std::string& report) {
 TEST(Evaluator, EveryModelScoresFullMarks) {
     for (const char* exercise : EXERCISES) {
         // A time limit far above the model's own, so that a loaded machine cannot fail it.
-        Result r = evaluate({exercise, MODELS + "/" + exercise, "--teste", "5", "--timp", "60"});
+        Graded r = grade({exercise, MODELS + "/" + exercise, "--teste", "5", "--timp", "60"});
         EXPECT_EQ(r.status, 0) << exercise << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
-        EXPECT_EQ(verdicts(r.out), std::vector<std::string>(6, "OK")) << r.out;
+        EXPECT_EQ(r.verdicts, std::vector<std::string>(6, "OK")) << r.out;
         EXPECT_TRUE(r.files.empty()) << "no test failed, so none is kept";
     }
 }
@@ -86,9 +158,9 @@ TEST(Evaluator, PartialScore) {
     const std::string wide = "__extension__ typedef __int128 suma_t;";
     ASSERT_NE(text.find(wide), std::string::npos);
     text.replace(text.find(wide), wide.size(), "typedef long long suma_t;");
-    Result r = evaluate({"piata", "piata_64.cpp", "-t", "60"}, {{"piata_64.cpp", text}});
+    Graded r = grade({"piata", "piata_64.cpp", "-t", "60"}, {{"piata_64.cpp", text}});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    const auto found = verdicts(r.out);
+    const auto& found = r.verdicts;
     ASSERT_EQ(found.size(), 21u) << r.out;
     // Wrapping sums still give the right total whenever it fits in 64 bits: only the whole
     // square of side 2^31 - 1 goes past.
@@ -122,9 +194,9 @@ TEST(Evaluator, Verdicts) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.solution);
-        Result r = evaluate({row.exercise, FIXTURES + row.solution, "-n", "2", "-t", row.seconds});
+        Graded r = grade({row.exercise, FIXTURES + row.solution, "-n", "2", "-t", row.seconds});
         EXPECT_EQ(r.status, 1) << r.out << r.err;
-        EXPECT_EQ(verdicts(r.out), std::vector<std::string>(3, row.verdict)) << r.out;
+        EXPECT_EQ(r.verdicts, std::vector<std::string>(3, row.verdict)) << r.out;
         EXPECT_NE(r.out.find("Punctaj: 0 din 100\n"), std::string::npos) << r.out;
         const std::string kept =
             "evaluare/" + row.exercise + "/" + fs::path(row.solution).stem().string() + "/test1/";
@@ -136,19 +208,19 @@ TEST(Evaluator, Verdicts) {
     EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/test1/tastatura.txt"], "1 2 3 0\n");
     EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/test1/asteptat/consola.txt"], "3 2 1 \n");
 
-    Result broken = evaluate({"piata", FIXTURES + "nu_compileaza.cpp"});
+    Graded broken = grade({"piata", FIXTURES + "nu_compileaza.cpp"});
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.out.find("nedeclarat"), std::string::npos) << broken.out;
-    EXPECT_EQ(verdicts(broken.out), std::vector<std::string>{"Eroare de compilare"}) << broken.out;
+    EXPECT_EQ(broken.verdicts, std::vector<std::string>(21, "Eroare de compilare")) << broken.out;
     EXPECT_NE(broken.out.find("Punctaj: 0 din 100\n"), std::string::npos);
 }
 
 // A runaway writer on every test: stopped at the cap, and what it wrote kept up to 1 MB a file,
 // so that evaluare/ stays small.
 TEST(Evaluator, KeptFilesAreCapped) {
-    Result r = evaluate({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-t", "60"});
+    Graded r = grade({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-t", "60"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(verdicts(r.out), std::vector<std::string>(21, "Eroare la executie")) << r.out;
+    EXPECT_EQ(r.verdicts, std::vector<std::string>(21, "Eroare la executie")) << r.out;
     EXPECT_NE(r.out.find("Eroare la executie (iesire peste 64 MB)"), std::string::npos) << r.out;
     size_t total = 0;
     for (const auto& [name, text] : r.files)
@@ -171,9 +243,9 @@ TEST(Evaluator, KeptFilesAreCapped) {
 
 // What else it can grade, and what it refuses before any test runs.
 TEST(Evaluator, WhatItCanRun) {
-    Result c = evaluate({"lista_inversa", FIXTURES + "inversa.c", "-n", "3", "-t", "60"});
+    Graded c = grade({"lista_inversa", FIXTURES + "inversa.c", "-n", "3", "-t", "60"});
     EXPECT_EQ(c.status, 0) << c.out << c.err;
-    EXPECT_EQ(verdicts(c.out), std::vector<std::string>(4, "OK")) << c.out;
+    EXPECT_EQ(c.verdicts, std::vector<std::string>(4, "OK")) << c.out;
 
     struct Row {
         std::string solution, message;
@@ -192,10 +264,9 @@ TEST(Evaluator, WhatItCanRun) {
     }
 
     // A script whose interpreter is missing: it cannot start, and says why, on every test.
-    Result missing = evaluate({"lista_inversa", FIXTURES + "interpretor_lipsa.sh", "-n", "1"});
+    Graded missing = grade({"lista_inversa", FIXTURES + "interpretor_lipsa.sh", "-n", "1"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(verdicts(missing.out), std::vector<std::string>(2, "Eroare la pornire"))
-        << missing.out;
+    EXPECT_EQ(missing.verdicts, std::vector<std::string>(2, "Eroare la pornire")) << missing.out;
     EXPECT_NE(missing.out.find("Eroare la pornire (interpretor lipsa)"), std::string::npos);
     EXPECT_EQ(missing.out.find("cod 127"), std::string::npos);
 
@@ -269,13 +340,13 @@ TEST(Evaluator, SolutionsKeyedByPath) {
 
 // Whitespace at the end of lines and blank lines at the end are forgiven, unless --exact.
 TEST(Evaluator, WhiteDiff) {
-    Result r = evaluate({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60"});
+    Graded r = grade({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60"});
     EXPECT_EQ(r.status, 0) << r.out;
     // Test 2 has no values: "\n" expected, " \t\r\n \n\n\t\n" received.
-    EXPECT_EQ(verdicts(r.out), std::vector<std::string>(3, "OK")) << r.out;
-    Result exact =
-        evaluate({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60", "--exact"});
-    EXPECT_EQ(verdicts(exact.out), std::vector<std::string>(3, "Raspuns gresit")) << exact.out;
+    EXPECT_EQ(r.verdicts, std::vector<std::string>(3, "OK")) << r.out;
+    Graded exact =
+        grade({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60", "--exact"});
+    EXPECT_EQ(exact.verdicts, std::vector<std::string>(3, "Raspuns gresit")) << exact.out;
 }
 
 // The stack limit is the memory limit, whatever the grader's shell sets.
@@ -284,22 +355,22 @@ TEST(Evaluator, DeepRecursion) {
     ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
     stack.rlim_cur = 8 << 20;
     ASSERT_EQ(setrlimit(RLIMIT_STACK, &stack), 0);
-    Result r = evaluate({"lista_inversa", FIXTURES + "recursiv.cpp", "-n", "3", "-t", "60"});
+    Graded r = grade({"lista_inversa", FIXTURES + "recursiv.cpp", "-n", "3", "-t", "60"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("100000 valori tastate"), std::string::npos);
-    EXPECT_EQ(verdicts(r.out), std::vector<std::string>(4, "OK")) << r.out;
+    EXPECT_EQ(r.verdicts, std::vector<std::string>(4, "OK")) << r.out;
 }
 
 // The time limit counts CPU time: a solution that sleeps 2 s under a limit of 1 s passes, and
 // one that sleeps a minute still ends at the wall-clock guard (3 s).
 TEST(Evaluator, TimeIsCpuTime) {
-    Result slow = evaluate({"lista_inversa", FIXTURES + "asteapta.cpp", "-n", "0", "-t", "1"});
-    EXPECT_EQ(verdicts(slow.out), std::vector<std::string>{"OK"}) << slow.out;
-    Result r = evaluate({"lista_inversa", FIXTURES + "doarme.cpp", "-n", "0", "-t", "1"});
-    EXPECT_EQ(verdicts(r.out), std::vector<std::string>{"Limita de timp depasita"}) << r.out;
-    for (const std::string& line : lines_of(r.out))
-        if (line.find("Limita de timp depasita") != std::string::npos) {
-            EXPECT_LT(std::stod(line.substr(81, 7)), 0.5) << line; // of its 3 s of wall time
+    Graded slow = grade({"lista_inversa", FIXTURES + "asteapta.cpp", "-n", "0", "-t", "1"});
+    EXPECT_EQ(slow.verdicts, std::vector<std::string>{"OK"}) << slow.out;
+    Graded r = grade({"lista_inversa", FIXTURES + "doarme.cpp", "-n", "0", "-t", "1"});
+    EXPECT_EQ(r.verdicts, std::vector<std::string>{"Limita de timp depasita"}) << r.out;
+    for (const ReportRow& row : report_rows(r.out))
+        if (row.what_and_verdict.find("Limita de timp depasita") != std::string::npos) {
+            EXPECT_LT(row.seconds, 0.5) << r.out; // of its 3 s of wall time
         }
 }
 
@@ -346,8 +417,8 @@ TEST(Evaluator, LeavesNothingRunning) {
             "lista_inversa", FIXTURES + "lasa_copil.cpp", "-n", "1", "-t", "60"};
         if (!isolated)
             args.push_back("--fara-izolare");
-        Result r = evaluate(args);
-        EXPECT_EQ(verdicts(r.out), std::vector<std::string>(2, "OK")) << r.out;
+        Graded r = grade(args);
+        EXPECT_EQ(r.verdicts, std::vector<std::string>(2, "OK")) << r.out;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         for (const auto& entry : fs::directory_iterator("/proc")) {
             std::ifstream comm(entry.path() / "comm");
@@ -382,8 +453,8 @@ TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
     fs::remove("/tmp/urma_intruziuni", ignored);
 
     // Nor can its compilation read what the system holds outside the sandbox.
-    Result leak = evaluate({"lista_inversa", FIXTURES + "citeste_etc.cpp", "-n", "0"});
-    EXPECT_EQ(verdicts(leak.out), std::vector<std::string>{"Eroare de compilare"}) << leak.out;
+    Graded leak = grade({"lista_inversa", FIXTURES + "citeste_etc.cpp", "-n", "0"});
+    EXPECT_EQ(leak.verdicts, std::vector<std::string>{"Eroare de compilare"}) << leak.out;
     EXPECT_EQ(leak.out.find("root:"), std::string::npos) << leak.out;
 }
 
@@ -510,9 +581,10 @@ TEST(Evaluator, SeedGivesTheTests) {
 std::string notes(const std::string& report, int test) {
     std::string found;
     bool under = false;
+    ReportRow row;
     for (const std::string& line : lines_of(report)) {
-        if (line.size() > 46 && std::isdigit(static_cast<unsigned char>(line[4])))
-            under = std::stoi(line.substr(0, 5)) == test;
+        if (report_row(line, row))
+            under = row.test == test;
         else if (under && line.rfind("       ", 0) == 0)
             found += line + "\n";
         else
