@@ -528,7 +528,6 @@ std::vector<std::string> keep(const fs::path& where, const Expected& e, const Ex
 }
 
 // ---- grading, in jobs that may run at once ----
-// ---- grading, in jobs that may run at once ----
 
 // A solution ready to run: its program, or what the compiler said.
 struct Compiled {
@@ -592,8 +591,8 @@ Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, co
               const Limits& limits, long long limit_kb, std::string& detail) {
     const Outcome& o = ran.outcome;
     Verdict v;
-    v.kind = VerdictKind::runtime;
     if (o.start_error != 0) {
+        v.kind = VerdictKind::runtime;
         v.end = RunEnd::not_started;
         v.start_error = start_failure(o);
     } else if (o.timed_out) {
@@ -601,12 +600,15 @@ Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, co
     } else if (o.memory_cap || o.peak_kb > limit_kb) {
         v.kind = VerdictKind::memory;
     } else if (o.wrote_too_much) {
+        v.kind = VerdictKind::runtime;
         v.end = RunEnd::output_cap;
         v.cap_mb = limits.write_bytes >> 20;
     } else if (o.signal != 0) {
+        v.kind = VerdictKind::runtime;
         v.end = RunEnd::signal;
         v.signal = o.signal;
     } else if (o.exit_code != 0) {
+        v.kind = VerdictKind::runtime;
         v.end = RunEnd::exit_code;
         v.exit_code = o.exit_code;
     } else if (!exercise.output.empty() && !ran.has_output_file) {
