@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <sys/resource.h>
@@ -59,13 +60,41 @@ struct ReportRow {
     double seconds = 0;
 };
 
-// False when the line is not a test's line.
+// The words of a text, split at whatever of `between` separates them.
+std::vector<std::string> words_of(const std::string& text, const char* between = " ") {
+    std::vector<std::string> words;
+    for (size_t at = text.find_first_not_of(between); at != std::string::npos;) {
+        const size_t end = std::min(text.find_first_of(between, at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = text.find_first_not_of(between, end);
+    }
+    return words;
+}
+
+bool is_decimal(const std::string& word) {
+    const size_t point = word.find('.');
+    return point != std::string::npos && point > 0 && point + 1 < word.size() &&
+           word.find_first_not_of("0123456789", point + 1) == std::string::npos &&
+           word.find_first_not_of("0123456789") == point;
+}
+
+// False when the line is not a test's line: a number, two spaces, the test and its verdict,
+// then "SECONDS s MEGABYTES MB".
 bool report_row(const std::string& line, ReportRow& row) {
-    static const std::regex form(R"(^ *([0-9]+)  (.*\S) +([0-9]+\.[0-9]+) s +[0-9]+\.[0-9] MB$)");
-    std::smatch parts;
-    if (!std::regex_match(line, parts, form))
+    const std::vector<std::string> words = words_of(line);
+    const size_t n = words.size();
+    if (n < 6 || words[0].find_first_not_of("0123456789") != std::string::npos ||
+        !is_decimal(words[n - 4]) || words[n - 3] != "s" || !is_decimal(words[n - 2]) ||
+        words[n - 1] != "MB")
         return false;
-    row = {std::stoi(parts[1]), parts[2], std::stod(parts[3])};
+    const size_t from = line.find(words[0]) + words[0].size(),
+                 to = line.rfind(words[n - 4] + " s ");
+    if (line.compare(from, 3, "   ") == 0 || line.compare(from, 2, "  ") != 0)
+        return false;
+    row.test = std::stoi(words[0]);
+    row.what_and_verdict = line.substr(from + 2, to - from - 2);
+    row.what_and_verdict.erase(row.what_and_verdict.find_last_not_of(' ') + 1);
+    row.seconds = std::stod(words[n - 4]);
     return true;
 }
 
@@ -95,11 +124,18 @@ std::vector<std::string> csv_fields(const std::string& line) {
     return fields;
 }
 
+// Whether the report has its line on a compile error.
+bool compiled_with_error(const std::string& report) {
+    const std::vector<std::string> line = {"-", "compilarea", "Eroare", "de", "compilare"};
+    for (const std::string& text : lines_of(report))
+        if (words_of(text) == line)
+            return true;
+    return false;
+}
+
 // A grading of one solution, with the verdict of each test as the CSV that --csv writes holds
 // it, cut to its kind: "Eroare la executie" for "Eroare la executie (SIGSEGV)". The report's
 // line on each test must say the same verdict.
-const std::regex COMPILE_ERROR_LINE("\n +- +compilarea +Eroare de compilare *\n");
-
 struct Graded : Result {
     std::vector<std::string> verdicts;
 };
@@ -128,7 +164,7 @@ Graded grade(const std::vector<std::string>& args, const Files& files = {},
         // A compile error: one line on the compilation, and none on the tests.
         const bool said =
             fields[k] == "Eroare de compilare"
-                ? rows.empty() && std::regex_search(g.out, COMPILE_ERROR_LINE)
+                ? rows.empty() && compiled_with_error(g.out)
                 : k - 2 < rows.size() && rows[k - 2].test == static_cast<int>(k - 1) &&
                       rows[k - 2].what_and_verdict.find(fields[k]) != std::string::npos;
         EXPECT_TRUE(said) << "test " << k - 1 << ": " << fields[k] << "\n" << g.out;
@@ -575,6 +611,140 @@ TEST(Evaluator, SeedGivesTheTests) {
     EXPECT_EQ(first.count("evaluare/imagine_zone/imagine_zone/test5/imagine.in"), 1u);
     EXPECT_EQ(kept("7"), first);
     EXPECT_NE(kept("8"), first);
+}
+
+// The numbers of a text, in their order.
+std::vector<long long> numbers_in(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<long long> found;
+    for (long long x; in >> x;)
+        found.push_back(x);
+    return found;
+}
+
+// Whether a grid input (rows, columns, then the cells) holds `on` exactly where `cell` says.
+bool grid_is(const std::string& input, long long on,
+             const std::function<bool(int, int, int)>& cell) {
+    const std::vector<long long> v = numbers_in(input);
+    if (v.size() < 2 || v.size() != static_cast<size_t>(2 + v[0] * v[1]))
+        return false;
+    const int rows = static_cast<int>(v[0]), columns = static_cast<int>(v[1]);
+    for (int i = 0; i < rows; i++)
+        for (int j = 0; j < columns; j++)
+            if ((v[2 + i * columns + j] == on) != cell(i, j, columns))
+                return false;
+    return true;
+}
+
+// Whether the input of a generated test has the shape that its description names.
+bool has_its_shape(const std::string& exercise, const std::string& what, const std::string& in) {
+    const auto named = [&](const std::string& shape) {
+        return what.size() >= shape.size() &&
+               what.compare(what.size() - shape.size(), shape.size(), shape) == 0;
+    };
+    const std::vector<long long> v = numbers_in(in);
+    if (exercise == "piata" && v.size() == 5) {
+        const bool row = v[1] == v[3], column = v[2] == v[4];
+        return named("o celula")       ? row && column
+               : named("un rand")      ? row
+               : named("o coloana")    ? column
+               : named("tot patratul") ? v[1] == 1 && v[2] == 1 && v[3] == v[0] && v[4] == v[0]
+                                       : named("dreptunghi") && v[1] <= v[3] && v[2] <= v[4];
+    }
+    if (exercise == "imagine_zone")
+        return named("plina")   ? grid_is(in, 1, [](int, int, int) { return true; })
+               : named("goala") ? grid_is(in, 0, [](int, int, int) { return true; })
+               : named("celule izolate")
+                   ? grid_is(in, 1, [](int i, int j, int) { return i % 2 == 0 && j % 2 == 0; })
+               : named("serpi")
+                   ? grid_is(in, 1,
+                             [](int i, int j, int columns) {
+                                 return i % 2 == 0 || (i % 4 == 1 ? j == columns - 1 : j == 0);
+                             })
+                   : named("aleatoare");
+    if (exercise == "lemmings_table") {
+        const std::string moves = in.substr(in.find('\n') + 1);
+        const size_t n = static_cast<size_t>(v.size() > 3 ? v[3] : 0);
+        const auto walk = [n](const std::function<char(size_t)>& step) {
+            std::string text;
+            for (size_t i = 0; i < n; i++)
+                text += step(i);
+            return text + "\n";
+        };
+        return named("urcus")    ? moves == walk([](size_t) { return 'S'; })
+               : named("zigzag") ? moves == walk([](size_t i) { return i % 2 ? 'J' : 'S'; })
+                                 : (named("vai") || named("aleator")) && moves.size() == n + 1 &&
+                                       moves.find_first_not_of("JOS") == n;
+    }
+    if (exercise == "zile") {
+        const size_t breaks = static_cast<size_t>(std::count(in.begin(), in.end(), '\n'));
+        return named("un rand")             ? breaks == 1 && in.find(' ') == std::string::npos
+               : named("cate unul pe rand") ? breaks == 6 && in.find(' ') == std::string::npos
+                                            : named("cu spatii") && breaks == 1 &&
+                                                  std::count(in.begin(), in.end(), ' ') == 10;
+    }
+    if (exercise == "fraza_cuvinte" && named("fara repetitii")) {
+        // Word k starts with "w" and k, a letter that no other word holds.
+        const std::vector<std::string> words = words_of(in.substr(0, in.find('\n')), " ,/");
+        for (size_t k = 0; k < words.size(); k++)
+            if (words[k].rfind("w" + std::to_string(k), 0) != 0)
+                return false;
+        return !words.empty();
+    }
+    return exercise == "fraza_cuvinte" && (named("repetitii") || named("repetitii alaturate"));
+}
+
+// Each generated test is in the shape that its line in the report names, and the tests take the
+// shapes in turn: the descriptions of a seed's tests, then each kept input checked against its.
+TEST(Evaluator, GeneratedTestsHaveTheirShapes) {
+    struct Row {
+        std::string exercise, input; // the task file, or "" for typed input
+        std::vector<std::string> what;
+    };
+    const std::vector<Row> rows = {
+        {"piata",
+         "piata.in",
+         {"n=1, o celula", "n=361, un rand", "n=65534, o coloana", "n=11863282, dreptunghi",
+          "n=2147483647, tot patratul"}},
+        {"imagine_zone",
+         "imagine.in",
+         {"1 x 1, plina", "3 x 3, goala", "8 x 6, serpi", "21 x 19, celule izolate",
+          "49 x 49, aleatoare"}},
+        {"lemmings_table",
+         "lemmings.in",
+         {"n=1 m=0, urcus", "n=28 m=6, zigzag", "n=446 m=53, vai", "n=6686 m=404, aleator",
+          "n=100000 m=3000, urcus"}},
+        {"zile",
+         "",
+         {"cinci caractere, un rand", "cinci caractere, cate unul pe rand",
+          "cinci caractere, cu spatii", "cinci caractere, un rand",
+          "cinci caractere, cate unul pe rand"}},
+        {"fraza_cuvinte",
+         "fraza.in",
+         {"1 cuvinte, fara repetitii", "19 cuvinte, repetitii", "199 cuvinte, repetitii alaturate",
+          "1999 cuvinte, fara repetitii", "20000 cuvinte, repetitii"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.exercise);
+        Result r = evaluate(
+            {row.exercise, MODELS + "/" + row.exercise, "-p", "-n", "5", "-s", "1", "-t", "60"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        std::vector<std::string> what;
+        for (const ReportRow& line : report_rows(r.out))
+            if (line.test > 1)
+                what.push_back(
+                    line.what_and_verdict.substr(0, line.what_and_verdict.find_last_not_of(
+                                                        ' ', line.what_and_verdict.rfind(" OK")) +
+                                                        1));
+        EXPECT_EQ(what, row.what) << r.out;
+        for (size_t k = 0; k < what.size(); k++) {
+            const std::string kept = "evaluare/" + row.exercise + "/" + row.exercise + "/test" +
+                                     std::to_string(k + 2) + "/" +
+                                     (row.input.empty() ? "tastatura.txt" : row.input);
+            EXPECT_TRUE(has_its_shape(row.exercise, what[k], r.files[kept])) << kept << "\n"
+                                                                             << r.files[kept];
+        }
+    }
 }
 
 // The lines under test K's verdict in a report of one solution, up to the next test's line.
