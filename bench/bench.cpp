@@ -4,6 +4,7 @@
 // shows. An answer is checked against a value computed here another way, or against a fingerprint
 // of what the programs wrote before they were made faster; a wrong answer makes the benchmark
 // exit 1. The table ends with the count of answers checked and of those that were wrong.
+#include "generatoare.h"
 #include "lucru.h"
 #include "rulare.h"
 
@@ -104,18 +105,13 @@ std::string number(long long x) {
 
 // ---- the terrain walk ----
 
-std::string profile(const std::string& kind, int n) {
+// The profiles measured, as the evaluator's tests build them, each from the same seed.
+const std::pair<Profile, const char*> PROFILES[] = {
+    {Profile::rising, "rising"}, {Profile::random, "random"}, {Profile::zigzag, "zigzag"}};
+
+std::string moves_of(Profile kind, int n) {
     std::mt19937 random(12345);
-    std::string moves;
-    for (int i = 0; i < n; i++) {
-        if (kind == "rising")
-            moves += 'S';
-        else if (kind == "zigzag")
-            moves += i % 2 ? 'J' : 'S';
-        else
-            moves += "JOS"[random() % 3];
-    }
-    return moves;
+    return profile(kind, n, random);
 }
 
 // The point that the jump into each point starts from, or -1: the nearest earlier point of equal
@@ -191,11 +187,13 @@ std::string general_notation(int64_t cost) {
     return text.str();
 }
 
-// Answers of lemmings when M is below the fewest jumps, too slow to compute here another way: the
-// fingerprints of what it wrote before its layers were made to advance in blocks.
+// Answers of lemmings when M is below the fewest jumps, mostly too slow to compute here another
+// way: fingerprints of answers checked beforehand, those on the zigzag against what it wrote
+// before its layers were made to advance in blocks, those on the random profile against
+// bounded_cost.
 const std::map<std::string, uint64_t> binding_answers = {
-    {"M=261 (fewest/2), random", 11942603599741690309ull},
-    {"M=521 (fewest-1), random", 27888468218189792ull},
+    {"M=157 (fewest/2), random", 17004272382827346161ull},
+    {"M=314 (fewest-1), random", 17051582818429047929ull},
     {"M=40000, zigzag", 8337565276683989191ull},
     {"M=25000 (fewest/2), zigzag", 1261385892630457227ull},
     {"M=49999 (fewest-1), zigzag", 15119483678736180509ull},
@@ -205,8 +203,9 @@ void terrain() {
     // Costs under which every jump pays, so that the fewest jumps of a least-cost walk is large
     // and M binds over a wide band below it.
     const int n = 100000, d = 3, inc = 10, p = 1;
-    for (const std::string kind : {"rising", "random", "zigzag"}) {
-        const std::string moves = profile(kind, n);
+    for (const auto& [shape, name] : PROFILES) {
+        const std::string moves = moves_of(shape, n);
+        const std::string kind = name;
         auto in = [&](long long m) {
             return std::map<std::string, std::string>{
                 {"lemmings.in", number(d) + " " + number(inc) + " " + number(p) + " " + number(n) +
@@ -236,7 +235,7 @@ void terrain() {
                                                                        : 0)});
         }
     }
-    const std::string zigzag = profile("zigzag", n);
+    const std::string zigzag = moves_of(Profile::zigzag, n);
     measure({"lemmings",
              "N=100000 M=2000000000, zigzag, p=100",
              {{"lemmings.in", "10 20 100 100000 2000000000\n" + zigzag + "\n"}},

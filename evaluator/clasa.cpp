@@ -1,5 +1,6 @@
 #include "clasa.h"
 #include "raport.h"
+#include "rulare.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,18 +12,17 @@ namespace {
 struct KindInfo {
     VerdictKind kind;
     const char* word;   // in the summary
-    const char* prefix; // how the report's verdict starts
+    const char* name;   // the verdict's text; a runtime error's says how the run ended
     const char* abbrev; // in a cell of the page
     const char* colour; // of that cell
 };
 
-// In the summary's column order. An unknown verdict counts as a runtime error: whatever the
-// runner reports beyond these is a run that did not end well.
+// In the summary's column order. A solution that does not start counts as a runtime error.
 const KindInfo KINDS[] = {
     {VerdictKind::ok, "OK", "OK", "OK", "#b9e7b9"},
     {VerdictKind::wrong, "gresit", "Raspuns gresit", "RG", "#f2a7a7"},
-    {VerdictKind::time, "timp", "Limita de timp", "LT", "#f6cf8d"},
-    {VerdictKind::memory, "memorie", "Limita de memorie", "LM", "#cdb6ef"},
+    {VerdictKind::time, "timp", "Limita de timp depasita", "LT", "#f6cf8d"},
+    {VerdictKind::memory, "memorie", "Limita de memorie depasita", "LM", "#cdb6ef"},
     {VerdictKind::runtime, "executie", "Eroare la executie", "EE", "#f19fd0"},
     {VerdictKind::missing, "lipsa", "Fisier de iesire lipsa", "FL", "#eeea98"},
     {VerdictKind::compile, "compilare", "Eroare de compilare", "EC", "#c9c9c9"},
@@ -42,7 +42,7 @@ std::string number(double x, const char* format) {
 }
 
 // What the summary and the CSV say of a compile error, for every test.
-const char* const COMPILE_ERROR = "Eroare de compilare";
+const char* const COMPILE_ERROR = info(VerdictKind::compile).name;
 
 // ---- text that is safe to show ----
 
@@ -82,16 +82,25 @@ std::string first_failure(const Grade& g) {
     if (g.first_failed == 0)
         return "-";
     return "test" + std::to_string(g.first_failed) + " " +
-           kind_word(verdict_kind(g.results[g.first_failed - 1].verdict));
+           kind_word(g.results[g.first_failed - 1].verdict.kind);
 }
 
 } // namespace
 
-VerdictKind verdict_kind(const std::string& verdict) {
-    for (const KindInfo& k : KINDS)
-        if (verdict.compare(0, std::string(k.prefix).size(), k.prefix) == 0)
-            return k.kind;
-    return VerdictKind::runtime;
+std::string verdict_text(const Verdict& verdict) {
+    if (verdict.kind != VerdictKind::runtime)
+        return info(verdict.kind).name;
+    switch (verdict.end) {
+    case RunEnd::not_started:
+        return "Eroare la pornire (" + verdict.start_error + ")";
+    case RunEnd::output_cap:
+        return "Eroare la executie (iesire peste " + std::to_string(verdict.cap_mb) + " MB)";
+    case RunEnd::signal:
+        return "Eroare la executie (" + signal_name(verdict.signal) + ")";
+    case RunEnd::exit_code:
+        break;
+    }
+    return "Eroare la executie (cod " + std::to_string(verdict.exit_code) + ")";
 }
 
 const char* kind_word(VerdictKind kind) {
@@ -111,7 +120,7 @@ void print_summary(const std::vector<Grade>& grades) {
                 continue;
             int count = 0;
             for (const TestResult& r : g.results)
-                count += verdict_kind(r.verdict) == k.kind;
+                count += r.verdict.kind == k.kind;
             const int width = static_cast<int>(std::string(k.word).size());
             if (g.compiled)
                 std::printf(" %*d", width, count);
@@ -132,7 +141,7 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
         out << csv_field(g.path) << "," << g.points;
         for (size_t k = 0; k < session.tests.size(); k++)
             out << ","
-                << csv_field(g.compiled && k < g.results.size() ? g.results[k].verdict
+                << csv_field(g.compiled && k < g.results.size() ? verdict_text(g.results[k].verdict)
                                                                 : COMPILE_ERROR);
         out << "\n";
     }
@@ -202,8 +211,7 @@ void header(std::ostream& out, const Session& session) {
     out << "<p class=\"legenda\">";
     for (const KindInfo& k : KINDS)
         out << "<span" << cell_style(k.kind) << ">"
-            << (k.kind == VerdictKind::ok ? "" : std::string(k.abbrev) + " ") << k.prefix
-            << (k.kind == VerdictKind::time || k.kind == VerdictKind::memory ? " depasita" : "")
+            << (k.kind == VerdictKind::ok ? "" : std::string(k.abbrev) + " ") << k.name
             << "</span>";
     out << "</p>\n<p>Timpul si memoria fiecarui test apar cand mouse-ul sta pe celula lui; un "
            "clic pe un test gresit duce la diferenta si la intrarea lui.</p>\n";
@@ -226,9 +234,9 @@ void table(std::ostream& out, const Session& session, const std::vector<Grade>& 
         }
         for (size_t k = 0; k < g.results.size(); k++) {
             const TestResult& r = g.results[k];
-            const VerdictKind kind = verdict_kind(r.verdict);
+            const VerdictKind kind = r.verdict.kind;
             const std::string title =
-                "test " + std::to_string(k + 1) + ": " + r.verdict + "\ntimp " +
+                "test " + std::to_string(k + 1) + ": " + verdict_text(r.verdict) + "\ntimp " +
                 number(r.seconds, "%.2f s") + " (limita " + number(r.limit_seconds, "%.2f s") +
                 ")\nmemorie " + megabytes(r.peak_kb) + " (limita " + megabytes(r.limit_kb) + ")";
             out << "<td" << cell_style(kind) << " title=\"" << html(title) << "\">";
@@ -241,6 +249,24 @@ void table(std::ostream& out, const Session& session, const std::vector<Grade>& 
         out << "</tr>\n";
     }
     out << "</table>\n";
+}
+
+// Test k of solution s, which failed: its verdict, the difference and the input when small.
+void failed_test(std::ostream& out, const Session& session, const TestResult& r, size_t s,
+                 size_t k) {
+    out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << k + 1 << "</b> ("
+        << html(k < session.tests.size() ? session.tests[k].what : "")
+        << "): " << html(verdict_text(r.verdict)) << "</p>\n";
+    if (!r.detail.empty())
+        out << "<p>" << html(trimmed(r.detail)) << "</p>\n";
+    if (k < session.tests.size()) {
+        const Test& t = session.tests[k];
+        const std::string input = page_input(t);
+        const std::string from = t.files.empty() ? "tastatura" : t.files.begin()->first;
+        if (!input.empty())
+            out << "<p>Intrarea (" << html(from) << "):</p>\n<pre>" << html(input) << "</pre>\n";
+    }
+    out << "</div>\n";
 }
 
 void failures(std::ostream& out, const Session& session, const std::vector<Grade>& grades) {
@@ -262,25 +288,9 @@ void failures(std::ostream& out, const Session& session, const std::vector<Grade
         }
         if (!g.kept.empty())
             out << "<p>Testele gresite sunt pastrate in " << html(g.kept) << "/.</p>\n";
-        for (size_t k = 0; k < g.results.size(); k++) {
-            const TestResult& r = g.results[k];
-            if (verdict_kind(r.verdict) == VerdictKind::ok)
-                continue;
-            out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << k + 1
-                << "</b> (" << html(k < session.tests.size() ? session.tests[k].what : "")
-                << "): " << html(r.verdict) << "</p>\n";
-            if (!r.detail.empty())
-                out << "<p>" << html(trimmed(r.detail)) << "</p>\n";
-            if (k < session.tests.size()) {
-                const Test& t = session.tests[k];
-                const std::string input = page_input(t);
-                const std::string from = t.files.empty() ? "tastatura" : t.files.begin()->first;
-                if (!input.empty())
-                    out << "<p>Intrarea (" << html(from) << "):</p>\n<pre>" << html(input)
-                        << "</pre>\n";
-            }
-            out << "</div>\n";
-        }
+        for (size_t k = 0; k < g.results.size(); k++)
+            if (g.results[k].verdict.kind != VerdictKind::ok)
+                failed_test(out, session, g.results[k], s, k);
     }
 }
 

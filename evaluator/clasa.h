@@ -10,15 +10,29 @@
 // The kinds of verdict, as the summary, the CSV and the page count them.
 enum class VerdictKind { ok, wrong, time, memory, runtime, missing, compile };
 
-// The kind of a verdict as the report writes it, e.g. "Eroare la executie (SIGSEGV)": runtime.
-VerdictKind verdict_kind(const std::string& verdict);
+// How a run with a runtime verdict ended.
+enum class RunEnd { not_started, output_cap, signal, exit_code };
 
-// Its word in the summary: "OK", "gresit", "timp", "memorie", "executie", "lipsa", "compilare".
+// A test's verdict: its kind, and for a runtime error what its text says of how the run ended.
+struct Verdict {
+    VerdictKind kind = VerdictKind::ok;
+    RunEnd end = RunEnd::exit_code;
+    std::string start_error; // not_started: why, in words
+    long long cap_mb = 0;    // output_cap: the cap it wrote past
+    int signal = 0;          // signal: the one that ended it
+    int exit_code = 0;       // exit_code: its status
+};
+
+// The verdict as the report, the CSV and the page write it, e.g. "Eroare la executie (SIGSEGV)".
+std::string verdict_text(const Verdict& verdict);
+
+// The word of a kind in the summary: "OK", "gresit", "timp", "memorie", "executie", "lipsa",
+// "compilare".
 const char* kind_word(VerdictKind kind);
 
 struct TestResult {
-    std::string verdict; // as the report writes it
-    std::string detail;  // the first difference, for a wrong answer
+    Verdict verdict;
+    std::string detail; // the first difference, for a wrong answer
     double seconds = 0;
     long long peak_kb = 0;
     double limit_seconds = 0;

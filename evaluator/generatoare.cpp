@@ -28,38 +28,24 @@ std::string num(long long x) {
     return std::to_string(x);
 }
 
+// A shape's label in a test's description, from its shape's labels in the order of its enum.
+template <class Shape> const char* label(Shape shape, const char* const labels[]) {
+    return labels[static_cast<size_t>(shape)];
+}
+
 // ---- the terrain walk ----
 
-const char* const PROFILES[] = {"urcus", "zigzag", "vai", "aleator"};
-
-std::string profile(const std::string& kind, long long n, Random& random) {
-    std::string moves;
-    for (long long i = 0; i < n; i++) {
-        if (kind == "urcus")
-            moves += 'S';
-        else if (kind == "zigzag")
-            moves += i % 2 ? 'J' : 'S';
-        else if (kind == "vai") // valleys of random depth, with level steps at the bottom
-            moves += "JJJOSSS"[i % 7];
-        else
-            moves += "JOS"[between(random, 0, 2)];
-    }
-    if (kind == "vai")
-        for (auto& c : moves)
-            if (between(random, 0, 9) == 0)
-                c = "JOS"[between(random, 0, 2)];
-    return moves;
-}
+const char* const PROFILE_LABELS[] = {"urcus", "zigzag", "vai", "aleator"};
 
 Test terrain(int k, int total, Random& random, long long max_m) {
     const long long n = grow(k, total, 1, 100000);
     long long m = grow(k, total, 0, std::min<long long>(max_m, 3000));
     if (max_m > 3000 && k % 3 == 2)
         m = between(random, 0, 2) == 0 ? 2000000000 : between(random, 0, 50);
-    const std::string kind = PROFILES[k % 4];
+    const Profile kind = static_cast<Profile>(k % 4);
     const long long d = between(random, 1, 30), inc = between(random, 1, 40),
                     p = between(random, 1, 25);
-    return {"n=" + num(n) + " m=" + num(m) + ", " + kind,
+    return {"n=" + num(n) + " m=" + num(m) + ", " + label(kind, PROFILE_LABELS),
             {{"lemmings.in", num(d) + " " + num(inc) + " " + num(p) + " " + num(n) + " " + num(m) +
                                  "\n" + profile(kind, n, random) + "\n"}},
             ""};
@@ -75,25 +61,29 @@ Test lemmings(int k, int total, Random& random) {
 
 // ---- the market square ----
 
+// The rectangles asked of the square, in the order that the tests take them.
+enum class Rectangle { cell, row, column, any, whole };
+const char* const RECTANGLE_LABELS[] = {"o celula", "un rand", "o coloana", "dreptunghi",
+                                        "tot patratul"};
+
 Test piata(int k, int total, Random& random) {
     const long long n = grow(k, total, 1, 2147483647);
-    const char* const shapes[] = {"o celula", "un rand", "o coloana", "dreptunghi", "tot patratul"};
-    const std::string shape = k == total - 1 ? "tot patratul" : shapes[k % 5];
+    const Rectangle shape = k == total - 1 ? Rectangle::whole : static_cast<Rectangle>(k % 5);
     long long i1 = between(random, 1, n), i2 = between(random, 1, n);
     long long j1 = between(random, 1, n), j2 = between(random, 1, n);
     if (i1 > i2)
         std::swap(i1, i2);
     if (j1 > j2)
         std::swap(j1, j2);
-    if (shape == "o celula")
+    if (shape == Rectangle::cell)
         i2 = i1, j2 = j1;
-    else if (shape == "un rand")
+    else if (shape == Rectangle::row)
         i2 = i1;
-    else if (shape == "o coloana")
+    else if (shape == Rectangle::column)
         j2 = j1;
-    else if (shape == "tot patratul")
+    else if (shape == Rectangle::whole)
         i1 = j1 = 1, i2 = j2 = n;
-    return {"n=" + num(n) + ", " + shape,
+    return {"n=" + num(n) + ", " + label(shape, RECTANGLE_LABELS),
             {{"piata.in",
               num(n) + "\n" + num(i1) + " " + num(j1) + "\n" + num(i2) + " " + num(j2) + "\n"}},
             ""};
@@ -101,23 +91,25 @@ Test piata(int k, int total, Random& random) {
 
 // ---- the grids ----
 
-const char* const GRID_SHAPES[] = {"plina", "goala", "serpi", "celule izolate", "aleatoare"};
+// The shapes of a grid's cells, in the order that the tests take them.
+enum class GridShape { full, empty, snakes, isolated, random };
+const char* const GRID_LABELS[] = {"plina", "goala", "serpi", "celule izolate", "aleatoare"};
 
 // A grid of `rows` x `columns` in the given shape: `on` where the shape has a cell, `off`
 // elsewhere, and now and then another value as background.
-std::string grid(int rows, int columns, const std::string& shape, int on, int off, Random& random) {
+std::string grid(int rows, int columns, GridShape shape, int on, int off, Random& random) {
     std::string text = num(rows) + " " + num(columns) + "\n";
     for (int i = 0; i < rows; i++) {
         for (int j = 0; j < columns; j++) {
-            bool cell = shape == "plina";
-            if (shape == "serpi") // rows of cells joined at alternating ends
+            bool cell = shape == GridShape::full;
+            if (shape == GridShape::snakes) // rows of cells joined at alternating ends
                 cell = i % 2 == 0 || (i % 4 == 1 ? j == columns - 1 : j == 0);
-            else if (shape == "celule izolate")
+            else if (shape == GridShape::isolated)
                 cell = i % 2 == 0 && j % 2 == 0;
-            else if (shape == "aleatoare")
+            else if (shape == GridShape::random)
                 cell = between(random, 0, 2) == 0;
             int value = cell ? on : off;
-            if (!cell && shape != "goala" && between(random, 0, 5) == 0)
+            if (!cell && shape != GridShape::empty && between(random, 0, 5) == 0)
                 value = static_cast<int>(between(random, -3, 9));
             if (value == on && !cell)
                 value = off;
@@ -131,8 +123,8 @@ std::string grid(int rows, int columns, const std::string& shape, int on, int of
 Test ciocolata_drum(int k, int total, Random& random) {
     const int rows = static_cast<int>(grow(k, total, 1, 20));
     const int columns = static_cast<int>(k == total - 1 ? 20 : between(random, 1, rows));
-    const std::string shape = GRID_SHAPES[k % 5];
-    return {num(rows) + " x " + num(columns) + ", " + shape,
+    const GridShape shape = static_cast<GridShape>(k % 5);
+    return {num(rows) + " x " + num(columns) + ", " + label(shape, GRID_LABELS),
             {{"ciocolata.in", grid(rows, columns, shape, -1, 0, random)}},
             ""};
 }
@@ -140,8 +132,8 @@ Test ciocolata_drum(int k, int total, Random& random) {
 Test imagine_zone(int k, int total, Random& random) {
     const int rows = static_cast<int>(grow(k, total, 1, 49));
     const int columns = static_cast<int>(k == total - 1 ? 49 : between(random, 1, rows));
-    const std::string shape = GRID_SHAPES[k % 5];
-    return {num(rows) + " x " + num(columns) + ", " + shape,
+    const GridShape shape = static_cast<GridShape>(k % 5);
+    return {num(rows) + " x " + num(columns) + ", " + label(shape, GRID_LABELS),
             {{"imagine.in", grid(rows, columns, shape, 1, 0, random)}},
             ""};
 }
@@ -167,40 +159,48 @@ Test zile(int k, int, Random& random) {
     std::vector<std::string> five;
     for (int v = 0; v < 5; v++)
         five.push_back(letter(random));
-    const char* const layouts[] = {"un rand", "cate unul pe rand", "cu spatii"};
-    const std::string layout = layouts[k % 3];
+    // How the five are typed: the label, and what follows each of them.
+    const struct {
+        const char* label;
+        const char* after;
+    } layouts[] = {{"un rand", ""}, {"cate unul pe rand", "\n"}, {"cu spatii", "  "}};
+    const auto& layout = layouts[k % 3];
     std::string typed;
     for (const std::string& ch : five)
-        typed += ch + (layout == "un rand" ? "" : layout == "cu spatii" ? "  " : "\n");
-    return {"cinci caractere, " + layout, {}, typed + "\n"};
+        typed += ch + layout.after;
+    return {"cinci caractere, " + std::string(layout.label), {}, typed + "\n"};
 }
 
+// How the words of a sentence repeat, in the order that the tests take them.
+enum class Repeats { none, far, adjacent };
+const char* const REPEATS_LABELS[] = {"fara repetitii", "repetitii", "repetitii alaturate"};
+
 // Words of which some repeat: none, adjacent, or far apart.
-std::vector<std::string> words(long long count, const std::string& repeats, Random& random) {
+std::vector<std::string> words(long long count, Repeats repeats, Random& random) {
     std::vector<std::string> list;
     for (long long i = 0; i < count; i++) {
-        if (repeats == "repetitii alaturate" && i > 0 && between(random, 0, 2) == 0)
+        if (repeats == Repeats::adjacent && i > 0 && between(random, 0, 2) == 0)
             list.push_back(list.back());
-        else if (repeats == "repetitii" && i > 0 && between(random, 0, 2) == 0)
+        else if (repeats == Repeats::far && i > 0 && between(random, 0, 2) == 0)
             list.push_back(list[between(random, 0, i - 1)]);
         else
-            list.push_back(repeats == "fara repetitii" ? "w" + num(i) + word(random, 3)
-                                                       : word(random, 6));
+            list.push_back(repeats == Repeats::none ? "w" + num(i) + word(random, 3)
+                                                    : word(random, 6));
     }
     return list;
 }
 
-const char* const REPEATS[] = {"fara repetitii", "repetitii", "repetitii alaturate"};
-
 Test fraza_cuvinte(int k, int total, Random& random) {
     const long long count = grow(k, total, 1, 20000);
-    const std::string repeats = REPEATS[k % 3];
+    const Repeats repeats = static_cast<Repeats>(k % 3);
     const char* const separators[] = {" ", ", ", "/", " ,/ ", "  "};
     std::string line = k % 4 == 1 ? ", " : "";
     for (const std::string& w : words(count, repeats, random))
         line += w + separators[between(random, 0, 4)];
     std::string rest = "alt rand care nu se citeste\n";
-    return {num(count) + " cuvinte, " + repeats, {{"fraza.in", line + "\n" + rest}}, ""};
+    return {num(count) + " cuvinte, " + label(repeats, REPEATS_LABELS),
+            {{"fraza.in", line + "\n" + rest}},
+            ""};
 }
 
 // A text of `size` characters or so, over lines, with some repeats and runs of whitespace.
@@ -311,4 +311,23 @@ std::vector<std::string> exercise_names() {
     for (const Exercise& e : EXERCISES)
         names.push_back(e.name);
     return names;
+}
+
+std::string profile(Profile kind, long long n, std::mt19937& random) {
+    std::string moves;
+    for (long long i = 0; i < n; i++) {
+        if (kind == Profile::rising)
+            moves += 'S';
+        else if (kind == Profile::zigzag)
+            moves += i % 2 ? 'J' : 'S';
+        else if (kind == Profile::valleys) // of random depth, with level steps at the bottom
+            moves += "JJJOSSS"[i % 7];
+        else
+            moves += "JOS"[between(random, 0, 2)];
+    }
+    if (kind == Profile::valleys)
+        for (auto& c : moves)
+            if (between(random, 0, 9) == 0)
+                c = "JOS"[between(random, 0, 2)];
+    return moves;
 }

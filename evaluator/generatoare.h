@@ -26,3 +26,10 @@ const Exercise* find_exercise(const std::string& name);
 
 // Every exercise's name, in the order of exercitii.txt.
 std::vector<std::string> exercise_names();
+
+// The profiles of a terrain walk, in the order that the tests take them.
+enum class Profile { rising, zigzag, valleys, random };
+
+// The moves of a walk of `n` steps in that profile: 'S' up, 'J' down, 'O' level. The valleys
+// and the random profile draw on `random`.
+std::string profile(Profile kind, long long n, std::mt19937& random);

@@ -148,55 +148,83 @@ std::string why_not_runnable(const std::string& solution) {
     return "";
 }
 
+[[noreturn]] void print_help() {
+    std::fputs(USAGE, stdout);
+    std::string line = "\nExercitii:";
+    for (const std::string& name : exercise_names()) {
+        if (line.size() + name.size() > 90) {
+            std::printf("%s\n", line.c_str());
+            line = "";
+        }
+        line += " " + name;
+    }
+    std::printf("%s\n", line.c_str());
+    std::exit(0);
+}
+
+// Reads the option `arg` into `s`; `value` is the word after it. Returns how many words after
+// it the option took (0 or 1), or -1 when `arg` is not an option.
+int read_option(const std::string& arg, const char* value, Settings& s) {
+    if (arg == "-h" || arg == "--help")
+        print_help();
+    if (arg == "-e" || arg == "--exact")
+        return s.exact = true, 0;
+    if (arg == "-p" || arg == "--pastreaza")
+        return s.keep_all = true, 0;
+    if (arg == "--fara-izolare")
+        return s.isolated = false, 0;
+    if (arg == "--enunt")
+        return s.statement = true, 0;
+    if (arg == "-n" || arg == "--teste")
+        s.tests = static_cast<int>(number_option(arg, value, 0, 1000));
+    else if (arg == "-s" || arg == "--samanta")
+        s.seed = static_cast<unsigned>(number_option(arg, value, 0, 4294967295ll));
+    else if (arg == "-t" || arg == "--timp")
+        s.seconds = static_cast<double>(number_option(arg, value, 1, 3600));
+    else if (arg == "-m" || arg == "--memorie")
+        s.memory_mb = number_option(arg, value, 1, 1 << 20);
+    else if (arg == "-j" || arg == "--paralel")
+        s.threads = static_cast<int>(number_option(arg, value, 1, 1024));
+    else if (arg == "--csv")
+        s.csv = path_option(arg, value);
+    else if (arg == "--raport")
+        s.page = path_option(arg, value);
+    else if (arg == "--exporta")
+        s.export_dir = path_option(arg, value);
+    else if (arg == "--din")
+        s.from_dir = path_option(arg, value);
+    else if (!arg.empty() && arg[0] == '-')
+        usage_error("optiune necunoscuta \"" + arg + "\"");
+    else
+        return -1;
+    return 1;
+}
+
+// Every solution exists, can run, and is named once.
+void check_solutions(const std::vector<std::string>& solutions) {
+    std::vector<fs::path> seen;
+    for (const std::string& solution : solutions) {
+        if (!fs::is_regular_file(solution))
+            usage_error("nu exista solutia \"" + solution + "\"");
+        const std::string why = why_not_runnable(solution);
+        if (!why.empty())
+            usage_error("solutia \"" + solution + "\" nu se poate rula: " + why);
+        const fs::path path = fs::absolute(solution).lexically_normal();
+        if (std::find(seen.begin(), seen.end(), path) != seen.end())
+            usage_error("solutia \"" + solution + "\" apare de doua ori");
+        seen.push_back(path);
+    }
+}
+
 Settings parse(int argc, char** argv) {
     Settings s;
     std::vector<std::string> words;
     for (int k = 1; k < argc; k++) {
-        const std::string arg = argv[k];
-        const char* value = k + 1 < argc ? argv[k + 1] : nullptr;
-        if (arg == "-h" || arg == "--help") {
-            std::fputs(USAGE, stdout);
-            std::string line = "\nExercitii:";
-            for (const std::string& name : exercise_names()) {
-                if (line.size() + name.size() > 90) {
-                    std::printf("%s\n", line.c_str());
-                    line = "";
-                }
-                line += " " + name;
-            }
-            std::printf("%s\n", line.c_str());
-            std::exit(0);
-        } else if (arg == "-n" || arg == "--teste") {
-            s.tests = static_cast<int>(number_option(arg, value, 0, 1000)), k++;
-        } else if (arg == "-s" || arg == "--samanta") {
-            s.seed = static_cast<unsigned>(number_option(arg, value, 0, 4294967295ll)), k++;
-        } else if (arg == "-t" || arg == "--timp") {
-            s.seconds = static_cast<double>(number_option(arg, value, 1, 3600)), k++;
-        } else if (arg == "-m" || arg == "--memorie") {
-            s.memory_mb = number_option(arg, value, 1, 1 << 20), k++;
-        } else if (arg == "-e" || arg == "--exact") {
-            s.exact = true;
-        } else if (arg == "-p" || arg == "--pastreaza") {
-            s.keep_all = true;
-        } else if (arg == "--fara-izolare") {
-            s.isolated = false;
-        } else if (arg == "-j" || arg == "--paralel") {
-            s.threads = static_cast<int>(number_option(arg, value, 1, 1024)), k++;
-        } else if (arg == "--csv") {
-            s.csv = path_option(arg, value), k++;
-        } else if (arg == "--raport") {
-            s.page = path_option(arg, value), k++;
-        } else if (arg == "--exporta") {
-            s.export_dir = path_option(arg, value), k++;
-        } else if (arg == "--din") {
-            s.from_dir = path_option(arg, value), k++;
-        } else if (arg == "--enunt") {
-            s.statement = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            usage_error("optiune necunoscuta \"" + arg + "\"");
-        } else {
-            words.push_back(arg);
-        }
+        const int taken = read_option(argv[k], k + 1 < argc ? argv[k + 1] : nullptr, s);
+        if (taken < 0)
+            words.push_back(argv[k]);
+        else
+            k += taken;
     }
     if (words.empty() || words.size() < (s.statement || !s.export_dir.empty() ? 1u : 2u))
         usage_error("lipseste exercitiul sau solutia");
@@ -209,18 +237,7 @@ Settings parse(int argc, char** argv) {
         return s;
     }
     s.solutions.assign(words.begin() + 1, words.end());
-    std::vector<fs::path> seen;
-    for (const std::string& solution : s.solutions) {
-        if (!fs::is_regular_file(solution))
-            usage_error("nu exista solutia \"" + solution + "\"");
-        const std::string why = why_not_runnable(solution);
-        if (!why.empty())
-            usage_error("solutia \"" + solution + "\" nu se poate rula: " + why);
-        const fs::path path = fs::absolute(solution).lexically_normal();
-        if (std::find(seen.begin(), seen.end(), path) != seen.end())
-            usage_error("solutia \"" + solution + "\" apare de doua ori");
-        seen.push_back(path);
-    }
+    check_solutions(s.solutions);
     return s;
 }
 
@@ -525,7 +542,6 @@ std::vector<std::string> keep(const fs::path& where, const Expected& e, const Ex
 }
 
 // ---- grading, in jobs that may run at once ----
-// ---- grading, in jobs that may run at once ----
 
 // A solution ready to run: its program, or what the compiler said.
 struct Compiled {
@@ -584,49 +600,74 @@ struct Tested {
     std::string lines;
 };
 
+// The verdict of a run; for a wrong answer, `detail` gets the first difference.
+Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, const Ran& ran,
+              const Limits& limits, long long limit_kb, std::string& detail) {
+    const Outcome& o = ran.outcome;
+    Verdict v;
+    if (o.start_error != 0) {
+        v.kind = VerdictKind::runtime;
+        v.end = RunEnd::not_started;
+        v.start_error = start_failure(o);
+    } else if (o.timed_out) {
+        v.kind = VerdictKind::time;
+    } else if (o.memory_cap || o.peak_kb > limit_kb) {
+        v.kind = VerdictKind::memory;
+    } else if (o.wrote_too_much) {
+        v.kind = VerdictKind::runtime;
+        v.end = RunEnd::output_cap;
+        v.cap_mb = limits.write_bytes >> 20;
+    } else if (o.signal != 0) {
+        v.kind = VerdictKind::runtime;
+        v.end = RunEnd::signal;
+        v.signal = o.signal;
+    } else if (o.exit_code != 0) {
+        v.kind = VerdictKind::runtime;
+        v.end = RunEnd::exit_code;
+        v.exit_code = o.exit_code;
+    } else if (!exercise.output.empty() && !ran.has_output_file) {
+        v.kind = VerdictKind::missing;
+    } else {
+        detail = difference(e.answer, exercise.output.empty() ? ran.out : ran.output_file, s.exact);
+        v.kind = detail.empty() ? VerdictKind::ok : VerdictKind::wrong;
+    }
+    return v;
+}
+
+// The report's line on a test, then under a failing verdict what shows the case.
+std::string test_lines(const Exercise& exercise, const Expected& e, size_t k, const Ran& ran,
+                       const TestResult& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
+                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(),
+                  ran.outcome.cpu_seconds, megabytes(ran.outcome.peak_kb).c_str());
+    std::string text = line + r.detail;
+    const Verdict& v = r.verdict;
+    if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
+        text += first_error_line(ran.err);
+    if (v.kind == VerdictKind::missing)
+        text += missing_output(exercise.output, ran.left, ran.out.size());
+    if (v.kind != VerdictKind::ok)
+        text += small_input(e.test);
+    return text;
+}
+
+// One test of one solution: run, verdict, the report's lines, and the test kept when it failed
+// (or every test, with --pastreaza).
 Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, size_t k,
                 const std::string& program, const fs::path& scratch, const fs::path& kept) {
     long long limit_kb = 0;
     const Limits limits = test_limits(s, e, limit_kb);
     const Ran ran = run_in_scratch(program, e.test, exercise.output, limits, scratch);
-    const Outcome& o = ran.outcome;
-
-    std::string verdict = "OK", detail;
-    if (o.start_error != 0) {
-        verdict = "Eroare la pornire (" + start_failure(o) + ")";
-    } else if (o.timed_out) {
-        verdict = "Limita de timp depasita";
-    } else if (o.memory_cap || o.peak_kb > limit_kb) {
-        verdict = "Limita de memorie depasita";
-    } else if (o.wrote_too_much) {
-        verdict =
-            "Eroare la executie (iesire peste " + std::to_string(limits.write_bytes >> 20) + " MB)";
-    } else if (o.signal != 0) {
-        verdict = "Eroare la executie (" + signal_name(o.signal) + ")";
-    } else if (o.exit_code != 0) {
-        verdict = "Eroare la executie (cod " + std::to_string(o.exit_code) + ")";
-    } else if (!exercise.output.empty() && !ran.has_output_file) {
-        verdict = "Fisier de iesire lipsa";
-    } else {
-        detail = difference(e.answer, exercise.output.empty() ? ran.out : ran.output_file, s.exact);
-        if (!detail.empty())
-            verdict = "Raspuns gresit";
-    }
     Tested t;
-    t.result = {verdict, detail, o.cpu_seconds, o.peak_kb, limits.seconds, limit_kb};
-    char line[256];
-    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
-                  cut(e.test.what, 36).c_str(), verdict.c_str(), o.cpu_seconds,
-                  megabytes(o.peak_kb).c_str());
-    // Under a failing verdict, what shows the case.
-    t.lines = line + detail;
-    if (verdict.rfind("Eroare la executie", 0) == 0)
-        t.lines += first_error_line(ran.err);
-    if (verdict == "Fisier de iesire lipsa")
-        t.lines += missing_output(exercise.output, ran.left, ran.out.size());
-    if (verdict != "OK")
-        t.lines += small_input(e.test);
-    if (verdict != "OK" || s.keep_all)
+    TestResult& r = t.result;
+    r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
+    r.seconds = ran.outcome.cpu_seconds;
+    r.peak_kb = ran.outcome.peak_kb;
+    r.limit_seconds = limits.seconds;
+    r.limit_kb = limit_kb;
+    t.lines = test_lines(exercise, e, k, ran, r);
+    if (r.verdict.kind != VerdictKind::ok || s.keep_all)
         for (const std::string& note :
              keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran))
             t.lines += "       " + note + "\n";
@@ -651,9 +692,11 @@ std::string report_header(const Grade& g, const Exercise& exercise, size_t tests
 }
 
 std::string compile_error_report(const Compiled& c) {
+    Verdict failed;
+    failed.kind = VerdictKind::compile;
     char text[256];
     std::snprintf(text, sizeof text, "%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
-                  "Eroare de compilare");
+                  verdict_text(failed).c_str());
     return shown(c.errors.substr(0, 4000), true) + text;
 }
 
@@ -662,7 +705,7 @@ std::string report_footer(const Settings& s, const Exercise& exercise,
                           const std::vector<Expected>& expected, const Grade& g) {
     std::vector<int> failed;
     for (size_t k = 0; k < g.results.size(); k++)
-        if (g.results[k].verdict != "OK")
+        if (g.results[k].verdict.kind != VerdictKind::ok)
             failed.push_back(static_cast<int>(k + 1));
     std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
     if (!failed.empty()) {
@@ -681,6 +724,151 @@ std::string report_footer(const Settings& s, const Exercise& exercise,
     return text;
 }
 
+// A grading in progress: each solution's compilation and tests, and how far its report got.
+struct Grading {
+    const Settings& s;
+    const Exercise& exercise;
+    const std::vector<Expected>& expected;
+    std::vector<Grade> grades;
+    std::vector<Compiled> compiled;
+    std::vector<std::vector<Tested>> tested;
+    std::vector<std::vector<bool>> finished;
+    std::vector<size_t> done, printed; // per solution: tests ended, and tests in the report
+    std::vector<bool> headed;
+    std::vector<std::pair<size_t, size_t>> which; // job -> (solution, test)
+    // Followed, the report goes test by test; else each solution whole as its last test ends.
+    bool follow = false;
+    size_t current = 0; // followed: the solution whose report is being written
+
+    Grading(const Settings& settings, const Exercise& e, const std::vector<Expected>& tests,
+            size_t count)
+        : s(settings), exercise(e), expected(tests), grades(count), compiled(count),
+          tested(count, std::vector<Tested>(tests.size())),
+          finished(count, std::vector<bool>(tests.size(), false)), done(count, 0),
+          printed(count, 0), headed(count, false), follow(count == 1 || settings.threads <= 1) {}
+};
+
+// Compiles every solution, `s.threads` at once, after removing its tests kept from before.
+void compile_all(Grading& g, const std::vector<Solution>& solutions, long long budget) {
+    std::vector<Job> jobs;
+    for (size_t i = 0; i < solutions.size(); i++) {
+        g.grades[i].path = solutions[i].path;
+        g.grades[i].name = solutions[i].name;
+        g.grades[i].kept = solutions[i].kept.string();
+        forget_kept(solutions[i].kept);
+        jobs.push_back({COMPILE_BYTES, [&g, &solutions, i] {
+                            g.compiled[i] =
+                                compile(solutions[i].path,
+                                        scratch_root / ("compilare" + std::to_string(i)));
+                        }});
+    }
+    run_jobs(jobs, g.s.threads, budget, [](size_t) {});
+    for (size_t i = 0; i < solutions.size(); i++)
+        if (!g.compiled[i].ok) {
+            g.grades[i].compiled = false;
+            g.grades[i].compiler_output = g.compiled[i].errors;
+            g.grades[i].first_failed = 1;
+        }
+}
+
+// A job for each test of each solution that compiled.
+std::vector<Job> test_jobs(Grading& g) {
+    std::vector<Job> jobs;
+    for (size_t i = 0; i < g.grades.size(); i++) {
+        if (!g.grades[i].compiled)
+            continue;
+        for (size_t k = 0; k < g.expected.size(); k++) {
+            long long limit_kb = 0;
+            const Limits limits = test_limits(g.s, g.expected[k], limit_kb);
+            g.which.push_back({i, k});
+            jobs.push_back({limits.resident_bytes, [&g, i, k] {
+                                g.tested[i][k] = run_test(
+                                    g.s, g.exercise, g.expected[k], k, g.compiled[i].program,
+                                    scratch_root /
+                                        ("test" + std::to_string(i) + "-" + std::to_string(k)),
+                                    g.grades[i].kept);
+                            }});
+        }
+    }
+    return jobs;
+}
+
+// A solution's results, its score and its first failing test, once every test has run.
+void score(Grading& g, size_t i) {
+    Grade& grade = g.grades[i];
+    int ok = 0;
+    for (size_t k = 0; k < g.expected.size(); k++) {
+        grade.results.push_back(g.tested[i][k].result);
+        if (g.tested[i][k].result.verdict.kind == VerdictKind::ok)
+            ok++;
+        else if (grade.first_failed == 0)
+            grade.first_failed = static_cast<int>(k + 1);
+    }
+    grade.points = g.expected.empty() ? 100 : 100 * ok / static_cast<int>(g.expected.size());
+}
+
+// Followed: writes what is ready of the solutions' reports, in their order.
+void follow_up(Grading& g) {
+    for (; g.current < g.grades.size(); g.current++) {
+        const size_t i = g.current;
+        if (!g.headed[i])
+            std::fputs(report_header(g.grades[i], g.exercise, g.expected.size()).c_str(), stdout);
+        g.headed[i] = true;
+        if (!g.grades[i].compiled) {
+            std::fputs(compile_error_report(g.compiled[i]).c_str(), stdout);
+            continue;
+        }
+        while (g.printed[i] < g.expected.size() && g.finished[i][g.printed[i]])
+            std::fputs(g.tested[i][g.printed[i]++].lines.c_str(), stdout);
+        if (g.printed[i] < g.expected.size())
+            break;
+        score(g, i);
+        std::fputs(report_footer(g.s, g.exercise, g.expected, g.grades[i]).c_str(), stdout);
+    }
+    std::fflush(stdout);
+}
+
+// Not followed: a solution's report whole, once its last test has ended.
+void report_whole(Grading& g, size_t i) {
+    score(g, i);
+    std::string text = report_header(g.grades[i], g.exercise, g.expected.size());
+    for (const Tested& t : g.tested[i])
+        text += t.lines;
+    std::fputs((text + report_footer(g.s, g.exercise, g.expected, g.grades[i])).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// What can be written before any test runs: the compile errors.
+void report_start(Grading& g) {
+    if (g.follow)
+        return follow_up(g);
+    for (size_t i = 0; i < g.grades.size(); i++)
+        if (!g.grades[i].compiled)
+            std::printf("%s%s", report_header(g.grades[i], g.exercise, g.expected.size()).c_str(),
+                        compile_error_report(g.compiled[i]).c_str());
+    std::fflush(stdout);
+}
+
+void test_ended(Grading& g, size_t job) {
+    const auto [i, k] = g.which[job];
+    g.finished[i][k] = true;
+    g.done[i]++;
+    if (g.follow)
+        follow_up(g);
+    else if (g.done[i] == g.expected.size())
+        report_whole(g, i);
+}
+
+// What is left once every test has run: with no tests, every report but the compile errors.
+void report_end(Grading& g) {
+    if (g.follow)
+        return follow_up(g);
+    if (g.expected.empty())
+        for (size_t i = 0; i < g.grades.size(); i++)
+            if (g.grades[i].compiled)
+                report_whole(g, i);
+}
+
 // Grades every solution: first every compilation, then every test of every solution, each a job
 // of its own, `s.threads` at once within the memory the machine has free. The report follows
 // the runs: test by test with one solution or one run at a time, else each solution whole as its
@@ -688,121 +876,14 @@ std::string report_footer(const Settings& s, const Exercise& exercise,
 std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
                              const std::vector<Expected>& expected,
                              const std::vector<Solution>& solutions) {
-    const size_t count = solutions.size();
-    std::vector<Grade> grades(count);
-    std::vector<Compiled> compiled(count);
-    std::vector<Job> jobs;
-    for (size_t i = 0; i < count; i++) {
-        Grade& g = grades[i];
-        g.path = solutions[i].path;
-        g.name = solutions[i].name;
-        g.kept = solutions[i].kept.string();
-        forget_kept(solutions[i].kept);
-        jobs.push_back({COMPILE_BYTES, [&, i] {
-                            compiled[i] = compile(solutions[i].path,
-                                                  scratch_root / ("compilare" + std::to_string(i)));
-                        }});
-    }
+    Grading g(s, exercise, expected, solutions.size());
     const long long budget = free_memory();
-    run_jobs(jobs, s.threads, budget, [](size_t) {});
-
-    std::vector<std::vector<Tested>> tested(count, std::vector<Tested>(expected.size()));
-    std::vector<size_t> done(count, 0), printed(count, 0);
-    std::vector<bool> headed(count, false);
-    std::vector<std::vector<bool>> finished(count, std::vector<bool>(expected.size(), false));
-    std::vector<std::pair<size_t, size_t>> which;
-    jobs.clear();
-    for (size_t i = 0; i < count; i++) {
-        Grade& g = grades[i];
-        if (!compiled[i].ok) {
-            g.compiled = false;
-            g.compiler_output = compiled[i].errors;
-            g.first_failed = 1;
-            continue;
-        }
-        for (size_t k = 0; k < expected.size(); k++) {
-            long long limit_kb = 0;
-            const Limits limits = test_limits(s, expected[k], limit_kb);
-            which.push_back({i, k});
-            jobs.push_back({limits.resident_bytes, [&, i, k] {
-                                tested[i][k] =
-                                    run_test(s, exercise, expected[k], k, compiled[i].program,
-                                             scratch_root / ("test" + std::to_string(i) + "-" +
-                                                             std::to_string(k)),
-                                             grades[i].kept);
-                            }});
-        }
-    }
-
-    auto finish = [&](size_t i) {
-        Grade& g = grades[i];
-        int ok = 0;
-        for (size_t k = 0; k < expected.size(); k++) {
-            g.results.push_back(tested[i][k].result);
-            if (tested[i][k].result.verdict == "OK")
-                ok++;
-            else if (g.first_failed == 0)
-                g.first_failed = static_cast<int>(k + 1);
-        }
-        g.points = expected.empty() ? 100 : 100 * ok / static_cast<int>(expected.size());
-    };
-    const bool follow = count == 1 || s.threads <= 1;
-    size_t current = 0; // followed: the solution whose report is being written
-    // Writes what is ready of the followed solutions, in their order.
-    auto follow_up = [&] {
-        while (current < count) {
-            const size_t i = current;
-            if (!headed[i])
-                std::fputs(report_header(grades[i], exercise, expected.size()).c_str(), stdout);
-            headed[i] = true;
-            if (!grades[i].compiled) {
-                std::fputs(compile_error_report(compiled[i]).c_str(), stdout);
-                current++;
-                continue;
-            }
-            while (printed[i] < expected.size() && finished[i][printed[i]])
-                std::fputs(tested[i][printed[i]++].lines.c_str(), stdout);
-            if (printed[i] < expected.size())
-                break;
-            finish(i);
-            std::fputs(report_footer(s, exercise, expected, grades[i]).c_str(), stdout);
-            current++;
-        }
-        std::fflush(stdout);
-    };
-    if (follow) {
-        follow_up();
-    } else {
-        for (size_t i = 0; i < count; i++)
-            if (!grades[i].compiled)
-                std::printf("%s%s", report_header(grades[i], exercise, expected.size()).c_str(),
-                            compile_error_report(compiled[i]).c_str());
-        std::fflush(stdout);
-    }
-    auto whole = [&](size_t i) {
-        finish(i);
-        std::string text = report_header(grades[i], exercise, expected.size());
-        for (const Tested& t : tested[i])
-            text += t.lines;
-        std::fputs((text + report_footer(s, exercise, expected, grades[i])).c_str(), stdout);
-        std::fflush(stdout);
-    };
-    run_jobs(jobs, s.threads, budget, [&](size_t job) {
-        const auto [i, k] = which[job];
-        finished[i][k] = true;
-        done[i]++;
-        if (follow)
-            follow_up();
-        else if (done[i] == expected.size())
-            whole(i);
-    });
-    if (follow)
-        follow_up();
-    else if (expected.empty())
-        for (size_t i = 0; i < count; i++)
-            if (grades[i].compiled)
-                whole(i);
-    return grades;
+    compile_all(g, solutions, budget);
+    const std::vector<Job> jobs = test_jobs(g);
+    report_start(g);
+    run_jobs(jobs, s.threads, budget, [&g](size_t job) { test_ended(g, job); });
+    report_end(g);
+    return g.grades;
 }
 
 // The exercise's example first, then the generated tests.
@@ -865,9 +946,9 @@ std::string memory_rule(const Settings& s) {
                            : "256 MB, sau de 2 ori memoria modelului daca e mai mult";
 }
 
-// The README.txt of an exported set: enough to set the problem up on an online judge.
-std::string export_readme(const Settings& s, const Exercise& exercise,
-                          const std::vector<Expected>& expected) {
+// The limits line of an exported set: as given, else from the model's time and memory as a
+// grading would set them on its slowest and its largest test.
+std::string export_limits(const Settings& s, const std::vector<Expected>& expected) {
     double seconds = 1;
     long long kb = 256 * 1024;
     for (const Expected& e : expected) {
@@ -882,6 +963,12 @@ std::string export_readme(const Settings& s, const Exercise& exercise,
     std::snprintf(limits, sizeof limits,
                   "Limita de timp: %.1f s de procesor pe test. Limita de memorie: %lld MB.\n",
                   seconds, (kb + 1023) / 1024);
+    return limits;
+}
+
+// The README.txt of an exported set: enough to set the problem up on an online judge.
+std::string export_readme(const Settings& s, const Exercise& exercise,
+                          const std::vector<Expected>& expected) {
     const std::string in = input_file(exercise);
     std::string text = "Teste pentru exercitiul " + exercise.name + "\n";
     if (s.from_dir.empty())
@@ -900,23 +987,15 @@ std::string export_readme(const Settings& s, const Exercise& exercise,
         ".\n";
     text += "Testul NN are intrarea in NN-" + exercise.name + ".in si raspunsul asteptat in NN-" +
             exercise.name + ".ok.\n";
-    text += limits;
+    text += export_limits(s, expected);
     text += s.exact ? "Comparare: octet cu octet.\n"
                     : "Comparare: spatiile de la capat de rand si lipsa ultimului sfarsit de "
                       "linie sunt iertate.\n";
     return text;
 }
 
-int evaluate(const Settings& s) {
-    const Exercise& exercise = *find_exercise(s.exercise);
-    const std::string model = self_directory() + "/" + exercise.name;
-    if (access(model.c_str(), X_OK) != 0)
-        usage_error("nu exista programul model " + model + " (construiti-l cu make)");
-    const std::vector<Solution> solutions = solutions_of(s.solutions, exercise.name);
-    for (const Solution& solution : solutions)
-        check_kept_place(solution.kept);
-
-    // The tests, with the answers of a set from disk.
+// The tests, with the answers of a set from disk.
+std::vector<StoredTest> test_set(const Settings& s, const Exercise& exercise) {
     std::vector<StoredTest> given;
     if (!s.from_dir.empty()) {
         const std::string error = import_tests(s.from_dir, exercise, given);
@@ -926,43 +1005,37 @@ int evaluate(const Settings& s) {
         for (const Test& t : generated_tests(s, exercise))
             given.push_back({t, ""});
     }
+    return given;
+}
 
-    isolated = s.isolated;
-    if (isolated && !isolation_problem().empty()) {
+// Whether the runs get a sandbox: as asked, unless this system cannot build one.
+bool sandboxed(const Settings& s) {
+    if (s.isolated && !isolation_problem().empty()) {
         std::fprintf(stderr, "evaluator: atentie: %s; solutiile ruleaza fara izolare\n",
                      isolation_problem().c_str());
-        isolated = false;
+        return false;
     }
+    return s.isolated;
+}
 
-    scratch_root = new_scratch();
-    if (scratch_root.empty())
-        throw InternalError("nu se poate crea un director temporar");
-
-    const std::vector<Expected> expected =
-        model_answers(model, exercise, given, !s.from_dir.empty());
-
-    if (!s.export_dir.empty()) {
-        std::vector<StoredTest> set;
-        for (const Expected& e : expected)
-            set.push_back({e.test, e.answer});
-        const std::string error =
-            export_tests(s.export_dir, exercise, set, export_readme(s, exercise, expected));
-        if (!error.empty()) {
-            remove_scratch();
-            usage_error(error);
-        }
-        std::printf("%zu teste scrise in %s/\n", set.size(), s.export_dir.c_str());
+// --exporta: the tests and the model's answers, as a set for an online judge.
+void export_set(const Settings& s, const Exercise& exercise,
+                const std::vector<Expected>& expected) {
+    std::vector<StoredTest> set;
+    for (const Expected& e : expected)
+        set.push_back({e.test, e.answer});
+    const std::string error =
+        export_tests(s.export_dir, exercise, set, export_readme(s, exercise, expected));
+    if (!error.empty()) {
+        remove_scratch();
+        usage_error(error);
     }
+    std::printf("%zu teste scrise in %s/\n", set.size(), s.export_dir.c_str());
+}
 
-    const std::vector<Grade> grades = grade_all(s, exercise, expected, solutions);
-    remove_scratch();
-
-    bool all_ok = true;
-    for (const Grade& g : grades)
-        all_ok = all_ok && g.compiled && g.first_failed == 0;
-    if (grades.size() > 1)
-        print_summary(grades);
-
+// --csv and --raport: the whole class's results.
+void write_class_files(const Settings& s, const Exercise& exercise,
+                       const std::vector<Expected>& expected, const std::vector<Grade>& grades) {
     Session session;
     session.exercise = exercise.name;
     session.seed = s.seed;
@@ -977,6 +1050,37 @@ int evaluate(const Settings& s) {
         throw InternalError("nu se poate scrie " + s.csv);
     if (!s.page.empty() && !write_page(s.page, session, grades))
         throw InternalError("nu se poate scrie " + s.page);
+}
+
+// The tests, the model's answers, then every solution graded and reported. Exit status 0 when
+// every solution passed every test.
+int evaluate(const Settings& s) {
+    const Exercise& exercise = *find_exercise(s.exercise);
+    const std::string model = self_directory() + "/" + exercise.name;
+    if (access(model.c_str(), X_OK) != 0)
+        usage_error("nu exista programul model " + model + " (construiti-l cu make)");
+    const std::vector<Solution> solutions = solutions_of(s.solutions, exercise.name);
+    for (const Solution& solution : solutions)
+        check_kept_place(solution.kept);
+    const std::vector<StoredTest> given = test_set(s, exercise);
+    isolated = sandboxed(s);
+    scratch_root = new_scratch();
+    if (scratch_root.empty())
+        throw InternalError("nu se poate crea un director temporar");
+
+    const std::vector<Expected> expected =
+        model_answers(model, exercise, given, !s.from_dir.empty());
+    if (!s.export_dir.empty())
+        export_set(s, exercise, expected);
+    const std::vector<Grade> grades = grade_all(s, exercise, expected, solutions);
+    remove_scratch();
+
+    if (grades.size() > 1)
+        print_summary(grades);
+    write_class_files(s, exercise, expected, grades);
+    const bool all_ok = std::all_of(grades.begin(), grades.end(), [](const Grade& g) {
+        return g.compiled && g.first_failed == 0;
+    });
     return all_ok ? 0 : 1;
 }
 

@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <sys/resource.h>
@@ -52,17 +53,124 @@ std::string fixture(const std::string& name) {
     if (!isolation_problem().empty())                                                              \
     GTEST_SKIP() << "no sandbox here: " << isolation_problem()
 
-// The verdict column of the report: the test number and what follows the description.
-std::vector<std::string> verdicts(const std::string& report) {
-    std::vector<std::string> found;
+// A test's line in the report: its number first, then what the test is and its verdict, then
+// its time and memory last.
+struct ReportRow {
+    int test = 0;
+    std::string what_and_verdict;
+    double seconds = 0;
+};
+
+// The words of a text, split at whatever of `between` separates them.
+std::vector<std::string> words_of(const std::string& text, const char* between = " ") {
+    std::vector<std::string> words;
+    for (size_t at = text.find_first_not_of(between); at != std::string::npos;) {
+        const size_t end = std::min(text.find_first_of(between, at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = text.find_first_not_of(between, end);
+    }
+    return words;
+}
+
+bool is_decimal(const std::string& word) {
+    const size_t point = word.find('.');
+    return point != std::string::npos && point > 0 && point + 1 < word.size() &&
+           word.find_first_not_of("0123456789", point + 1) == std::string::npos &&
+           word.find_first_not_of("0123456789") == point;
+}
+
+// False when the line is not a test's line: a number, two spaces, the test and its verdict,
+// then "SECONDS s MEGABYTES MB".
+bool report_row(const std::string& line, ReportRow& row) {
+    const std::vector<std::string> words = words_of(line);
+    const size_t n = words.size();
+    if (n < 6 || words[0].find_first_not_of("0123456789") != std::string::npos ||
+        !is_decimal(words[n - 4]) || words[n - 3] != "s" || !is_decimal(words[n - 2]) ||
+        words[n - 1] != "MB")
+        return false;
+    const size_t from = line.find(words[0]) + words[0].size(),
+                 to = line.rfind(words[n - 4] + " s ");
+    if (line.compare(from, 3, "   ") == 0 || line.compare(from, 2, "  ") != 0)
+        return false;
+    row.test = std::stoi(words[0]);
+    row.what_and_verdict = line.substr(from + 2, to - from - 2);
+    row.what_and_verdict.erase(row.what_and_verdict.find_last_not_of(' ') + 1);
+    row.seconds = std::stod(words[n - 4]);
+    return true;
+}
+
+std::vector<ReportRow> report_rows(const std::string& report) {
+    std::vector<ReportRow> rows;
+    ReportRow row;
     for (const std::string& line : lines_of(report))
-        for (const char* verdict :
+        if (report_row(line, row))
+            rows.push_back(row);
+    return rows;
+}
+
+// The fields of a line of CSV, its quoted fields unquoted.
+std::vector<std::string> csv_fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t k = 0; k < line.size(); k++) {
+        if (line[k] == '"' && quoted && k + 1 < line.size() && line[k + 1] == '"')
+            fields.back() += line[++k];
+        else if (line[k] == '"')
+            quoted = !quoted;
+        else if (line[k] == ',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += line[k];
+    }
+    return fields;
+}
+
+// Whether the report has its line on a compile error.
+bool compiled_with_error(const std::string& report) {
+    const std::vector<std::string> line = {"-", "compilarea", "Eroare", "de", "compilare"};
+    for (const std::string& text : lines_of(report))
+        if (words_of(text) == line)
+            return true;
+    return false;
+}
+
+// A grading of one solution, with the verdict of each test as the CSV that --csv writes holds
+// it, cut to its kind: "Eroare la executie" for "Eroare la executie (SIGSEGV)". The report's
+// line on each test must say the same verdict.
+struct Graded : Result {
+    std::vector<std::string> verdicts;
+};
+
+Graded grade(const std::vector<std::string>& args, const Files& files = {},
+             const std::vector<std::string>& env = {}) {
+    std::vector<std::string> with_csv = args;
+    with_csv.insert(with_csv.end(), {"--csv", "verdicte.csv"});
+    Graded g;
+    static_cast<Result&>(g) = evaluate(with_csv, files, env);
+    const std::vector<std::string> csv = lines_of(g.files["verdicte.csv"]);
+    g.files.erase("verdicte.csv");
+    if (csv.size() != 2) {
+        ADD_FAILURE() << "no CSV line for the solution\n" << g.out << g.err;
+        return g;
+    }
+    const std::vector<std::string> fields = csv_fields(csv[1]);
+    const std::vector<ReportRow> rows = report_rows(g.out);
+    for (size_t k = 2; k < fields.size(); k++) {
+        for (const char* kind :
              {"OK", "Raspuns gresit", "Limita de timp depasita", "Limita de memorie depasita",
               "Eroare la executie", "Eroare la pornire", "Fisier de iesire lipsa",
               "Eroare de compilare"})
-            if (line.size() > 46 && line.compare(46, std::string(verdict).size(), verdict) == 0)
-                found.push_back(verdict);
-    return found;
+            if (fields[k].rfind(kind, 0) == 0)
+                g.verdicts.push_back(kind);
+        // A compile error: one line on the compilation, and none on the tests.
+        const bool said =
+            fields[k] == "Eroare de compilare"
+                ? rows.empty() && compiled_with_error(g.out)
+                : k - 2 < rows.size() && rows[k - 2].test == static_cast<int>(k - 1) &&
+                      rows[k - 2].what_and_verdict.find(fields[k]) != std::string::npos;
+        EXPECT_TRUE(said) << "test " << k - 1 << ": " << fields[k] << "\n" << g.out;
+    }
+    return g;
 }
 
 // Each model graded against itself scores 100: every generated input is one the model accepts,
@@ -70,10 +178,10 @@ std::vector<std::string> verdicts(const std::string& report) {
 TEST(Evaluator, EveryModelScoresFullMarks) {
     for (const char* exercise : EXERCISES) {
         // A time limit far above the model's own, so that a loaded machine cannot fail it.
-        Result r = evaluate({exercise, MODELS + "/" + exercise, "--teste", "5", "--timp", "60"});
+        Graded r = grade({exercise, MODELS + "/" + exercise, "--teste", "5", "--timp", "60"});
         EXPECT_EQ(r.status, 0) << exercise << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
-        EXPECT_EQ(verdicts(r.out), std::vector<std::string>(6, "OK")) << r.out;
+        EXPECT_EQ(r.verdicts, std::vector<std::string>(6, "OK")) << r.out;
         EXPECT_TRUE(r.files.empty()) << "no test failed, so none is kept";
     }
 }
@@ -87,9 +195,9 @@ TEST(Evaluator, PartialScore) {
     const std::string wide = "__extension__ typedef __int128 suma_t;";
     ASSERT_NE(text.find(wide), std::string::npos);
     text.replace(text.find(wide), wide.size(), "typedef long long suma_t;");
-    Result r = evaluate({"piata", "piata_64.cpp", "-t", "60"}, {{"piata_64.cpp", text}});
+    Graded r = grade({"piata", "piata_64.cpp", "-t", "60"}, {{"piata_64.cpp", text}});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    const auto found = verdicts(r.out);
+    const auto& found = r.verdicts;
     ASSERT_EQ(found.size(), 21u) << r.out;
     // Wrapping sums still give the right total whenever it fits in 64 bits: only the whole
     // square of side 2^31 - 1 goes past.
@@ -123,9 +231,9 @@ TEST(Evaluator, Verdicts) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.solution);
-        Result r = evaluate({row.exercise, FIXTURES + row.solution, "-n", "2", "-t", row.seconds});
+        Graded r = grade({row.exercise, FIXTURES + row.solution, "-n", "2", "-t", row.seconds});
         EXPECT_EQ(r.status, 1) << r.out << r.err;
-        EXPECT_EQ(verdicts(r.out), std::vector<std::string>(3, row.verdict)) << r.out;
+        EXPECT_EQ(r.verdicts, std::vector<std::string>(3, row.verdict)) << r.out;
         EXPECT_NE(r.out.find("Punctaj: 0 din 100\n"), std::string::npos) << r.out;
         const std::string kept =
             "evaluare/" + row.exercise + "/" + fs::path(row.solution).stem().string() + "/test1/";
@@ -137,19 +245,19 @@ TEST(Evaluator, Verdicts) {
     EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/test1/tastatura.txt"], "1 2 3 0\n");
     EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/test1/asteptat/consola.txt"], "3 2 1 \n");
 
-    Result broken = evaluate({"piata", FIXTURES + "nu_compileaza.cpp"});
+    Graded broken = grade({"piata", FIXTURES + "nu_compileaza.cpp"});
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.out.find("nedeclarat"), std::string::npos) << broken.out;
-    EXPECT_EQ(verdicts(broken.out), std::vector<std::string>{"Eroare de compilare"}) << broken.out;
+    EXPECT_EQ(broken.verdicts, std::vector<std::string>(21, "Eroare de compilare")) << broken.out;
     EXPECT_NE(broken.out.find("Punctaj: 0 din 100\n"), std::string::npos);
 }
 
 // A runaway writer on every test: stopped at the cap, and what it wrote kept up to 1 MB a file,
 // so that evaluare/ stays small.
 TEST(Evaluator, KeptFilesAreCapped) {
-    Result r = evaluate({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-t", "60"});
+    Graded r = grade({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-t", "60"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(verdicts(r.out), std::vector<std::string>(21, "Eroare la executie")) << r.out;
+    EXPECT_EQ(r.verdicts, std::vector<std::string>(21, "Eroare la executie")) << r.out;
     EXPECT_NE(r.out.find("Eroare la executie (iesire peste 64 MB)"), std::string::npos) << r.out;
     size_t total = 0;
     for (const auto& [name, text] : r.files)
@@ -172,9 +280,9 @@ TEST(Evaluator, KeptFilesAreCapped) {
 
 // What else it can grade, and what it refuses before any test runs.
 TEST(Evaluator, WhatItCanRun) {
-    Result c = evaluate({"lista_inversa", FIXTURES + "inversa.c", "-n", "3", "-t", "60"});
+    Graded c = grade({"lista_inversa", FIXTURES + "inversa.c", "-n", "3", "-t", "60"});
     EXPECT_EQ(c.status, 0) << c.out << c.err;
-    EXPECT_EQ(verdicts(c.out), std::vector<std::string>(4, "OK")) << c.out;
+    EXPECT_EQ(c.verdicts, std::vector<std::string>(4, "OK")) << c.out;
 
     struct Row {
         std::string solution, message;
@@ -193,10 +301,9 @@ TEST(Evaluator, WhatItCanRun) {
     }
 
     // A script whose interpreter is missing: it cannot start, and says why, on every test.
-    Result missing = evaluate({"lista_inversa", FIXTURES + "interpretor_lipsa.sh", "-n", "1"});
+    Graded missing = grade({"lista_inversa", FIXTURES + "interpretor_lipsa.sh", "-n", "1"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(verdicts(missing.out), std::vector<std::string>(2, "Eroare la pornire"))
-        << missing.out;
+    EXPECT_EQ(missing.verdicts, std::vector<std::string>(2, "Eroare la pornire")) << missing.out;
     EXPECT_NE(missing.out.find("Eroare la pornire (interpretor lipsa)"), std::string::npos);
     EXPECT_EQ(missing.out.find("cod 127"), std::string::npos);
 
@@ -270,13 +377,13 @@ TEST(Evaluator, SolutionsKeyedByPath) {
 
 // Whitespace at the end of lines and blank lines at the end are forgiven, unless --exact.
 TEST(Evaluator, WhiteDiff) {
-    Result r = evaluate({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60"});
+    Graded r = grade({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60"});
     EXPECT_EQ(r.status, 0) << r.out;
     // Test 2 has no values: "\n" expected, " \t\r\n \n\n\t\n" received.
-    EXPECT_EQ(verdicts(r.out), std::vector<std::string>(3, "OK")) << r.out;
-    Result exact =
-        evaluate({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60", "--exact"});
-    EXPECT_EQ(verdicts(exact.out), std::vector<std::string>(3, "Raspuns gresit")) << exact.out;
+    EXPECT_EQ(r.verdicts, std::vector<std::string>(3, "OK")) << r.out;
+    Graded exact =
+        grade({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60", "--exact"});
+    EXPECT_EQ(exact.verdicts, std::vector<std::string>(3, "Raspuns gresit")) << exact.out;
 }
 
 // The stack limit is the memory limit, whatever the grader's shell sets.
@@ -285,22 +392,22 @@ TEST(Evaluator, DeepRecursion) {
     ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
     stack.rlim_cur = 8 << 20;
     ASSERT_EQ(setrlimit(RLIMIT_STACK, &stack), 0);
-    Result r = evaluate({"lista_inversa", FIXTURES + "recursiv.cpp", "-n", "3", "-t", "60"});
+    Graded r = grade({"lista_inversa", FIXTURES + "recursiv.cpp", "-n", "3", "-t", "60"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("100000 valori tastate"), std::string::npos);
-    EXPECT_EQ(verdicts(r.out), std::vector<std::string>(4, "OK")) << r.out;
+    EXPECT_EQ(r.verdicts, std::vector<std::string>(4, "OK")) << r.out;
 }
 
 // The time limit counts CPU time: a solution that sleeps 2 s under a limit of 1 s passes, and
 // one that sleeps a minute still ends at the wall-clock guard (3 s).
 TEST(Evaluator, TimeIsCpuTime) {
-    Result slow = evaluate({"lista_inversa", FIXTURES + "asteapta.cpp", "-n", "0", "-t", "1"});
-    EXPECT_EQ(verdicts(slow.out), std::vector<std::string>{"OK"}) << slow.out;
-    Result r = evaluate({"lista_inversa", FIXTURES + "doarme.cpp", "-n", "0", "-t", "1"});
-    EXPECT_EQ(verdicts(r.out), std::vector<std::string>{"Limita de timp depasita"}) << r.out;
-    for (const std::string& line : lines_of(r.out))
-        if (line.find("Limita de timp depasita") != std::string::npos) {
-            EXPECT_LT(std::stod(line.substr(81, 7)), 0.5) << line; // of its 3 s of wall time
+    Graded slow = grade({"lista_inversa", FIXTURES + "asteapta.cpp", "-n", "0", "-t", "1"});
+    EXPECT_EQ(slow.verdicts, std::vector<std::string>{"OK"}) << slow.out;
+    Graded r = grade({"lista_inversa", FIXTURES + "doarme.cpp", "-n", "0", "-t", "1"});
+    EXPECT_EQ(r.verdicts, std::vector<std::string>{"Limita de timp depasita"}) << r.out;
+    for (const ReportRow& row : report_rows(r.out))
+        if (row.what_and_verdict.find("Limita de timp depasita") != std::string::npos) {
+            EXPECT_LT(row.seconds, 0.5) << r.out; // of its 3 s of wall time
         }
 }
 
@@ -347,8 +454,8 @@ TEST(Evaluator, LeavesNothingRunning) {
             "lista_inversa", FIXTURES + "lasa_copil.cpp", "-n", "1", "-t", "60"};
         if (!isolated)
             args.push_back("--fara-izolare");
-        Result r = evaluate(args);
-        EXPECT_EQ(verdicts(r.out), std::vector<std::string>(2, "OK")) << r.out;
+        Graded r = grade(args);
+        EXPECT_EQ(r.verdicts, std::vector<std::string>(2, "OK")) << r.out;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         for (const auto& entry : fs::directory_iterator("/proc")) {
             std::ifstream comm(entry.path() / "comm");
@@ -383,8 +490,8 @@ TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
     fs::remove("/tmp/urma_intruziuni", ignored);
 
     // Nor can its compilation read what the system holds outside the sandbox.
-    Result leak = evaluate({"lista_inversa", FIXTURES + "citeste_etc.cpp", "-n", "0"});
-    EXPECT_EQ(verdicts(leak.out), std::vector<std::string>{"Eroare de compilare"}) << leak.out;
+    Graded leak = grade({"lista_inversa", FIXTURES + "citeste_etc.cpp", "-n", "0"});
+    EXPECT_EQ(leak.verdicts, std::vector<std::string>{"Eroare de compilare"}) << leak.out;
     EXPECT_EQ(leak.out.find("root:"), std::string::npos) << leak.out;
 }
 
@@ -507,13 +614,148 @@ TEST(Evaluator, SeedGivesTheTests) {
     EXPECT_NE(kept("8"), first);
 }
 
+// The numbers of a text, in their order.
+std::vector<long long> numbers_in(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<long long> found;
+    for (long long x; in >> x;)
+        found.push_back(x);
+    return found;
+}
+
+// Whether a grid input (rows, columns, then the cells) holds `on` exactly where `cell` says.
+bool grid_is(const std::string& input, long long on,
+             const std::function<bool(int, int, int)>& cell) {
+    const std::vector<long long> v = numbers_in(input);
+    if (v.size() < 2 || v.size() != static_cast<size_t>(2 + v[0] * v[1]))
+        return false;
+    const int rows = static_cast<int>(v[0]), columns = static_cast<int>(v[1]);
+    for (int i = 0; i < rows; i++)
+        for (int j = 0; j < columns; j++)
+            if ((v[2 + i * columns + j] == on) != cell(i, j, columns))
+                return false;
+    return true;
+}
+
+// Whether the input of a generated test has the shape that its description names.
+bool has_its_shape(const std::string& exercise, const std::string& what, const std::string& in) {
+    const auto named = [&](const std::string& shape) {
+        return what.size() >= shape.size() &&
+               what.compare(what.size() - shape.size(), shape.size(), shape) == 0;
+    };
+    const std::vector<long long> v = numbers_in(in);
+    if (exercise == "piata" && v.size() == 5) {
+        const bool row = v[1] == v[3], column = v[2] == v[4];
+        return named("o celula")       ? row && column
+               : named("un rand")      ? row
+               : named("o coloana")    ? column
+               : named("tot patratul") ? v[1] == 1 && v[2] == 1 && v[3] == v[0] && v[4] == v[0]
+                                       : named("dreptunghi") && v[1] <= v[3] && v[2] <= v[4];
+    }
+    if (exercise == "imagine_zone")
+        return named("plina")   ? grid_is(in, 1, [](int, int, int) { return true; })
+               : named("goala") ? grid_is(in, 0, [](int, int, int) { return true; })
+               : named("celule izolate")
+                   ? grid_is(in, 1, [](int i, int j, int) { return i % 2 == 0 && j % 2 == 0; })
+               : named("serpi")
+                   ? grid_is(in, 1,
+                             [](int i, int j, int columns) {
+                                 return i % 2 == 0 || (i % 4 == 1 ? j == columns - 1 : j == 0);
+                             })
+                   : named("aleatoare");
+    if (exercise == "lemmings_table") {
+        const std::string moves = in.substr(in.find('\n') + 1);
+        const size_t n = static_cast<size_t>(v.size() > 3 ? v[3] : 0);
+        const auto walk = [n](const std::function<char(size_t)>& step) {
+            std::string text;
+            for (size_t i = 0; i < n; i++)
+                text += step(i);
+            return text + "\n";
+        };
+        return named("urcus")    ? moves == walk([](size_t) { return 'S'; })
+               : named("zigzag") ? moves == walk([](size_t i) { return i % 2 ? 'J' : 'S'; })
+                                 : (named("vai") || named("aleator")) && moves.size() == n + 1 &&
+                                       moves.find_first_not_of("JOS") == n;
+    }
+    if (exercise == "zile") {
+        const size_t breaks = static_cast<size_t>(std::count(in.begin(), in.end(), '\n'));
+        return named("un rand")             ? breaks == 1 && in.find(' ') == std::string::npos
+               : named("cate unul pe rand") ? breaks == 6 && in.find(' ') == std::string::npos
+                                            : named("cu spatii") && breaks == 1 &&
+                                                  std::count(in.begin(), in.end(), ' ') == 10;
+    }
+    if (exercise == "fraza_cuvinte" && named("fara repetitii")) {
+        // Word k starts with "w" and k, a letter that no other word holds.
+        const std::vector<std::string> words = words_of(in.substr(0, in.find('\n')), " ,/");
+        for (size_t k = 0; k < words.size(); k++)
+            if (words[k].rfind("w" + std::to_string(k), 0) != 0)
+                return false;
+        return !words.empty();
+    }
+    return exercise == "fraza_cuvinte" && (named("repetitii") || named("repetitii alaturate"));
+}
+
+// Each generated test is in the shape that its line in the report names, and the tests take the
+// shapes in turn: the descriptions of a seed's tests, then each kept input checked against its.
+TEST(Evaluator, GeneratedTestsHaveTheirShapes) {
+    struct Row {
+        std::string exercise, input; // the task file, or "" for typed input
+        std::vector<std::string> what;
+    };
+    const std::vector<Row> rows = {
+        {"piata",
+         "piata.in",
+         {"n=1, o celula", "n=361, un rand", "n=65534, o coloana", "n=11863282, dreptunghi",
+          "n=2147483647, tot patratul"}},
+        {"imagine_zone",
+         "imagine.in",
+         {"1 x 1, plina", "3 x 3, goala", "8 x 6, serpi", "21 x 19, celule izolate",
+          "49 x 49, aleatoare"}},
+        {"lemmings_table",
+         "lemmings.in",
+         {"n=1 m=0, urcus", "n=28 m=6, zigzag", "n=446 m=53, vai", "n=6686 m=404, aleator",
+          "n=100000 m=3000, urcus"}},
+        {"zile",
+         "",
+         {"cinci caractere, un rand", "cinci caractere, cate unul pe rand",
+          "cinci caractere, cu spatii", "cinci caractere, un rand",
+          "cinci caractere, cate unul pe rand"}},
+        {"fraza_cuvinte",
+         "fraza.in",
+         {"1 cuvinte, fara repetitii", "19 cuvinte, repetitii", "199 cuvinte, repetitii alaturate",
+          "1999 cuvinte, fara repetitii", "20000 cuvinte, repetitii"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.exercise);
+        Result r = evaluate(
+            {row.exercise, MODELS + "/" + row.exercise, "-p", "-n", "5", "-s", "1", "-t", "60"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        std::vector<std::string> what;
+        for (const ReportRow& line : report_rows(r.out))
+            if (line.test > 1)
+                what.push_back(
+                    line.what_and_verdict.substr(0, line.what_and_verdict.find_last_not_of(
+                                                        ' ', line.what_and_verdict.rfind(" OK")) +
+                                                        1));
+        EXPECT_EQ(what, row.what) << r.out;
+        for (size_t k = 0; k < what.size(); k++) {
+            const std::string kept = "evaluare/" + row.exercise + "/" + row.exercise + "/test" +
+                                     std::to_string(k + 2) + "/" +
+                                     (row.input.empty() ? "tastatura.txt" : row.input);
+            EXPECT_TRUE(has_its_shape(row.exercise, what[k], r.files[kept])) << kept << "\n"
+                                                                             << r.files[kept];
+        }
+    }
+}
+
 // The lines under test K's verdict in a report of one solution, up to the next test's line.
 std::string notes(const std::string& report, int test) {
     std::string found;
     bool under = false;
+    ReportRow row;
     for (const std::string& line : lines_of(report)) {
-        if (line.size() > 46 && std::isdigit(static_cast<unsigned char>(line[4])))
-            under = std::stoi(line.substr(0, 5)) == test;
+        if (report_row(line, row))
+            under = row.test == test;
         else if (under && line.rfind("       ", 0) == 0)
             found += line + "\n";
         else
