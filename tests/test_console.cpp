@@ -1,10 +1,12 @@
-// What every program shares: prompts on a terminal, task and output files that cannot be read or
-// written, a console that cannot be written, arguments, a byte order mark, memory that cannot be
-// had.
+// What every program shares: prompts on a terminal, a keyboard or task and output files that
+// cannot be read or written, a console that cannot be written, arguments, a byte order mark,
+// memory that cannot be had.
 #include "harness.h"
 #include "rulare.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -31,16 +33,48 @@ std::vector<Valid> valid_runs() {
 
 const std::vector<Valid> VALID_RUNS = valid_runs();
 
+// What each program that reads the keyboard writes before it reads its first value. Every such
+// program of the list has its line here (KeyboardReadErrors fails naming one that has none).
+const std::map<std::string, std::string> FIRST_PROMPTS = {
+    {"zile", "luni"},
+    {"stiva_resturi", "iata primul element "},
+    {"stiva_simpla", "iata primul element"},
+    {"lista_stergeri", "Introdu prima valoare "},
+    {"lista_inversa", ""},
+    {"majuscule", ""},
+};
+
 // Each prompt must reach a terminal before the program waits for the answer.
 TEST(Console, PromptShownBeforeInput) {
-    const std::vector<std::pair<std::string, std::string>> first_prompts = {
-        {"stiva_resturi", "iata primul element "},
-        {"stiva_simpla", "iata primul element"},
-        {"lista_stergeri", "Introdu prima valoare "},
-        {"zile", "luni"},
-    };
-    for (const auto& [program, prompt] : first_prompts)
+    for (const auto& [program, prompt] : FIRST_PROMPTS) {
+        if (prompt.empty())
+            continue;
         EXPECT_EQ(terminal(program, "", "", prompt), prompt) << program;
+    }
+}
+
+// A read error is not the end of the input: standard input on a directory, or closed.
+TEST(Console, KeyboardReadErrors) {
+    for (const Program& p : programs()) {
+        if (!p.input.empty())
+            continue;
+        const auto prompt = FIRST_PROMPTS.find(p.name);
+        if (prompt == FIRST_PROMPTS.end()) {
+            ADD_FAILURE() << p.name << " reads the keyboard: its first prompt belongs in "
+                          << "FIRST_PROMPTS";
+            continue;
+        }
+        check(p.name, {
+                          Case("input is a directory")
+                              .stdin_is(Stdin::directory)
+                              .prints(prompt->second)
+                              .fails("nu se poate citi intrarea"),
+                          Case("input is closed")
+                              .stdin_is(Stdin::closed)
+                              .prints(prompt->second)
+                              .fails("nu se poate citi intrarea"),
+                      });
+    }
 }
 
 // Every later prompt too reaches the terminal before the program waits: each value is typed

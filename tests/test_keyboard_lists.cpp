@@ -130,27 +130,4 @@ TEST(ListaInversa, Lists) {
           });
 }
 
-// A read error is not the end of the input: standard input on a directory, or closed.
-TEST(Keyboard, ReadErrors) {
-    const std::vector<std::pair<std::string, std::string>> programs = {
-        {"stiva_resturi", "iata primul element "},
-        {"stiva_simpla", "iata primul element"},
-        {"lista_stergeri", "Introdu prima valoare "},
-        {"lista_inversa", ""},
-        {"majuscule", ""},
-        {"zile", "luni"},
-    };
-    for (const auto& [program, prompt] : programs)
-        check(program, {
-                           Case("input is a directory")
-                               .stdin_is(Stdin::directory)
-                               .prints(prompt)
-                               .fails("nu se poate citi intrarea"),
-                           Case("input is closed")
-                               .stdin_is(Stdin::closed)
-                               .prints(prompt)
-                               .fails("nu se poate citi intrarea"),
-                       });
-}
-
 } // namespace
