@@ -39,7 +39,7 @@ test:
 bench: build
 	build/bench/bench
 
-# The fifteen programs and the evaluator into $(DESTDIR)$(PREFIX)/bin, the examples that the
+# The programs and the evaluator into $(DESTDIR)$(PREFIX)/bin, the examples that the
 # evaluator grades with and the statements into $(DESTDIR)$(PREFIX)/share/cerc_informatica/examples.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
