@@ -1,5 +1,5 @@
-// evaluator: grades a solution of one of the fifteen exercises against the model program. Each
-// test runs the model and the solution in scratch directories of their own, under limits of
+// evaluator: grades a solution of an exercise listed in exercitii.txt against the model program.
+// Each test runs the model and the solution in scratch directories of their own, under limits of
 // time, memory and output, and compares what they wrote.
 //
 //     evaluator piata solutia_mea.cpp        compiles it, then grades it
