@@ -14,6 +14,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// ---- compiling ----
+
+// The most memory a compilation may take, as the memory budget of parallel runs counts it.
+const long long COMPILE_BYTES = 1ll << 30;
+
+// Finds a command on the PATH, as a shell would.
+std::string on_path(const std::string& command) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((fs::path(dir) / command).c_str(), X_OK) == 0)
+            return (fs::path(dir) / command).string();
+    return command;
+}
+
+// A solution ready to run: its program, or what the compiler said.
+struct Compiled {
+    std::string program;
+    bool ok = true;
+    std::string errors;
+};
+
+// Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
+Compiled compile(const std::string& source, const fs::path& scratch) {
+    Compiled c;
+    const Kind kind = kind_of(source);
+    if (kind == Kind::program) {
+        c.program = fs::absolute(source).string();
+        return c;
+    }
+    const fs::path dir = scratch / "compilare";
+    fs::remove_all(scratch);
+    fs::create_directories(dir);
+    const std::string path = fs::absolute(source).lexically_normal().string();
+    std::vector<std::string> command =
+        kind == Kind::c
+            ? std::vector<std::string>{on_path("gcc"), "-std=c11", "-O2", "-o",
+                                       "solutie",      path,       "-lm"}
+            : std::vector<std::string>{on_path("g++"), "-std=c++17", "-O2", "-o", "solutie", path};
+    Limits limits;
+    limits.seconds = 120;
+    limits.resident_bytes = COMPILE_BYTES;
+    const Outcome o = run_checked(command, dir.string(), "", "",
+                                  (scratch / "compilare.txt").string(), limits, {path});
+    c.errors = read_file(scratch / "compilare.txt");
+    if (o.exit_code != 0 && c.errors.empty())
+        c.errors = o.start_error ? "compilatorul nu porneste: " + start_failure(o) + "\n"
+                                 : "compilatorul s-a oprit fara mesaj\n";
+    c.ok = o.exit_code == 0;
+    c.program = (dir / "solutie").string();
+    return c;
+}
+
 // ---- comparing ----
 
 // The lines of a text. Exact, every byte counts, the final line break too (as a last empty
@@ -52,18 +105,7 @@ std::string difference(const std::string& expected, const std::string& received,
     return line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr);
 }
 
-// The most memory a compilation may take, as the memory budget of parallel runs counts it.
-const long long COMPILE_BYTES = 1ll << 30;
-
-// Finds a command on the PATH, as a shell would.
-std::string on_path(const std::string& command) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && access((fs::path(dir) / command).c_str(), X_OK) == 0)
-            return (fs::path(dir) / command).string();
-    return command;
-}
+// ---- keeping failing tests ----
 
 // Removes a solution's kept tests of an earlier grading, and only those: the testK folders in
 // its own folder, then the folders left empty on the way up to evaluare/.
@@ -119,45 +161,7 @@ std::vector<std::string> keep(const fs::path& where, const Expected& e, const Ex
     return notes;
 }
 
-// ---- grading, in jobs that may run at once ----
-
-// A solution ready to run: its program, or what the compiler said.
-struct Compiled {
-    std::string program;
-    bool ok = true;
-    std::string errors;
-};
-
-// Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
-Compiled compile(const std::string& source, const fs::path& scratch) {
-    Compiled c;
-    const Kind kind = kind_of(source);
-    if (kind == Kind::program) {
-        c.program = fs::absolute(source).string();
-        return c;
-    }
-    const fs::path dir = scratch / "compilare";
-    fs::remove_all(scratch);
-    fs::create_directories(dir);
-    const std::string path = fs::absolute(source).lexically_normal().string();
-    std::vector<std::string> command =
-        kind == Kind::c
-            ? std::vector<std::string>{on_path("gcc"), "-std=c11", "-O2", "-o",
-                                       "solutie",      path,       "-lm"}
-            : std::vector<std::string>{on_path("g++"), "-std=c++17", "-O2", "-o", "solutie", path};
-    Limits limits;
-    limits.seconds = 120;
-    limits.resident_bytes = COMPILE_BYTES;
-    const Outcome o = run_checked(command, dir.string(), "", "",
-                                  (scratch / "compilare.txt").string(), limits, {path});
-    c.errors = read_file(scratch / "compilare.txt");
-    if (o.exit_code != 0 && c.errors.empty())
-        c.errors = o.start_error ? "compilatorul nu porneste: " + start_failure(o) + "\n"
-                                 : "compilatorul s-a oprit fara mesaj\n";
-    c.ok = o.exit_code == 0;
-    c.program = (dir / "solutie").string();
-    return c;
-}
+// ---- one test: its limits, its run, its verdict and its lines in the report ----
 
 // The limits of a test: from the options, or from the model's time and memory on it.
 Limits test_limits(const Settings& s, const Expected& e, long long& limit_kb) {
@@ -252,6 +256,8 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, 
     return t;
 }
 
+// ---- the report of a solution ----
+
 std::string report_header(const Grade& g, const Exercise& exercise, size_t tests) {
     std::string text = "\nSolutia " + shown(g.path) + ", exercitiul " + exercise.name + ", " +
                        std::to_string(tests) + " teste" +
@@ -301,6 +307,8 @@ std::string report_footer(const Settings& s, const Exercise& exercise,
     }
     return text;
 }
+
+// ---- grading, in jobs that may run at once ----
 
 // A grading in progress: each solution's compilation and tests, and how far its report got.
 struct Grading {
