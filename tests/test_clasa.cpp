@@ -207,16 +207,35 @@ TEST(Clasa, HandWrittenSet) {
     }
 }
 
+bool is_decimal(const std::string& word) {
+    const size_t point = word.find('.');
+    return point != std::string::npos && point > 0 && point + 1 < word.size() &&
+           word.find_first_not_of("0123456789", point + 1) == std::string::npos &&
+           word.find_first_not_of("0123456789") == point;
+}
+
+// A test's line without the words that end it, its time and memory ("SECONDS s MEGABYTES MB"),
+// nor the spaces before them; any other line as it is.
+std::string without_time_and_memory(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    const size_t n = words.size();
+    if (n < 4 || !is_decimal(words[n - 4]) || words[n - 3] != "s" || !is_decimal(words[n - 2]) ||
+        words[n - 1] != "MB")
+        return line;
+    std::string kept = line.substr(0, line.rfind(" " + words[n - 4] + " s "));
+    kept.erase(kept.find_last_not_of(' ') + 1);
+    return kept;
+}
+
 // The report of each solution, without its times and memory, which differ from run to run, nor
 // the working directory, in the compiler's messages; sorted, since runs at once end in any order.
 std::vector<std::string> reports(const std::string& out) {
     std::string text;
     for (std::string line : lines_of(out)) {
-        // A test's line ends in its time and memory, 21 columns: " %7.2f s %10s".
-        if (line.size() > 21 && line.compare(line.size() - 3, 3, " MB") == 0) {
-            line.erase(line.size() - 21);
-            line.erase(line.find_last_not_of(' ') + 1);
-        }
+        line = without_time_and_memory(line);
         const size_t work = line.find("/work/");
         if (work != std::string::npos) {
             const size_t start = line.rfind(' ', work);

@@ -1,0 +1,48 @@
+// Running a program on a test for a grading: each run in a scratch directory of its own under
+// the grading's scratch root, in a sandbox when the grading has one; and the internal error,
+// which stops a grading when the evaluator or its system fails, not the solution.
+#pragma once
+
+#include "generatoare.h"
+#include "rulare.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A failure of the evaluator itself or of its system, not of the solution: the grading stops.
+struct InternalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The reason of a failed file operation, in words.
+std::string reason(int error);
+
+// Writes a file whole; an InternalError, with the reason, when it cannot.
+void write_or_fail(const std::filesystem::path& path, const std::string& text);
+
+// The directory that holds the scratch directory of each run, made when the grading starts.
+extern std::filesystem::path scratch_root;
+extern bool isolated; // every run in a sandbox of its own
+
+// What a run did and left: its outcome, its console and errors, its output file, other names.
+struct Ran {
+    Outcome outcome;
+    std::string out, err;
+    bool has_output_file = false;
+    std::string output_file;
+    std::vector<std::string> left; // the names it left there besides the task files, sorted
+};
+
+// Runs argv in `dir` as run_program does, in a sandbox when the grading has one and with the
+// caller's sanitizer settings; an InternalError when the runner itself failed, whose outcome
+// could not be trusted.
+Outcome run_checked(const std::vector<std::string>& argv, const std::string& dir,
+                    const std::string& in, const std::string& out, const std::string& err,
+                    Limits limits, const std::vector<std::string>& readable = {});
+
+// Runs the program on a test in `scratch`, a directory of this run alone, and removes it after;
+// an InternalError when the runner failed or the test's files could not be written.
+Ran run_in_scratch(const std::string& program, const Test& test, const std::string& output,
+                   const Limits& limits, const std::filesystem::path& scratch);

@@ -1,0 +1,530 @@
+#include "notare.h"
+
+#include "executie.h"
+#include "paralel.h"
+#include "raport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- compiling ----
+
+// The most memory a compilation may take, as the memory budget of parallel runs counts it.
+const long long COMPILE_BYTES = 1ll << 30;
+
+// Finds a command on the PATH, as a shell would.
+std::string on_path(const std::string& command) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((fs::path(dir) / command).c_str(), X_OK) == 0)
+            return (fs::path(dir) / command).string();
+    return command;
+}
+
+// A solution ready to run: its program, or what the compiler said.
+struct Compiled {
+    std::string program;
+    bool ok = true;
+    std::string errors;
+};
+
+// Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
+Compiled compile(const std::string& source, const fs::path& scratch) {
+    Compiled c;
+    const Kind kind = kind_of(source);
+    if (kind == Kind::program) {
+        c.program = fs::absolute(source).string();
+        return c;
+    }
+    const fs::path dir = scratch / "compilare";
+    fs::remove_all(scratch);
+    fs::create_directories(dir);
+    const std::string path = fs::absolute(source).lexically_normal().string();
+    std::vector<std::string> command =
+        kind == Kind::c
+            ? std::vector<std::string>{on_path("gcc"), "-std=c11", "-O2", "-o",
+                                       "solutie",      path,       "-lm"}
+            : std::vector<std::string>{on_path("g++"), "-std=c++17", "-O2", "-o", "solutie", path};
+    Limits limits;
+    limits.seconds = 120;
+    limits.resident_bytes = COMPILE_BYTES;
+    const Outcome o = run_checked(command, dir.string(), "", "",
+                                  (scratch / "compilare.txt").string(), limits, {path});
+    c.errors = read_file(scratch / "compilare.txt");
+    if (o.exit_code != 0 && c.errors.empty())
+        c.errors = o.start_error ? "compilatorul nu porneste: " + start_failure(o) + "\n"
+                                 : "compilatorul s-a oprit fara mesaj\n";
+    c.ok = o.exit_code == 0;
+    c.program = (dir / "solutie").string();
+    return c;
+}
+
+// ---- comparing ----
+
+// The lines of a text. Exact, every byte counts, the final line break too (as a last empty
+// line). Otherwise as white-diff does: the whitespace at the end of each line is forgiven, and
+// so are the lines left empty at the end, whatever side they are on.
+std::vector<std::string> lines(const std::string& text, bool exact) {
+    std::vector<std::string> result;
+    if (text.empty())
+        return result;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        result.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    if (exact)
+        return result;
+    for (std::string& line : result)
+        line.erase(line.find_last_not_of(" \t\r\f\v") + 1);
+    while (!result.empty() && result.back().empty())
+        result.pop_back();
+    return result;
+}
+
+// "" when they match, else the report's line on the first line that differs, expected against
+// received.
+std::string difference(const std::string& expected, const std::string& received, bool exact) {
+    if (exact ? expected == received : lines(expected, false) == lines(received, false))
+        return "";
+    const auto a = lines(expected, exact), b = lines(received, exact);
+    size_t k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k])
+        k++;
+    return line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr);
+}
+
+// ---- keeping failing tests ----
+
+// Removes a solution's kept tests of an earlier grading, and only those: the testK folders in
+// its own folder, then the folders left empty on the way up to evaluare/.
+void forget_kept(const fs::path& kept) {
+    if (!fs::is_directory(kept))
+        return;
+    for (const auto& entry : fs::directory_iterator(kept)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(0, 4, "test") == 0 &&
+            name.find_first_not_of("0123456789", 4) == std::string::npos)
+            fs::remove_all(entry.path());
+    }
+    for (fs::path dir = kept; dir.has_parent_path() && fs::is_empty(dir); dir = dir.parent_path())
+        fs::remove(dir);
+}
+
+// What a solution wrote is kept up to this size, so that a runaway writer cannot fill the disk;
+// the test's own files are kept whole, as rerunning it needs them.
+const size_t KEPT_CAP = 1 << 20;
+
+// Keeps a failing test; returns a note for each file of the solution that was cut.
+std::vector<std::string> keep(const fs::path& where, const Expected& e, const Exercise& exercise,
+                              const Ran& ran) {
+    fs::remove_all(where);
+    fs::create_directories(where / "asteptat");
+    fs::create_directories(where / "primit");
+    for (const auto& [name, text] : e.test.files)
+        write_or_fail(where / name, text);
+    if (!e.test.typed.empty())
+        write_or_fail(where / "tastatura.txt", e.test.typed);
+    const std::string answer_name = exercise.output.empty() ? "consola.txt" : exercise.output;
+    write_or_fail(where / "asteptat" / answer_name, e.answer);
+    std::vector<std::string> notes;
+    const auto received = [&](const std::string& name, const std::string& text) {
+        write_or_fail(where / "primit" / name, text.substr(0, KEPT_CAP));
+        if (text.size() > KEPT_CAP)
+            notes.push_back("primit/" + name + " pastreaza doar primii " +
+                            std::to_string(KEPT_CAP) + " octeti din " +
+                            std::to_string(text.size()));
+    };
+    if (exercise.output.empty() || ran.has_output_file)
+        received(answer_name, exercise.output.empty() ? ran.out : ran.output_file);
+    if (!exercise.output.empty() && !ran.out.empty())
+        received("consola.txt", ran.out);
+    if (!ran.err.empty())
+        received("erori.txt", ran.err);
+    if (!notes.empty()) {
+        std::string text;
+        for (const std::string& note : notes)
+            text += note + "\n";
+        write_or_fail(where / "primit" / "taiate.txt", text);
+    }
+    return notes;
+}
+
+// ---- one test: its limits, its run, its verdict and its lines in the report ----
+
+// The limits of a test: from the options, or from the model's time and memory on it.
+Limits test_limits(const Settings& s, const Expected& e, long long& limit_kb) {
+    Limits limits;
+    limits.seconds = s.seconds > 0 ? s.seconds : std::max(1.0, 3 * e.seconds);
+    limit_kb = s.memory_mb > 0 ? s.memory_mb * 1024 : std::max(256ll * 1024, 2 * e.peak_kb);
+    // The hard cap stops a runaway; above the limit, so that a solution that grows step by
+    // step shows how far it went.
+    limits.resident_bytes = limit_kb * 1024 * 3 / 2 + (64ll << 20);
+    limits.stack_bytes = limit_kb * 1024; // as contest graders set it
+    limits.write_bytes = std::max<long long>(64ll << 20, 4 * e.answer.size());
+    return limits;
+}
+
+// One test of one solution: its result and the report's lines on it.
+struct Tested {
+    TestResult result;
+    std::string lines;
+};
+
+// The verdict of a run; for a wrong answer, `detail` gets the first difference.
+Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, const Ran& ran,
+              const Limits& limits, long long limit_kb, std::string& detail) {
+    const Outcome& o = ran.outcome;
+    Verdict v;
+    if (o.start_error != 0) {
+        v.kind = VerdictKind::runtime;
+        v.end = RunEnd::not_started;
+        v.start_error = start_failure(o);
+    } else if (o.timed_out) {
+        v.kind = VerdictKind::time;
+    } else if (o.memory_cap || o.peak_kb > limit_kb) {
+        v.kind = VerdictKind::memory;
+    } else if (o.wrote_too_much) {
+        v.kind = VerdictKind::runtime;
+        v.end = RunEnd::output_cap;
+        v.cap_mb = limits.write_bytes >> 20;
+    } else if (o.signal != 0) {
+        v.kind = VerdictKind::runtime;
+        v.end = RunEnd::signal;
+        v.signal = o.signal;
+    } else if (o.exit_code != 0) {
+        v.kind = VerdictKind::runtime;
+        v.end = RunEnd::exit_code;
+        v.exit_code = o.exit_code;
+    } else if (!exercise.output.empty() && !ran.has_output_file) {
+        v.kind = VerdictKind::missing;
+    } else {
+        detail = difference(e.answer, exercise.output.empty() ? ran.out : ran.output_file, s.exact);
+        v.kind = detail.empty() ? VerdictKind::ok : VerdictKind::wrong;
+    }
+    return v;
+}
+
+// The report's line on a test, then under a failing verdict what shows the case.
+std::string test_lines(const Exercise& exercise, const Expected& e, size_t k, const Ran& ran,
+                       const TestResult& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
+                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(),
+                  ran.outcome.cpu_seconds, megabytes(ran.outcome.peak_kb).c_str());
+    std::string text = line + r.detail;
+    const Verdict& v = r.verdict;
+    if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
+        text += first_error_line(ran.err);
+    if (v.kind == VerdictKind::missing)
+        text += missing_output(exercise.output, ran.left, ran.out.size());
+    if (v.kind != VerdictKind::ok)
+        text += small_input(e.test);
+    return text;
+}
+
+// One test of one solution: run, verdict, the report's lines, and the test kept when it failed
+// (or every test, with --pastreaza).
+Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, size_t k,
+                const std::string& program, const fs::path& scratch, const fs::path& kept) {
+    long long limit_kb = 0;
+    const Limits limits = test_limits(s, e, limit_kb);
+    const Ran ran = run_in_scratch(program, e.test, exercise.output, limits, scratch);
+    Tested t;
+    TestResult& r = t.result;
+    r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
+    r.seconds = ran.outcome.cpu_seconds;
+    r.peak_kb = ran.outcome.peak_kb;
+    r.limit_seconds = limits.seconds;
+    r.limit_kb = limit_kb;
+    t.lines = test_lines(exercise, e, k, ran, r);
+    if (r.verdict.kind != VerdictKind::ok || s.keep_all)
+        for (const std::string& note :
+             keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran))
+            t.lines += "       " + note + "\n";
+    return t;
+}
+
+// ---- the report of a solution ----
+
+std::string report_header(const Grade& g, const Exercise& exercise, size_t tests) {
+    std::string text = "\nSolutia " + shown(g.path) + ", exercitiul " + exercise.name + ", " +
+                       std::to_string(tests) + " teste" +
+                       (isolated ? "" : " (fara izolare: ruleaza cu drepturile utilizatorului)") +
+                       "\n";
+    const fs::path statement = statement_file(exercise.name);
+    if (fs::is_regular_file(statement))
+        text += "Enuntul: " + statement.string() + " (il afiseaza: evaluator " + exercise.name +
+                " --enunt)\n";
+    else
+        text += "Enuntul lipseste: " + statement.string() + "\n";
+    char columns[160];
+    std::snprintf(columns, sizeof columns, "%5s  %-38s %-34s %9s %10s\n", "test", "ce este",
+                  "verdict", "timp", "memorie");
+    return text + columns;
+}
+
+std::string compile_error_report(const Compiled& c) {
+    Verdict failed;
+    failed.kind = VerdictKind::compile;
+    char text[256];
+    std::snprintf(text, sizeof text, "%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
+                  verdict_text(failed).c_str());
+    return shown(c.errors.substr(0, 4000), true) + text;
+}
+
+// The score, then where the failing tests are kept and how to run one again.
+std::string report_footer(const Settings& s, const Exercise& exercise,
+                          const std::vector<Expected>& expected, const Grade& g) {
+    std::vector<int> failed;
+    for (size_t k = 0; k < g.results.size(); k++)
+        if (g.results[k].verdict.kind != VerdictKind::ok)
+            failed.push_back(static_cast<int>(k + 1));
+    std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
+    if (!failed.empty()) {
+        text += "Testele gresite sunt pastrate in " + shown(g.kept) + "/:";
+        for (int k : failed)
+            text += " test" + std::to_string(k);
+        text += "\n(intrarea, iesirea asteptata in asteptat/ si a solutiei in primit/; pentru a "
+                "relua un test: cd " +
+                shown(g.kept) + "/test" + std::to_string(failed[0]) + " si rulati solutia acolo";
+        text += exercise.output.empty() && !expected[failed[0] - 1].test.typed.empty()
+                    ? " cu < tastatura.txt)\n"
+                    : ")\n";
+    } else if (s.keep_all) {
+        text += "Testele sunt pastrate in " + shown(g.kept) + "/\n";
+    }
+    return text;
+}
+
+// ---- grading, in jobs that may run at once ----
+
+// A grading in progress: each solution's compilation and tests, and how far its report got.
+struct Grading {
+    const Settings& s;
+    const Exercise& exercise;
+    const std::vector<Expected>& expected;
+    std::vector<Grade> grades;
+    std::vector<Compiled> compiled;
+    std::vector<std::vector<Tested>> tested;
+    std::vector<std::vector<bool>> finished;
+    std::vector<size_t> done, printed; // per solution: tests ended, and tests in the report
+    std::vector<bool> headed;
+    std::vector<std::pair<size_t, size_t>> which; // job -> (solution, test)
+    // Followed, the report goes test by test; else each solution whole as its last test ends.
+    bool follow = false;
+    size_t current = 0; // followed: the solution whose report is being written
+
+    Grading(const Settings& settings, const Exercise& e, const std::vector<Expected>& tests,
+            size_t count)
+        : s(settings), exercise(e), expected(tests), grades(count), compiled(count),
+          tested(count, std::vector<Tested>(tests.size())),
+          finished(count, std::vector<bool>(tests.size(), false)), done(count, 0),
+          printed(count, 0), headed(count, false), follow(count == 1 || settings.threads <= 1) {}
+};
+
+// Compiles every solution, `s.threads` at once, after removing its tests kept from before.
+void compile_all(Grading& g, const std::vector<Solution>& solutions, long long budget) {
+    std::vector<Job> jobs;
+    for (size_t i = 0; i < solutions.size(); i++) {
+        g.grades[i].path = solutions[i].path;
+        g.grades[i].name = solutions[i].name;
+        g.grades[i].kept = solutions[i].kept.string();
+        forget_kept(solutions[i].kept);
+        jobs.push_back({COMPILE_BYTES, [&g, &solutions, i] {
+                            g.compiled[i] =
+                                compile(solutions[i].path,
+                                        scratch_root / ("compilare" + std::to_string(i)));
+                        }});
+    }
+    run_jobs(jobs, g.s.threads, budget, [](size_t) {});
+    for (size_t i = 0; i < solutions.size(); i++)
+        if (!g.compiled[i].ok) {
+            g.grades[i].compiled = false;
+            g.grades[i].compiler_output = g.compiled[i].errors;
+            g.grades[i].first_failed = 1;
+        }
+}
+
+// A job for each test of each solution that compiled.
+std::vector<Job> test_jobs(Grading& g) {
+    std::vector<Job> jobs;
+    for (size_t i = 0; i < g.grades.size(); i++) {
+        if (!g.grades[i].compiled)
+            continue;
+        for (size_t k = 0; k < g.expected.size(); k++) {
+            long long limit_kb = 0;
+            const Limits limits = test_limits(g.s, g.expected[k], limit_kb);
+            g.which.push_back({i, k});
+            jobs.push_back({limits.resident_bytes, [&g, i, k] {
+                                g.tested[i][k] = run_test(
+                                    g.s, g.exercise, g.expected[k], k, g.compiled[i].program,
+                                    scratch_root /
+                                        ("test" + std::to_string(i) + "-" + std::to_string(k)),
+                                    g.grades[i].kept);
+                            }});
+        }
+    }
+    return jobs;
+}
+
+// A solution's results, its score and its first failing test, once every test has run.
+void score(Grading& g, size_t i) {
+    Grade& grade = g.grades[i];
+    int ok = 0;
+    for (size_t k = 0; k < g.expected.size(); k++) {
+        grade.results.push_back(g.tested[i][k].result);
+        if (g.tested[i][k].result.verdict.kind == VerdictKind::ok)
+            ok++;
+        else if (grade.first_failed == 0)
+            grade.first_failed = static_cast<int>(k + 1);
+    }
+    grade.points = g.expected.empty() ? 100 : 100 * ok / static_cast<int>(g.expected.size());
+}
+
+// Followed: writes what is ready of the solutions' reports, in their order.
+void follow_up(Grading& g) {
+    for (; g.current < g.grades.size(); g.current++) {
+        const size_t i = g.current;
+        if (!g.headed[i])
+            std::fputs(report_header(g.grades[i], g.exercise, g.expected.size()).c_str(), stdout);
+        g.headed[i] = true;
+        if (!g.grades[i].compiled) {
+            std::fputs(compile_error_report(g.compiled[i]).c_str(), stdout);
+            continue;
+        }
+        while (g.printed[i] < g.expected.size() && g.finished[i][g.printed[i]])
+            std::fputs(g.tested[i][g.printed[i]++].lines.c_str(), stdout);
+        if (g.printed[i] < g.expected.size())
+            break;
+        score(g, i);
+        std::fputs(report_footer(g.s, g.exercise, g.expected, g.grades[i]).c_str(), stdout);
+    }
+    std::fflush(stdout);
+}
+
+// Not followed: a solution's report whole, once its last test has ended.
+void report_whole(Grading& g, size_t i) {
+    score(g, i);
+    std::string text = report_header(g.grades[i], g.exercise, g.expected.size());
+    for (const Tested& t : g.tested[i])
+        text += t.lines;
+    std::fputs((text + report_footer(g.s, g.exercise, g.expected, g.grades[i])).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// What can be written before any test runs: the compile errors.
+void report_start(Grading& g) {
+    if (g.follow)
+        return follow_up(g);
+    for (size_t i = 0; i < g.grades.size(); i++)
+        if (!g.grades[i].compiled)
+            std::printf("%s%s", report_header(g.grades[i], g.exercise, g.expected.size()).c_str(),
+                        compile_error_report(g.compiled[i]).c_str());
+    std::fflush(stdout);
+}
+
+void test_ended(Grading& g, size_t job) {
+    const auto [i, k] = g.which[job];
+    g.finished[i][k] = true;
+    g.done[i]++;
+    if (g.follow)
+        follow_up(g);
+    else if (g.done[i] == g.expected.size())
+        report_whole(g, i);
+}
+
+// What is left once every test has run: with no tests, every report but the compile errors.
+void report_end(Grading& g) {
+    if (g.follow)
+        return follow_up(g);
+    if (g.expected.empty())
+        for (size_t i = 0; i < g.grades.size(); i++)
+            if (g.grades[i].compiled)
+                report_whole(g, i);
+}
+
+} // namespace
+
+std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
+                                   const std::string& exercise) {
+    std::vector<std::vector<std::string>> full, bare;
+    for (const std::string& p : paths) {
+        std::vector<std::string> parts;
+        for (const fs::path& part : fs::absolute(p).lexically_normal().relative_path())
+            parts.push_back(part.string());
+        full.push_back(parts);
+        parts.back() = fs::path(parts.back()).stem().string();
+        bare.push_back(parts);
+    }
+    const auto ending = [](const std::vector<std::string>& parts, size_t k) {
+        fs::path p;
+        for (size_t j = parts.size() - std::min(k, parts.size()); j < parts.size(); j++)
+            p /= parts[j];
+        return p;
+    };
+    std::vector<fs::path> whole;
+    for (const auto& parts : bare)
+        whole.push_back(ending(parts, parts.size()));
+    const bool stems_differ = std::all_of(whole.begin(), whole.end(), [&](const fs::path& p) {
+        return std::count(whole.begin(), whole.end(), p) == 1;
+    });
+    const auto& keys = stems_differ ? bare : full;
+    std::vector<Solution> result;
+    for (size_t i = 0; i < paths.size(); i++) {
+        size_t k = 1;
+        for (; k < keys[i].size(); k++) {
+            bool alone = true;
+            for (size_t j = 0; j < paths.size(); j++)
+                alone = alone && (j == i || ending(keys[j], k) != ending(keys[i], k));
+            if (alone)
+                break;
+        }
+        result.push_back({paths[i], ending(full[i], k).string(),
+                          fs::path("evaluare") / exercise / ending(keys[i], k)});
+    }
+    return result;
+}
+
+void check_kept_place(const fs::path& kept) {
+    for (fs::path dir = kept;; dir = dir.parent_path()) {
+        if (dir.empty())
+            dir = ".";
+        const fs::file_status status = fs::status(dir);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status))
+                throw InternalError("testele gresite nu se pot pastra in " + kept.string() + ": " +
+                                    dir.string() + " este un fisier, nu un director");
+            if (access(dir.c_str(), W_OK | X_OK) != 0)
+                throw InternalError("testele gresite nu se pot pastra in " + kept.string() + ": " +
+                                    dir.string() + " nu poate fi scris");
+            return;
+        }
+        if (dir == ".")
+            throw InternalError("directorul curent nu mai exista");
+    }
+}
+
+std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
+                             const std::vector<Expected>& expected,
+                             const std::vector<Solution>& solutions) {
+    Grading g(s, exercise, expected, solutions.size());
+    const long long budget = free_memory();
+    compile_all(g, solutions, budget);
+    const std::vector<Job> jobs = test_jobs(g);
+    report_start(g);
+    run_jobs(jobs, s.threads, budget, [&g](size_t job) { test_ended(g, job); });
+    report_end(g);
+    return g.grades;
+}

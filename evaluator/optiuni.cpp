@@ -1,0 +1,205 @@
+#include "optiuni.h"
+
+#include "generatoare.h"
+#include "rulare.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const USAGE =
+    "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
+    "      sau: evaluator EXERCITIU --exporta DIR [optiuni]\n"
+    "      sau: evaluator EXERCITIU --enunt\n"
+    "Evalueaza fiecare SOLUTIE (un fisier .cpp sau .c, care se compileaza, sau un executabil)\n"
+    "a exercitiului EXERCITIU pe exemplul lui si pe teste generate, comparand-o cu programul\n"
+    "model din acelasi director cu evaluatorul.\n"
+    "\n"
+    "Optiuni:\n"
+    "  -n, --teste N       numarul de teste generate (implicit 20)\n"
+    "  -s, --samanta S     samanta testelor (implicit 1; aceeasi samanta, aceleasi teste)\n"
+    "  -t, --timp SEC      limita de timp de procesor pe test (implicit 1 s, sau de 3 ori\n"
+    "                      timpul modelului pe acel test daca e mai mult)\n"
+    "  -m, --memorie MB    limita de memorie, si a stivei (implicit 256 MB, sau de 2 ori\n"
+    "                      memoria modelului daca e mai mult)\n"
+    "  -e, --exact         compara octet cu octet (implicit: spatiile de la capat de rand si\n"
+    "                      randurile goale de la sfarsit sunt iertate)\n"
+    "  -p, --pastreaza     pastreaza fisierele fiecarui test, nu doar ale celor gresite\n"
+    "      --fara-izolare  ruleaza fara sandbox (bwrap), cu drepturile utilizatorului\n"
+    "  -j, --paralel N     cate rulari deodata (implicit: cate nuclee are calculatorul), cat\n"
+    "                      incap in memoria libera; verdictele sunt aceleasi pentru orice N\n"
+    "      --csv FISIER    scrie un rand pe solutie: calea, punctajul, verdictul fiecarui test\n"
+    "      --raport FISIER scrie o pagina HTML cu toata clasa: un rand pe solutie, o celula\n"
+    "                      pe test colorata dupa verdict, apoi testele gresite\n"
+    "      --exporta DIR   scrie testele in DIR pentru un evaluator online: NN-EXERCITIU.in,\n"
+    "                      NN-EXERCITIU.ok si README.txt; solutiile pot lipsi\n"
+    "      --din DIR       evalueaza pe testele din DIR (asezate ca la --exporta) in locul\n"
+    "                      celor generate; raspunsurile asteptate sunt fisierele .ok\n"
+    "      --enunt         afiseaza enuntul exercitiului, fara sa evalueze ceva\n"
+    "  -h, --help          acest text\n"
+    "\n"
+    "Testele gresite se pastreaza in evaluare/EXERCITIU/SOLUTIE/testK/. Fiecare rulare (si\n"
+    "compilarea) se face intr-un sandbox bwrap: fara retea, fara directorul personal, doar\n"
+    "directorul ei de lucru poate fi scris.\n"
+    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel, 2 pentru o comanda gresita sau o\n"
+    "solutie care nu se poate rula, 3 pentru o eroare interna (a evaluatorului sau a\n"
+    "sistemului), 128 + semnalul pentru o evaluare intrerupta (130 pentru Ctrl-C).\n";
+
+long long number_option(const std::string& option, const char* value, long long low,
+                        long long high) {
+    char* end = nullptr;
+    const long long x = value ? std::strtoll(value, &end, 10) : 0;
+    if (!value || *value == '\0' || *end != '\0' || x < low || x > high)
+        usage_error(option + " cere un numar intre " + std::to_string(low) + " si " +
+                    std::to_string(high));
+    return x;
+}
+std::string path_option(const std::string& option, const char* value) {
+    if (!value || *value == '\0')
+        usage_error(option + " cere un nume de fisier sau de director");
+    return value;
+}
+
+// "" when the solution is a source or a program that can start, else why it cannot.
+std::string why_not_runnable(const std::string& solution) {
+    if (kind_of(solution) != Kind::program)
+        return "";
+    std::error_code error;
+    if (fs::file_size(solution, error) == 0)
+        return "fisierul e gol";
+    if (access(solution.c_str(), X_OK) != 0)
+        return "nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c";
+    const std::string start = read_file(solution).substr(0, 4);
+    if (start != "\x7f"
+                 "ELF" &&
+        start.compare(0, 2, "#!") != 0)
+        return "nu e un executabil (ELF) si nici un script (#!), si nu e un fisier .cpp sau .c";
+    return "";
+}
+
+[[noreturn]] void print_help() {
+    std::fputs(USAGE, stdout);
+    std::string line = "\nExercitii:";
+    for (const std::string& name : exercise_names()) {
+        if (line.size() + name.size() > 90) {
+            std::printf("%s\n", line.c_str());
+            line = "";
+        }
+        line += " " + name;
+    }
+    std::printf("%s\n", line.c_str());
+    std::exit(0);
+}
+
+// Reads the option `arg` into `s`; `value` is the word after it. Returns how many words after
+// it the option took (0 or 1), or -1 when `arg` is not an option.
+int read_option(const std::string& arg, const char* value, Settings& s) {
+    if (arg == "-h" || arg == "--help")
+        print_help();
+    if (arg == "-e" || arg == "--exact")
+        return s.exact = true, 0;
+    if (arg == "-p" || arg == "--pastreaza")
+        return s.keep_all = true, 0;
+    if (arg == "--fara-izolare")
+        return s.isolated = false, 0;
+    if (arg == "--enunt")
+        return s.statement = true, 0;
+    if (arg == "-n" || arg == "--teste")
+        s.tests = static_cast<int>(number_option(arg, value, 0, 1000));
+    else if (arg == "-s" || arg == "--samanta")
+        s.seed = static_cast<unsigned>(number_option(arg, value, 0, 4294967295ll));
+    else if (arg == "-t" || arg == "--timp")
+        s.seconds = static_cast<double>(number_option(arg, value, 1, 3600));
+    else if (arg == "-m" || arg == "--memorie")
+        s.memory_mb = number_option(arg, value, 1, 1 << 20);
+    else if (arg == "-j" || arg == "--paralel")
+        s.threads = static_cast<int>(number_option(arg, value, 1, 1024));
+    else if (arg == "--csv")
+        s.csv = path_option(arg, value);
+    else if (arg == "--raport")
+        s.page = path_option(arg, value);
+    else if (arg == "--exporta")
+        s.export_dir = path_option(arg, value);
+    else if (arg == "--din")
+        s.from_dir = path_option(arg, value);
+    else if (!arg.empty() && arg[0] == '-')
+        usage_error("optiune necunoscuta \"" + arg + "\"");
+    else
+        return -1;
+    return 1;
+}
+
+// Every solution exists, can run, and is named once.
+void check_solutions(const std::vector<std::string>& solutions) {
+    std::vector<fs::path> seen;
+    for (const std::string& solution : solutions) {
+        if (!fs::is_regular_file(solution))
+            usage_error("nu exista solutia \"" + solution + "\"");
+        const std::string why = why_not_runnable(solution);
+        if (!why.empty())
+            usage_error("solutia \"" + solution + "\" nu se poate rula: " + why);
+        const fs::path path = fs::absolute(solution).lexically_normal();
+        if (std::find(seen.begin(), seen.end(), path) != seen.end())
+            usage_error("solutia \"" + solution + "\" apare de doua ori");
+        seen.push_back(path);
+    }
+}
+
+} // namespace
+
+fs::path exercise_folder(const std::string& exercise) {
+    const fs::path installed = fs::path(self_directory()) / INSTALLED_EXAMPLES;
+    std::error_code error;
+    if (fs::is_directory(installed, error))
+        return installed.lexically_normal() / exercise;
+    return fs::path(EXAMPLES_DIR) / exercise;
+}
+
+fs::path statement_file(const std::string& exercise) {
+    return exercise_folder(exercise) / "enunt.md";
+}
+
+[[noreturn]] void usage_error(const std::string& message) {
+    std::fprintf(stderr, "evaluator: %s\n(evaluator --help arata utilizarea)\n", message.c_str());
+    std::exit(2);
+}
+
+Kind kind_of(const std::string& solution) {
+    const std::string extension = fs::path(solution).extension().string();
+    return extension == ".cpp" ? Kind::cpp : extension == ".c" ? Kind::c : Kind::program;
+}
+
+Settings parse(int argc, char** argv) {
+    Settings s;
+    std::vector<std::string> words;
+    for (int k = 1; k < argc; k++) {
+        const int taken = read_option(argv[k], k + 1 < argc ? argv[k + 1] : nullptr, s);
+        if (taken < 0)
+            words.push_back(argv[k]);
+        else
+            k += taken;
+    }
+    if (words.empty() || words.size() < (s.statement || !s.export_dir.empty() ? 1u : 2u))
+        usage_error("lipseste exercitiul sau solutia");
+    s.exercise = words[0];
+    if (!find_exercise(s.exercise))
+        usage_error("exercitiu necunoscut \"" + s.exercise + "\"");
+    if (s.statement) {
+        if (words.size() > 1)
+            usage_error("--enunt cere doar exercitiul, fara solutie");
+        return s;
+    }
+    s.solutions.assign(words.begin() + 1, words.end());
+    check_solutions(s.solutions);
+    return s;
+}
+
+std::string self_directory() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? "." : self.parent_path().string();
+}
