@@ -16,12 +16,41 @@ namespace {
 
 // The sanitizers' settings of the caller, which a sandbox would otherwise drop: sanitizer builds
 // of the models then behave the same inside it as outside.
-std::vector<std::string> sanitizer_settings() {
-    std::vector<std::string> env;
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = std::getenv(name))
-            env.push_back(std::string(name) + "=" + value);
+const std::vector<std::string>& sanitizer_settings() {
+    static const std::vector<std::string> env = [] {
+        std::vector<std::string> found;
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                found.push_back(std::string(name) + "=" + value);
+        return found;
+    }();
     return env;
+}
+
+// The outcome, when the runner itself did its part; otherwise nothing in it can be trusted.
+const Outcome& trusted(const Outcome& o, const std::string& program) {
+    if (!runner_failure(o).empty())
+        throw InternalError("rularea lui " + program + " nu a pornit: " + runner_failure(o));
+    return o;
+}
+
+// What a test's run left, as the verdict and the report need it.
+Ran ran_of(ScratchResult& ran, const Test& test, const std::string& output) {
+    Ran r;
+    r.outcome = ran.outcome;
+    r.out = std::move(ran.out);
+    r.err = std::move(ran.err);
+    if (!output.empty() && ran.files.count(output) && !ran.special.count(output)) {
+        r.has_output_file = true;
+        r.output_file = std::move(ran.files[output]);
+    }
+    // The names at the top: "d/" and what is below it are the one name "d".
+    std::set<std::string> left;
+    for (const auto& [name, bytes] : ran.files)
+        if (!test.files.count(name.substr(0, name.find('/'))))
+            left.insert(name.substr(0, name.find('/')));
+    r.left.assign(left.begin(), left.end());
+    return r;
 }
 
 } // namespace
@@ -54,24 +83,20 @@ void write_or_fail(const fs::path& path, const std::string& text) {
 Outcome run_checked(const std::vector<std::string>& argv, const std::string& dir,
                     const std::string& in, const std::string& out, const std::string& err,
                     Limits limits, const std::vector<std::string>& readable) {
-    static const std::vector<std::string> env = sanitizer_settings();
     limits.isolated = isolated;
-    const Outcome o = run_program(argv, dir, in, out, err, limits, env, readable);
-    if (!runner_failure(o).empty())
-        throw InternalError("rularea lui " + argv[0] + " nu a pornit: " + runner_failure(o));
-    return o;
+    return trusted(run_program(argv, dir, in, out, err, limits, sanitizer_settings(), readable),
+                   argv[0]);
 }
 
 Ran run_in_scratch(const std::string& program, const Test& test, const std::string& output,
                    const Limits& limits, const fs::path& scratch) {
-    static const std::vector<std::string> env = sanitizer_settings();
     ScratchRun request;
     request.argv = {program};
     request.files = test.files;
     request.typed = test.typed;
     request.limits = limits;
     request.limits.isolated = isolated;
-    request.env = env;
+    request.env = sanitizer_settings();
     request.parent = scratch.string();
     request.read_only.emplace();
     if (!output.empty())
@@ -85,22 +110,6 @@ Ran run_in_scratch(const std::string& program, const Test& test, const std::stri
     }
     std::error_code ignored;
     fs::remove(scratch, ignored);
-    if (!runner_failure(ran.outcome).empty())
-        throw InternalError("rularea lui " + program +
-                            " nu a pornit: " + runner_failure(ran.outcome));
-    Ran r;
-    r.outcome = ran.outcome;
-    r.out = std::move(ran.out);
-    r.err = std::move(ran.err);
-    if (!output.empty() && ran.files.count(output) && !ran.special.count(output)) {
-        r.has_output_file = true;
-        r.output_file = std::move(ran.files[output]);
-    }
-    // The names at the top: "d/" and what is below it are the one name "d".
-    std::set<std::string> left;
-    for (const auto& [name, bytes] : ran.files)
-        if (!test.files.count(name.substr(0, name.find('/'))))
-            left.insert(name.substr(0, name.find('/')));
-    r.left.assign(left.begin(), left.end());
-    return r;
+    trusted(ran.outcome, program);
+    return ran_of(ran, test, output);
 }
