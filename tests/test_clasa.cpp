@@ -1,5 +1,6 @@
 // Grading a class: the summary, the CSV and the page, test sets on disk, the installed evaluator.
 #include "harness.h"
+#include "report_lines.h"
 
 #include "rulare.h"
 
@@ -205,29 +206,6 @@ TEST(Clasa, HandWrittenSet) {
         EXPECT_EQ(bad.err, "evaluator: " + row.message + "\n(evaluator --help arata utilizarea)\n");
         EXPECT_EQ(bad.out, "");
     }
-}
-
-bool is_decimal(const std::string& word) {
-    const size_t point = word.find('.');
-    return point != std::string::npos && point > 0 && point + 1 < word.size() &&
-           word.find_first_not_of("0123456789", point + 1) == std::string::npos &&
-           word.find_first_not_of("0123456789") == point;
-}
-
-// A test's line without the words that end it, its time and memory ("SECONDS s MEGABYTES MB"),
-// nor the spaces before them; any other line as it is.
-std::string without_time_and_memory(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    const size_t n = words.size();
-    if (n < 4 || !is_decimal(words[n - 4]) || words[n - 3] != "s" || !is_decimal(words[n - 2]) ||
-        words[n - 1] != "MB")
-        return line;
-    std::string kept = line.substr(0, line.rfind(" " + words[n - 4] + " s "));
-    kept.erase(kept.find_last_not_of(' ') + 1);
-    return kept;
 }
 
 // The report of each solution, without its times and memory, which differ from run to run, nor
