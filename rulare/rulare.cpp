@@ -479,10 +479,11 @@ bool unpack(const std::string& message, Request& r) {
     return true;
 }
 
-bool write_all(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
+// Moves all `size` bytes with `step` (read or write), again after a signal; false on an error or
+// an end before the last byte.
+template <typename Step, typename Bytes> bool whole(Step step, int fd, Bytes* p, size_t size) {
     while (size > 0) {
-        ssize_t done = write(fd, p, size);
+        ssize_t done = step(fd, p, size);
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
@@ -493,18 +494,12 @@ bool write_all(int fd, const void* data, size_t size) {
     return true;
 }
 
+bool write_all(int fd, const void* data, size_t size) {
+    return whole(::write, fd, static_cast<const char*>(data), size);
+}
+
 bool read_all(int fd, void* data, size_t size) {
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t done = read(fd, p, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        p += done;
-        size -= static_cast<size_t>(done);
-    }
-    return true;
+    return whole(::read, fd, static_cast<char*>(data), size);
 }
 
 const size_t LARGEST_REQUEST = 128 << 10;
