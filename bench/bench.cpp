@@ -55,14 +55,9 @@ struct Run {
     size_t characters = 0; // for the text programs: peak memory per character is shown
 };
 
-// Runs it three times, prints the best time and the peak memory, checks the answer.
-void measure(const Run& r) {
-    if (!only.empty() && only.count(r.program) == 0)
-        return;
-    double best = 1e9;
-    long long peak = 0;
-    std::string answer;
-    int status = 0;
+// Limits that no large input reaches; only the answer file comes back, and standard error is
+// dropped, so that the bench does not hold copies of the large inputs.
+ScratchRun request_for(const Run& r) {
     ScratchRun request;
     request.argv = {programs_dir + "/" + r.program};
     request.files = r.files;
@@ -71,29 +66,54 @@ void measure(const Run& r) {
     request.limits.write_bytes = 0;
     request.read_only = std::set<std::string>{r.output};
     request.prepare = [](const std::string&, Streams& streams) { streams.err = ""; };
-    for (int k = 0; k < (fingerprints_only ? 1 : 3); k++) {
+    return request;
+}
+
+struct Measured {
+    double best = 1e9; // the best wall time of the runs
+    long long peak = 0;
+    int status = 0;
+    std::string answer; // of the last run
+};
+
+Measured run_times(const Run& r, int times) {
+    const ScratchRun request = request_for(r);
+    Measured m;
+    for (int k = 0; k < times; k++) {
         const ScratchResult ran = run_scratch(request);
         const Outcome& o = ran.outcome;
-        best = std::min(best, o.seconds);
-        peak = std::max(peak, o.peak_kb);
-        status = o.signal ? 128 + o.signal : o.exit_code;
-        answer = r.output.empty()            ? ran.out
-                 : ran.files.count(r.output) ? ran.files.at(r.output)
-                                             : "";
+        m.best = std::min(m.best, o.seconds);
+        m.peak = std::max(m.peak, o.peak_kb);
+        m.status = o.signal ? 128 + o.signal : o.exit_code;
+        m.answer = r.output.empty()            ? ran.out
+                   : ran.files.count(r.output) ? ran.files.at(r.output)
+                                               : "";
     }
+    return m;
+}
+
+std::string memory_text(long long peak_kb, size_t characters) {
+    std::string memory =
+        std::to_string(peak_kb / 1024) + "." + std::to_string(peak_kb % 1024 / 103) + " MB";
+    if (characters > 0)
+        memory += " (" + std::to_string(peak_kb * 1024 / static_cast<long long>(characters)) +
+                  " B/caracter)";
+    return memory;
+}
+
+// Runs it three times, prints the best time and the peak memory, checks the answer.
+void measure(const Run& r) {
+    if (!only.empty() && only.count(r.program) == 0)
+        return;
+    const Measured m = run_times(r, fingerprints_only ? 1 : 3);
     if (fingerprints_only) {
         std::printf("%-15s %-46s %lluull\n", r.program.c_str(), r.label.c_str(),
-                    static_cast<unsigned long long>(fingerprint(answer)));
+                    static_cast<unsigned long long>(fingerprint(m.answer)));
         return;
     }
-    const bool ok = status == 0 && r.check(answer);
-    std::string memory =
-        std::to_string(peak / 1024) + "." + std::to_string(peak % 1024 / 103) + " MB";
-    if (r.characters > 0)
-        memory += " (" + std::to_string(peak * 1024 / static_cast<long long>(r.characters)) +
-                  " B/caracter)";
-    std::printf("%-15s %-46s %9.3f s  %-26s %s\n", r.program.c_str(), r.label.c_str(), best,
-                memory.c_str(), ok ? "ok" : "GRESIT");
+    const bool ok = m.status == 0 && r.check(m.answer);
+    std::printf("%-15s %-46s %9.3f s  %-26s %s\n", r.program.c_str(), r.label.c_str(), m.best,
+                memory_text(m.peak, r.characters).c_str(), ok ? "ok" : "GRESIT");
     std::fflush(stdout);
     checked++;
     wrong += ok ? 0 : 1;
