@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,8 +152,14 @@ std::vector<int> jump_starts(const std::string& moves) {
     return start;
 }
 
-int64_t step_cost(int d, int inc, const std::string& moves, int i) {
-    return moves[i - 1] == 'O' ? d : inc;
+// A walk with its costs: d for a level step, inc for a slope step, p for each step a jump spans.
+struct Walk {
+    int d, inc, p;
+    std::string moves;
+};
+
+int64_t step_cost(const Walk& w, int i) {
+    return w.moves[i - 1] == 'O' ? w.d : w.inc;
 }
 
 struct Least {
@@ -162,14 +169,14 @@ struct Least {
 
 // The least cost with any number of jumps, or with none: one pass over the points, keeping at
 // each the least cost and the fewest jumps that reach it for that cost.
-Least least_cost(int d, int inc, int p, const std::string& moves, bool jumps) {
-    const int n = static_cast<int>(moves.size());
-    const std::vector<int> start = jump_starts(moves);
+Least least_cost(const Walk& w, bool jumps) {
+    const int n = static_cast<int>(w.moves.size());
+    const std::vector<int> start = jump_starts(w.moves);
     std::vector<std::pair<int64_t, int64_t>> best(n + 1, {0, 0});
     for (int i = 1; i <= n; i++) {
-        best[i] = {best[i - 1].first + step_cost(d, inc, moves, i), best[i - 1].second};
+        best[i] = {best[i - 1].first + step_cost(w, i), best[i - 1].second};
         if (jumps && start[i] >= 0)
-            best[i] = std::min(best[i], {best[start[i]].first + int64_t{i - start[i]} * p,
+            best[i] = std::min(best[i], {best[start[i]].first + int64_t{i - start[i]} * w.p,
                                          best[start[i]].second + 1});
     }
     return {best[n].first, best[n].second};
@@ -177,19 +184,19 @@ Least least_cost(int d, int inc, int p, const std::string& moves, bool jumps) {
 
 // The least cost with at most m jumps: one row of costs for each number of jumps allowed, each
 // made from the row before it.
-int64_t bounded_cost(int d, int inc, int p, const std::string& moves, int m) {
-    const int n = static_cast<int>(moves.size());
-    const std::vector<int> start = jump_starts(moves);
+int64_t bounded_cost(const Walk& w, int m) {
+    const int n = static_cast<int>(w.moves.size());
+    const std::vector<int> start = jump_starts(w.moves);
     std::vector<int64_t> row(n + 1, 0), before;
     for (int i = 1; i <= n; i++)
-        row[i] = row[i - 1] + step_cost(d, inc, moves, i);
+        row[i] = row[i - 1] + step_cost(w, i);
     for (int j = 1; j <= m; j++) {
         before.swap(row);
         row.assign(n + 1, 0);
         for (int i = 1; i <= n; i++) {
-            row[i] = std::min(before[i], row[i - 1] + step_cost(d, inc, moves, i));
+            row[i] = std::min(before[i], row[i - 1] + step_cost(w, i));
             if (start[i] >= 0)
-                row[i] = std::min(row[i], before[start[i]] + int64_t{i - start[i]} * p);
+                row[i] = std::min(row[i], before[start[i]] + int64_t{i - start[i]} * w.p);
         }
     }
     return row[n];
@@ -219,49 +226,53 @@ const std::map<std::string, uint64_t> binding_answers = {
     {"M=49999 (fewest-1), zigzag", 15119483678736180509ull},
 };
 
-void terrain() {
+void lemmings_row(const std::string& program, const std::string& label, const Walk& w, long long m,
+                  Check check) {
+    const std::string in = number(w.d) + " " + number(w.inc) + " " + number(w.p) + " " +
+                           number(static_cast<long long>(w.moves.size())) + " " + number(m) + "\n" +
+                           w.moves + "\n";
+    measure({program, label, {{"lemmings.in", in}}, "", "lemmings.out", std::move(check)});
+}
+
+// M=40000, and M below the fewest jumps that the least cost needs, where it binds; an M not
+// below them must still give the least cost.
+void binding_rows(const Walk& w, const std::string& kind, const Least& least) {
+    const std::vector<std::pair<std::string, int64_t>> binding = {
+        {"", 40000}, {" (fewest/2)", least.fewest / 2}, {" (fewest-1)", least.fewest - 1}};
+    for (const auto& [why, m] : binding) {
+        const std::string label = "M=" + number(m) + why + ", " + kind;
+        lemmings_row(
+            "lemmings", "N=100000 " + label, w, m,
+            m >= least.fewest
+                ? equals(six_decimals(least.cost))
+                : fingerprint_is(binding_answers.count(label) ? binding_answers.at(label) : 0));
+    }
+}
+
+void profile_rows(Profile shape, const std::string& kind) {
     // Costs under which every jump pays, so that the fewest jumps of a least-cost walk is large
     // and M binds over a wide band below it.
-    const int n = 100000, d = 3, inc = 10, p = 1;
-    for (const auto& [shape, name] : PROFILES) {
-        const std::string moves = moves_of(shape, n);
-        const std::string kind = name;
-        auto in = [&](long long m) {
-            return std::map<std::string, std::string>{
-                {"lemmings.in", number(d) + " " + number(inc) + " " + number(p) + " " + number(n) +
-                                    " " + number(m) + "\n" + moves + "\n"}};
-        };
-        const int64_t bounded = bounded_cost(d, inc, p, moves, 3000);
-        measure({"lemmings_table", "n=100000 m=3000, " + kind, in(3000), "", "lemmings.out",
-                 equals(general_notation(bounded))});
-        measure({"lemmings", "N=100000 M=3000, " + kind, in(3000), "", "lemmings.out",
-                 equals(six_decimals(bounded))});
-        measure({"lemmings", "N=100000 M=0, " + kind, in(0), "", "lemmings.out",
-                 equals(six_decimals(least_cost(d, inc, p, moves, false).cost))});
-        const Least least = least_cost(d, inc, p, moves, true);
-        measure({"lemmings", "N=100000 M=2000000000, " + kind, in(2000000000), "", "lemmings.out",
-                 equals(six_decimals(least.cost))});
-        if (least.fewest < 2)
-            continue;
-        // M below the fewest jumps that the least cost needs, so that it binds.
-        const std::vector<std::pair<std::string, int64_t>> binding = {
-            {"", 40000}, {" (fewest/2)", least.fewest / 2}, {" (fewest-1)", least.fewest - 1}};
-        for (const auto& [why, m] : binding) {
-            const std::string label = "M=" + number(m) + why + ", " + kind;
-            measure({"lemmings", "N=100000 " + label, in(m), "", "lemmings.out",
-                     m >= least.fewest
-                         ? equals(six_decimals(least.cost))
-                         : fingerprint_is(binding_answers.count(label) ? binding_answers.at(label)
-                                                                       : 0)});
-        }
-    }
-    const std::string zigzag = moves_of(Profile::zigzag, n);
-    measure({"lemmings",
-             "N=100000 M=2000000000, zigzag, p=100",
-             {{"lemmings.in", "10 20 100 100000 2000000000\n" + zigzag + "\n"}},
-             "",
-             "lemmings.out",
-             equals(six_decimals(least_cost(10, 20, 100, zigzag, false).cost))});
+    const Walk w = {3, 10, 1, moves_of(shape, 100000)};
+    const int64_t bounded = bounded_cost(w, 3000);
+    lemmings_row("lemmings_table", "n=100000 m=3000, " + kind, w, 3000,
+                 equals(general_notation(bounded)));
+    lemmings_row("lemmings", "N=100000 M=3000, " + kind, w, 3000, equals(six_decimals(bounded)));
+    lemmings_row("lemmings", "N=100000 M=0, " + kind, w, 0,
+                 equals(six_decimals(least_cost(w, false).cost)));
+    const Least least = least_cost(w, true);
+    lemmings_row("lemmings", "N=100000 M=2000000000, " + kind, w, 2000000000,
+                 equals(six_decimals(least.cost)));
+    if (least.fewest >= 2)
+        binding_rows(w, kind, least);
+}
+
+void terrain() {
+    for (const auto& [shape, name] : PROFILES)
+        profile_rows(shape, name);
+    // A jump over a point costs more than a step to it, so no jump pays.
+    const Walk steep = {10, 20, 100, moves_of(Profile::zigzag, 100000)};
+    lemmings_row("lemmings", "N=100000 M=2000000000, zigzag, p=100", steep, 2000000000,
+                 equals(six_decimals(least_cost(steep, false).cost)));
 }
 
 // ---- the market square ----
