@@ -286,46 +286,34 @@ std::string decimal(u128 x) {
     return text;
 }
 
+// ds(1) + ... + ds(n), the digit sums of 1..n, counted position by position: at position k
+// (10^k), the numbers up to n hold each digit 0..9 equally often in every full block of
+// 10^(k+1), then the rest.
+u128 digit_sums(long long n) {
+    u128 sum = 0;
+    for (long long p = 1; p <= n; p *= 10) {
+        const long long high = n / (p * 10), cur = n / p % 10, low = n % p;
+        sum += static_cast<u128>(high) * 45 * p + cur * (cur - 1) / 2 * p + cur * (low + 1);
+    }
+    return sum;
+}
+
+void piata_row(const std::string& label, const std::string& in, const std::string& expected) {
+    measure({"piata", label, {{"piata.in", in}}, "", "piata.out", equals(expected)});
+}
+
 void square() {
     // Every row of the whole square holds 1..n once, so its total is n * (ds(1) + ... + ds(n)).
-    // That sum is counted here position by position: at position k (10^k), the numbers up to n
-    // hold each digit 0..9 equally often in every full block of 10^(k+1), then the rest.
-    const std::vector<long long> sizes = {1000,     10000,     100000,     1000000,
-                                          10000000, 100000000, 1000000000, 2147483647};
-    std::map<long long, u128> sums;
-    for (long long n : sizes) {
-        u128 sum = 0;
-        for (long long p = 1; p <= n; p *= 10) {
-            const long long high = n / (p * 10), cur = n / p % 10, low = n % p;
-            sum += static_cast<u128>(high) * 45 * p + cur * (cur - 1) / 2 * p + cur * (low + 1);
-        }
-        sums[n] = sum;
-    }
-    for (long long n : sizes)
-        measure({"piata",
-                 "n=" + number(n) + ", the whole square",
-                 {{"piata.in", number(n) + " 1 1 " + number(n) + " " + number(n) + "\n"}},
-                 "",
-                 "piata.out",
-                 equals(decimal(static_cast<u128>(n) * sums[n]))});
-    measure({"piata",
-             "n=2147483647, one whole row",
-             {{"piata.in", "2147483647 5 1 5 2147483647\n"}},
-             "",
-             "piata.out",
-             equals(decimal(sums[2147483647]))});
-    measure({"piata",
-             "n=2147483647, one cell",
-             {{"piata.in", "2147483647 1 1 1 1\n"}},
-             "",
-             "piata.out",
-             equals("1")});
-    measure({"piata",
-             "n=2147483647, 700000000 x 700000000",
-             {{"piata.in", "2147483647 1 1 700000000 700000000\n"}},
-             "",
-             "piata.out",
-             equals("19534749093674871559")});
+    for (long long n : {1000ll, 10000ll, 100000ll, 1000000ll, 10000000ll, 100000000ll, 1000000000ll,
+                        2147483647ll})
+        piata_row("n=" + number(n) + ", the whole square",
+                  number(n) + " 1 1 " + number(n) + " " + number(n) + "\n",
+                  decimal(static_cast<u128>(n) * digit_sums(n)));
+    piata_row("n=2147483647, one whole row", "2147483647 5 1 5 2147483647\n",
+              decimal(digit_sums(2147483647)));
+    piata_row("n=2147483647, one cell", "2147483647 1 1 1 1\n", "1");
+    piata_row("n=2147483647, 700000000 x 700000000", "2147483647 1 1 700000000 700000000\n",
+              "19534749093674871559");
 }
 
 // ---- the grids and the weekdays ----
