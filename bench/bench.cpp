@@ -405,7 +405,18 @@ std::vector<std::string> first_occurrences(const std::vector<std::string>& items
     return kept;
 }
 
-void text_lists() {
+// What fraza_cuvinte writes for distinct words: removing repeats leaves the list as it was.
+std::string words_answer(const std::vector<std::string>& words) {
+    const std::string lines = both_ways(words);
+    const std::string first = lines.substr(0, lines.size() / 2);
+    const std::string back = lines.substr(lines.size() / 2);
+    return "iata lista initiala afisata cap coada: \n" + first +
+           "iata lista initiala afisata coada cap: \n" + back +
+           "iata lista finala afisata cap coada: \n" + first +
+           "iata lista finala afisata coada cap: \n" + back;
+}
+
+void fraza_cuvinte_rows() {
     for (int words : {1000, 10000, 100000, 1000000}) {
         std::vector<std::string> list;
         std::string line;
@@ -413,20 +424,16 @@ void text_lists() {
             list.push_back("cuv" + number(k));
             line += list.back() + (k % 3 ? " " : ",");
         }
-        const std::string lines = both_ways(list);
-        const std::string first = lines.substr(0, lines.size() / 2);
-        const std::string back = lines.substr(lines.size() / 2);
-        const std::string out = "iata lista initiala afisata cap coada: \n" + first +
-                                "iata lista initiala afisata coada cap: \n" + back +
-                                "iata lista finala afisata cap coada: \n" + first +
-                                "iata lista finala afisata coada cap: \n" + back;
         measure({"fraza_cuvinte",
                  number(words) + " distinct words",
                  {{"fraza.in", line + "\n"}},
                  "",
                  "",
-                 equals(out)});
+                 equals(words_answer(list))});
     }
+}
+
+void fraza_litere_rows() {
     for (int count : {1000, 10000, 100000, 1000000}) {
         std::vector<std::string> characters;
         std::string text;
@@ -444,24 +451,33 @@ void text_lists() {
                  "",
                  equals(lines + "\n" + lines)});
     }
+}
 
-    // 10 MB of text: letters, a few diacritics, a space now and then.
+struct Text {
+    std::string text;
+    std::vector<std::string> characters; // its non-whitespace characters, in order
+};
+
+// 10 MB of text: letters, a few diacritics, whitespace now and then.
+Text ten_megabytes() {
     std::mt19937 random(10);
     const std::vector<std::string> alphabet = {"a", "b", "c", "d", "e", "\xc4\x83", "\xc8\x99"};
-    std::vector<std::string> characters;
-    std::string text = "primul ";
-    while (text.size() < 10000000) {
-        characters.push_back(alphabet[random() % alphabet.size()]);
-        text += characters.back();
+    Text t = {"primul ", {"p", "r", "i", "m", "u", "l"}};
+    while (t.text.size() < 10000000) {
+        t.characters.push_back(alphabet[random() % alphabet.size()]);
+        t.text += t.characters.back();
         if (random() % 16 == 0)
-            text += random() % 2 ? " " : "\n";
+            t.text += random() % 2 ? " " : "\n";
     }
-    std::vector<std::string> all = {"p", "r", "i", "m", "u", "l"};
-    all.insert(all.end(), characters.begin(), characters.end());
-    const size_t size = text.size();
+    return t;
+}
+
+void ten_megabyte_rows() {
+    const Text t = ten_megabytes();
+    const std::vector<std::string>& all = t.characters;
     measure({"fraza_litere",
              "10 MB",
-             {{"fraza.in", text}},
+             {{"fraza.in", t.text}},
              "",
              "",
              equals(both_ways(all) + "\n" + both_ways(first_occurrences(all))),
@@ -471,18 +487,24 @@ void text_lists() {
         spaced += ch + " ";
     measure({"cuvant_lista",
              "10 MB",
-             {{"cuvant.in", text}},
+             {{"cuvant.in", t.text}},
              "",
              "",
              equals(spaced + "\n"),
              all.size()});
     measure({"cuvant_st_dr",
              "10 MB",
-             {{"cuvant.in", text}},
+             {{"cuvant.in", t.text}},
              "",
              "",
              fingerprint_is(10461303184314314454ull),
-             size / 2});
+             t.text.size() / 2});
+}
+
+void text_lists() {
+    fraza_cuvinte_rows();
+    fraza_litere_rows();
+    ten_megabyte_rows();
 }
 
 // ---- the keyboard lists ----
