@@ -509,8 +509,7 @@ void text_lists() {
 
 // ---- the keyboard lists ----
 
-void keyboard_lists() {
-    std::mt19937 random(5);
+void value_rows(std::mt19937& random) {
     std::string typed;
     std::vector<long long> values;
     for (int k = 0; k < 1000000; k++) {
@@ -533,6 +532,9 @@ void keyboard_lists() {
              typed,
              "",
              fingerprint_is(4820339696509954045ull)});
+}
+
+void stiva_resturi_row(std::mt19937& random) {
     std::string few;
     for (int k = 0; k < 3000; k++)
         few += number(1 + random() % 50) + " ";
@@ -542,6 +544,9 @@ void keyboard_lists() {
              few + "0\n",
              "",
              fingerprint_is(7877716807091174603ull)});
+}
+
+void majuscule_row(std::mt19937& random) {
     std::string line;
     while (line.size() < 10000000)
         line += random() % 7 ? static_cast<char>('a' + random() % 26) : ' ';
@@ -551,6 +556,15 @@ void keyboard_lists() {
              line + "\n",
              "",
              fingerprint_is(17642260250593272501ull)});
+}
+
+void keyboard_lists() {
+    // One generator for the three, drawn on in this order: the fingerprints checked are of the
+    // answers to exactly these inputs.
+    std::mt19937 random(5);
+    value_rows(random);
+    stiva_resturi_row(random);
+    majuscule_row(random);
 }
 
 } // namespace
