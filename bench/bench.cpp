@@ -234,8 +234,8 @@ void lemmings_row(const std::string& program, const std::string& label, const Wa
     measure({program, label, {{"lemmings.in", in}}, "", "lemmings.out", std::move(check)});
 }
 
-// M=40000, and M below the fewest jumps that the least cost needs, where it binds; an M not
-// below them must still give the least cost.
+// M=40000, and M below the fewest jumps that the least cost needs, where M binds; an M not
+// below that fewest must still give the least cost.
 void binding_rows(const Walk& w, const std::string& kind, const Least& least) {
     const std::vector<std::pair<std::string, int64_t>> binding = {
         {"", 40000}, {" (fewest/2)", least.fewest / 2}, {" (fewest-1)", least.fewest - 1}};
@@ -269,7 +269,7 @@ void profile_rows(Profile shape, const std::string& kind) {
 void terrain() {
     for (const auto& [shape, name] : PROFILES)
         profile_rows(shape, name);
-    // A jump over a point costs more than a step to it, so no jump pays.
+    // A jump costs 100 for each step it spans, more than any step costs, so no jump pays.
     const Walk steep = {10, 20, 100, moves_of(Profile::zigzag, 100000)};
     lemmings_row("lemmings", "N=100000 M=2000000000, zigzag, p=100", steep, 2000000000,
                  equals(six_decimals(least_cost(steep, false).cost)));
