@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,14 +56,9 @@ struct Run {
     size_t characters = 0; // for the text programs: peak memory per character is shown
 };
 
-// Runs it three times, prints the best time and the peak memory, checks the answer.
-void measure(const Run& r) {
-    if (!only.empty() && only.count(r.program) == 0)
-        return;
-    double best = 1e9;
-    long long peak = 0;
-    std::string answer;
-    int status = 0;
+// Limits that no large input reaches; only the answer file comes back, and standard error is
+// dropped, so that the bench does not hold copies of the large inputs.
+ScratchRun request_for(const Run& r) {
     ScratchRun request;
     request.argv = {programs_dir + "/" + r.program};
     request.files = r.files;
@@ -71,29 +67,54 @@ void measure(const Run& r) {
     request.limits.write_bytes = 0;
     request.read_only = std::set<std::string>{r.output};
     request.prepare = [](const std::string&, Streams& streams) { streams.err = ""; };
-    for (int k = 0; k < (fingerprints_only ? 1 : 3); k++) {
+    return request;
+}
+
+struct Measured {
+    double best = 1e9; // the best wall time of the runs
+    long long peak = 0;
+    int status = 0;
+    std::string answer; // of the last run
+};
+
+Measured run_times(const Run& r, int times) {
+    const ScratchRun request = request_for(r);
+    Measured m;
+    for (int k = 0; k < times; k++) {
         const ScratchResult ran = run_scratch(request);
         const Outcome& o = ran.outcome;
-        best = std::min(best, o.seconds);
-        peak = std::max(peak, o.peak_kb);
-        status = o.signal ? 128 + o.signal : o.exit_code;
-        answer = r.output.empty()            ? ran.out
-                 : ran.files.count(r.output) ? ran.files.at(r.output)
-                                             : "";
+        m.best = std::min(m.best, o.seconds);
+        m.peak = std::max(m.peak, o.peak_kb);
+        m.status = o.signal ? 128 + o.signal : o.exit_code;
+        m.answer = r.output.empty()            ? ran.out
+                   : ran.files.count(r.output) ? ran.files.at(r.output)
+                                               : "";
     }
+    return m;
+}
+
+std::string memory_text(long long peak_kb, size_t characters) {
+    std::string memory =
+        std::to_string(peak_kb / 1024) + "." + std::to_string(peak_kb % 1024 / 103) + " MB";
+    if (characters > 0)
+        memory += " (" + std::to_string(peak_kb * 1024 / static_cast<long long>(characters)) +
+                  " B/caracter)";
+    return memory;
+}
+
+// Runs it three times, prints the best time and the peak memory, checks the answer.
+void measure(const Run& r) {
+    if (!only.empty() && only.count(r.program) == 0)
+        return;
+    const Measured m = run_times(r, fingerprints_only ? 1 : 3);
     if (fingerprints_only) {
         std::printf("%-15s %-46s %lluull\n", r.program.c_str(), r.label.c_str(),
-                    static_cast<unsigned long long>(fingerprint(answer)));
+                    static_cast<unsigned long long>(fingerprint(m.answer)));
         return;
     }
-    const bool ok = status == 0 && r.check(answer);
-    std::string memory =
-        std::to_string(peak / 1024) + "." + std::to_string(peak % 1024 / 103) + " MB";
-    if (r.characters > 0)
-        memory += " (" + std::to_string(peak * 1024 / static_cast<long long>(r.characters)) +
-                  " B/caracter)";
-    std::printf("%-15s %-46s %9.3f s  %-26s %s\n", r.program.c_str(), r.label.c_str(), best,
-                memory.c_str(), ok ? "ok" : "GRESIT");
+    const bool ok = m.status == 0 && r.check(m.answer);
+    std::printf("%-15s %-46s %9.3f s  %-26s %s\n", r.program.c_str(), r.label.c_str(), m.best,
+                memory_text(m.peak, r.characters).c_str(), ok ? "ok" : "GRESIT");
     std::fflush(stdout);
     checked++;
     wrong += ok ? 0 : 1;
@@ -131,8 +152,14 @@ std::vector<int> jump_starts(const std::string& moves) {
     return start;
 }
 
-int64_t step_cost(int d, int inc, const std::string& moves, int i) {
-    return moves[i - 1] == 'O' ? d : inc;
+// A walk with its costs: d for a level step, inc for a slope step, p for each step a jump spans.
+struct Walk {
+    int d, inc, p;
+    std::string moves;
+};
+
+int64_t step_cost(const Walk& w, int i) {
+    return w.moves[i - 1] == 'O' ? w.d : w.inc;
 }
 
 struct Least {
@@ -142,14 +169,14 @@ struct Least {
 
 // The least cost with any number of jumps, or with none: one pass over the points, keeping at
 // each the least cost and the fewest jumps that reach it for that cost.
-Least least_cost(int d, int inc, int p, const std::string& moves, bool jumps) {
-    const int n = static_cast<int>(moves.size());
-    const std::vector<int> start = jump_starts(moves);
+Least least_cost(const Walk& w, bool jumps) {
+    const int n = static_cast<int>(w.moves.size());
+    const std::vector<int> start = jump_starts(w.moves);
     std::vector<std::pair<int64_t, int64_t>> best(n + 1, {0, 0});
     for (int i = 1; i <= n; i++) {
-        best[i] = {best[i - 1].first + step_cost(d, inc, moves, i), best[i - 1].second};
+        best[i] = {best[i - 1].first + step_cost(w, i), best[i - 1].second};
         if (jumps && start[i] >= 0)
-            best[i] = std::min(best[i], {best[start[i]].first + int64_t{i - start[i]} * p,
+            best[i] = std::min(best[i], {best[start[i]].first + int64_t{i - start[i]} * w.p,
                                          best[start[i]].second + 1});
     }
     return {best[n].first, best[n].second};
@@ -157,19 +184,19 @@ Least least_cost(int d, int inc, int p, const std::string& moves, bool jumps) {
 
 // The least cost with at most m jumps: one row of costs for each number of jumps allowed, each
 // made from the row before it.
-int64_t bounded_cost(int d, int inc, int p, const std::string& moves, int m) {
-    const int n = static_cast<int>(moves.size());
-    const std::vector<int> start = jump_starts(moves);
+int64_t bounded_cost(const Walk& w, int m) {
+    const int n = static_cast<int>(w.moves.size());
+    const std::vector<int> start = jump_starts(w.moves);
     std::vector<int64_t> row(n + 1, 0), before;
     for (int i = 1; i <= n; i++)
-        row[i] = row[i - 1] + step_cost(d, inc, moves, i);
+        row[i] = row[i - 1] + step_cost(w, i);
     for (int j = 1; j <= m; j++) {
         before.swap(row);
         row.assign(n + 1, 0);
         for (int i = 1; i <= n; i++) {
-            row[i] = std::min(before[i], row[i - 1] + step_cost(d, inc, moves, i));
+            row[i] = std::min(before[i], row[i - 1] + step_cost(w, i));
             if (start[i] >= 0)
-                row[i] = std::min(row[i], before[start[i]] + int64_t{i - start[i]} * p);
+                row[i] = std::min(row[i], before[start[i]] + int64_t{i - start[i]} * w.p);
         }
     }
     return row[n];
@@ -199,49 +226,53 @@ const std::map<std::string, uint64_t> binding_answers = {
     {"M=49999 (fewest-1), zigzag", 15119483678736180509ull},
 };
 
-void terrain() {
+void lemmings_row(const std::string& program, const std::string& label, const Walk& w, long long m,
+                  Check check) {
+    const std::string in = number(w.d) + " " + number(w.inc) + " " + number(w.p) + " " +
+                           number(static_cast<long long>(w.moves.size())) + " " + number(m) + "\n" +
+                           w.moves + "\n";
+    measure({program, label, {{"lemmings.in", in}}, "", "lemmings.out", std::move(check)});
+}
+
+// M=40000, and M below the fewest jumps that the least cost needs, where M binds; an M not
+// below that fewest must still give the least cost.
+void binding_rows(const Walk& w, const std::string& kind, const Least& least) {
+    const std::vector<std::pair<std::string, int64_t>> binding = {
+        {"", 40000}, {" (fewest/2)", least.fewest / 2}, {" (fewest-1)", least.fewest - 1}};
+    for (const auto& [why, m] : binding) {
+        const std::string label = "M=" + number(m) + why + ", " + kind;
+        lemmings_row(
+            "lemmings", "N=100000 " + label, w, m,
+            m >= least.fewest
+                ? equals(six_decimals(least.cost))
+                : fingerprint_is(binding_answers.count(label) ? binding_answers.at(label) : 0));
+    }
+}
+
+void profile_rows(Profile shape, const std::string& kind) {
     // Costs under which every jump pays, so that the fewest jumps of a least-cost walk is large
     // and M binds over a wide band below it.
-    const int n = 100000, d = 3, inc = 10, p = 1;
-    for (const auto& [shape, name] : PROFILES) {
-        const std::string moves = moves_of(shape, n);
-        const std::string kind = name;
-        auto in = [&](long long m) {
-            return std::map<std::string, std::string>{
-                {"lemmings.in", number(d) + " " + number(inc) + " " + number(p) + " " + number(n) +
-                                    " " + number(m) + "\n" + moves + "\n"}};
-        };
-        const int64_t bounded = bounded_cost(d, inc, p, moves, 3000);
-        measure({"lemmings_table", "n=100000 m=3000, " + kind, in(3000), "", "lemmings.out",
-                 equals(general_notation(bounded))});
-        measure({"lemmings", "N=100000 M=3000, " + kind, in(3000), "", "lemmings.out",
-                 equals(six_decimals(bounded))});
-        measure({"lemmings", "N=100000 M=0, " + kind, in(0), "", "lemmings.out",
-                 equals(six_decimals(least_cost(d, inc, p, moves, false).cost))});
-        const Least least = least_cost(d, inc, p, moves, true);
-        measure({"lemmings", "N=100000 M=2000000000, " + kind, in(2000000000), "", "lemmings.out",
-                 equals(six_decimals(least.cost))});
-        if (least.fewest < 2)
-            continue;
-        // M below the fewest jumps that the least cost needs, so that it binds.
-        const std::vector<std::pair<std::string, int64_t>> binding = {
-            {"", 40000}, {" (fewest/2)", least.fewest / 2}, {" (fewest-1)", least.fewest - 1}};
-        for (const auto& [why, m] : binding) {
-            const std::string label = "M=" + number(m) + why + ", " + kind;
-            measure({"lemmings", "N=100000 " + label, in(m), "", "lemmings.out",
-                     m >= least.fewest
-                         ? equals(six_decimals(least.cost))
-                         : fingerprint_is(binding_answers.count(label) ? binding_answers.at(label)
-                                                                       : 0)});
-        }
-    }
-    const std::string zigzag = moves_of(Profile::zigzag, n);
-    measure({"lemmings",
-             "N=100000 M=2000000000, zigzag, p=100",
-             {{"lemmings.in", "10 20 100 100000 2000000000\n" + zigzag + "\n"}},
-             "",
-             "lemmings.out",
-             equals(six_decimals(least_cost(10, 20, 100, zigzag, false).cost))});
+    const Walk w = {3, 10, 1, moves_of(shape, 100000)};
+    const int64_t bounded = bounded_cost(w, 3000);
+    lemmings_row("lemmings_table", "n=100000 m=3000, " + kind, w, 3000,
+                 equals(general_notation(bounded)));
+    lemmings_row("lemmings", "N=100000 M=3000, " + kind, w, 3000, equals(six_decimals(bounded)));
+    lemmings_row("lemmings", "N=100000 M=0, " + kind, w, 0,
+                 equals(six_decimals(least_cost(w, false).cost)));
+    const Least least = least_cost(w, true);
+    lemmings_row("lemmings", "N=100000 M=2000000000, " + kind, w, 2000000000,
+                 equals(six_decimals(least.cost)));
+    if (least.fewest >= 2)
+        binding_rows(w, kind, least);
+}
+
+void terrain() {
+    for (const auto& [shape, name] : PROFILES)
+        profile_rows(shape, name);
+    // A jump costs 100 for each step it spans, more than any step costs, so no jump pays.
+    const Walk steep = {10, 20, 100, moves_of(Profile::zigzag, 100000)};
+    lemmings_row("lemmings", "N=100000 M=2000000000, zigzag, p=100", steep, 2000000000,
+                 equals(six_decimals(least_cost(steep, false).cost)));
 }
 
 // ---- the market square ----
@@ -255,46 +286,34 @@ std::string decimal(u128 x) {
     return text;
 }
 
+// ds(1) + ... + ds(n), the digit sums of 1..n, counted position by position: at position k
+// (10^k), the numbers up to n hold each digit 0..9 equally often in every full block of
+// 10^(k+1), then the rest.
+u128 digit_sums(long long n) {
+    u128 sum = 0;
+    for (long long p = 1; p <= n; p *= 10) {
+        const long long high = n / (p * 10), cur = n / p % 10, low = n % p;
+        sum += static_cast<u128>(high) * 45 * p + cur * (cur - 1) / 2 * p + cur * (low + 1);
+    }
+    return sum;
+}
+
+void piata_row(const std::string& label, const std::string& in, const std::string& expected) {
+    measure({"piata", label, {{"piata.in", in}}, "", "piata.out", equals(expected)});
+}
+
 void square() {
     // Every row of the whole square holds 1..n once, so its total is n * (ds(1) + ... + ds(n)).
-    // That sum is counted here position by position: at position k (10^k), the numbers up to n
-    // hold each digit 0..9 equally often in every full block of 10^(k+1), then the rest.
-    const std::vector<long long> sizes = {1000,     10000,     100000,     1000000,
-                                          10000000, 100000000, 1000000000, 2147483647};
-    std::map<long long, u128> sums;
-    for (long long n : sizes) {
-        u128 sum = 0;
-        for (long long p = 1; p <= n; p *= 10) {
-            const long long high = n / (p * 10), cur = n / p % 10, low = n % p;
-            sum += static_cast<u128>(high) * 45 * p + cur * (cur - 1) / 2 * p + cur * (low + 1);
-        }
-        sums[n] = sum;
-    }
-    for (long long n : sizes)
-        measure({"piata",
-                 "n=" + number(n) + ", the whole square",
-                 {{"piata.in", number(n) + " 1 1 " + number(n) + " " + number(n) + "\n"}},
-                 "",
-                 "piata.out",
-                 equals(decimal(static_cast<u128>(n) * sums[n]))});
-    measure({"piata",
-             "n=2147483647, one whole row",
-             {{"piata.in", "2147483647 5 1 5 2147483647\n"}},
-             "",
-             "piata.out",
-             equals(decimal(sums[2147483647]))});
-    measure({"piata",
-             "n=2147483647, one cell",
-             {{"piata.in", "2147483647 1 1 1 1\n"}},
-             "",
-             "piata.out",
-             equals("1")});
-    measure({"piata",
-             "n=2147483647, 700000000 x 700000000",
-             {{"piata.in", "2147483647 1 1 700000000 700000000\n"}},
-             "",
-             "piata.out",
-             equals("19534749093674871559")});
+    for (long long n : {1000ll, 10000ll, 100000ll, 1000000ll, 10000000ll, 100000000ll, 1000000000ll,
+                        2147483647ll})
+        piata_row("n=" + number(n) + ", the whole square",
+                  number(n) + " 1 1 " + number(n) + " " + number(n) + "\n",
+                  decimal(static_cast<u128>(n) * digit_sums(n)));
+    piata_row("n=2147483647, one whole row", "2147483647 5 1 5 2147483647\n",
+              decimal(digit_sums(2147483647)));
+    piata_row("n=2147483647, one cell", "2147483647 1 1 1 1\n", "1");
+    piata_row("n=2147483647, 700000000 x 700000000", "2147483647 1 1 700000000 700000000\n",
+              "19534749093674871559");
 }
 
 // ---- the grids and the weekdays ----
@@ -386,7 +405,18 @@ std::vector<std::string> first_occurrences(const std::vector<std::string>& items
     return kept;
 }
 
-void text_lists() {
+// What fraza_cuvinte writes for distinct words: removing repeats leaves the list as it was.
+std::string words_answer(const std::vector<std::string>& words) {
+    const std::string lines = both_ways(words);
+    const std::string first = lines.substr(0, lines.size() / 2);
+    const std::string back = lines.substr(lines.size() / 2);
+    return "iata lista initiala afisata cap coada: \n" + first +
+           "iata lista initiala afisata coada cap: \n" + back +
+           "iata lista finala afisata cap coada: \n" + first +
+           "iata lista finala afisata coada cap: \n" + back;
+}
+
+void fraza_cuvinte_rows() {
     for (int words : {1000, 10000, 100000, 1000000}) {
         std::vector<std::string> list;
         std::string line;
@@ -394,20 +424,16 @@ void text_lists() {
             list.push_back("cuv" + number(k));
             line += list.back() + (k % 3 ? " " : ",");
         }
-        const std::string lines = both_ways(list);
-        const std::string first = lines.substr(0, lines.size() / 2);
-        const std::string back = lines.substr(lines.size() / 2);
-        const std::string out = "iata lista initiala afisata cap coada: \n" + first +
-                                "iata lista initiala afisata coada cap: \n" + back +
-                                "iata lista finala afisata cap coada: \n" + first +
-                                "iata lista finala afisata coada cap: \n" + back;
         measure({"fraza_cuvinte",
                  number(words) + " distinct words",
                  {{"fraza.in", line + "\n"}},
                  "",
                  "",
-                 equals(out)});
+                 equals(words_answer(list))});
     }
+}
+
+void fraza_litere_rows() {
     for (int count : {1000, 10000, 100000, 1000000}) {
         std::vector<std::string> characters;
         std::string text;
@@ -425,24 +451,33 @@ void text_lists() {
                  "",
                  equals(lines + "\n" + lines)});
     }
+}
 
-    // 10 MB of text: letters, a few diacritics, a space now and then.
+struct Text {
+    std::string text;
+    std::vector<std::string> characters; // its non-whitespace characters, in order
+};
+
+// 10 MB of text: letters, a few diacritics, whitespace now and then.
+Text ten_megabytes() {
     std::mt19937 random(10);
     const std::vector<std::string> alphabet = {"a", "b", "c", "d", "e", "\xc4\x83", "\xc8\x99"};
-    std::vector<std::string> characters;
-    std::string text = "primul ";
-    while (text.size() < 10000000) {
-        characters.push_back(alphabet[random() % alphabet.size()]);
-        text += characters.back();
+    Text t = {"primul ", {"p", "r", "i", "m", "u", "l"}};
+    while (t.text.size() < 10000000) {
+        t.characters.push_back(alphabet[random() % alphabet.size()]);
+        t.text += t.characters.back();
         if (random() % 16 == 0)
-            text += random() % 2 ? " " : "\n";
+            t.text += random() % 2 ? " " : "\n";
     }
-    std::vector<std::string> all = {"p", "r", "i", "m", "u", "l"};
-    all.insert(all.end(), characters.begin(), characters.end());
-    const size_t size = text.size();
+    return t;
+}
+
+void ten_megabyte_rows() {
+    const Text t = ten_megabytes();
+    const std::vector<std::string>& all = t.characters;
     measure({"fraza_litere",
              "10 MB",
-             {{"fraza.in", text}},
+             {{"fraza.in", t.text}},
              "",
              "",
              equals(both_ways(all) + "\n" + both_ways(first_occurrences(all))),
@@ -452,24 +487,29 @@ void text_lists() {
         spaced += ch + " ";
     measure({"cuvant_lista",
              "10 MB",
-             {{"cuvant.in", text}},
+             {{"cuvant.in", t.text}},
              "",
              "",
              equals(spaced + "\n"),
              all.size()});
     measure({"cuvant_st_dr",
              "10 MB",
-             {{"cuvant.in", text}},
+             {{"cuvant.in", t.text}},
              "",
              "",
              fingerprint_is(10461303184314314454ull),
-             size / 2});
+             t.text.size() / 2});
+}
+
+void text_lists() {
+    fraza_cuvinte_rows();
+    fraza_litere_rows();
+    ten_megabyte_rows();
 }
 
 // ---- the keyboard lists ----
 
-void keyboard_lists() {
-    std::mt19937 random(5);
+void value_rows(std::mt19937& random) {
     std::string typed;
     std::vector<long long> values;
     for (int k = 0; k < 1000000; k++) {
@@ -492,6 +532,9 @@ void keyboard_lists() {
              typed,
              "",
              fingerprint_is(4820339696509954045ull)});
+}
+
+void stiva_resturi_row(std::mt19937& random) {
     std::string few;
     for (int k = 0; k < 3000; k++)
         few += number(1 + random() % 50) + " ";
@@ -501,6 +544,9 @@ void keyboard_lists() {
              few + "0\n",
              "",
              fingerprint_is(7877716807091174603ull)});
+}
+
+void majuscule_row(std::mt19937& random) {
     std::string line;
     while (line.size() < 10000000)
         line += random() % 7 ? static_cast<char>('a' + random() % 26) : ' ';
@@ -510,6 +556,15 @@ void keyboard_lists() {
              line + "\n",
              "",
              fingerprint_is(17642260250593272501ull)});
+}
+
+void keyboard_lists() {
+    // One generator for the three, drawn on in this order: the fingerprints checked are of the
+    // answers to exactly these inputs.
+    std::mt19937 random(5);
+    value_rows(random);
+    stiva_resturi_row(random);
+    majuscule_row(random);
 }
 
 } // namespace
