@@ -70,7 +70,8 @@ void write_task_files(const fs::path& work, const Files& files) {
 }
 
 // Everything below `work`, named as the task files are. A directory that cannot be read shows
-// with nothing below it, and one reached through a link is not entered.
+// with nothing below it. A link is never followed, to a file or a directory: it may point
+// anywhere, and what it points to is not what the program wrote.
 Files left_in(const fs::path& work, const std::optional<std::set<std::string>>& read_only,
               std::set<std::string>& special) {
     Files files;
@@ -82,11 +83,10 @@ Files left_in(const fs::path& work, const std::optional<std::set<std::string>>& 
         for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
             const std::string name = prefix + it->path().filename().string();
             std::error_code ignored;
-            const fs::file_status status = it->status(ignored);
+            const fs::file_status status = it->symlink_status(ignored);
             if (fs::is_directory(status)) {
                 files[name + "/"] = "";
-                if (!it->is_symlink(ignored))
-                    todo.push_back({it->path(), name + "/"});
+                todo.push_back({it->path(), name + "/"});
             } else if (!fs::is_regular_file(status)) {
                 files[name] = "";
                 special.insert(name);

@@ -45,7 +45,7 @@ struct ScratchResult {
     // with nothing below it.
     Files files;
     // The names in `files` that are neither a regular file nor a directory (a named pipe, a
-    // device, a link to nothing): they come with no bytes.
+    // device, a link, which is never followed): they come with no bytes.
     std::set<std::string> special;
 };
 

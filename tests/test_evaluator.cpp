@@ -156,6 +156,7 @@ TEST(Evaluator, Verdicts) {
         {"lista_inversa", "cade.cpp", "Eroare la executie", "60"},
         {"lista_inversa", "memorie.cpp", "Limita de memorie depasita", "60"},
         {"imagine_zone", "fara_fisier.cpp", "Fisier de iesire lipsa", "60"},
+        {"imagine_zone", "legatura.cpp", "Fisier de iesire lipsa", "60"}, // a link is not read
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.solution);
@@ -163,6 +164,9 @@ TEST(Evaluator, Verdicts) {
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_EQ(r.verdicts, std::vector<std::string>(3, row.verdict)) << r.out;
         EXPECT_NE(r.out.find("Punctaj: 0 din 100\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("root:"), std::string::npos) << r.out;
+        for (const auto& [name, text] : r.files)
+            EXPECT_EQ(text.find("root:"), std::string::npos) << name;
         const std::string kept =
             "evaluare/" + row.exercise + "/" + fs::path(row.solution).stem().string() + "/test1/";
         EXPECT_EQ(r.files.count(kept + "asteptat/"), 1u);

@@ -102,7 +102,7 @@ struct Parent {
 };
 
 // What the program wrote and left comes back: its streams, every file and directory below its
-// working directory, a link to a directory as the directory it shows, not entered.
+// working directory, and a link as a name with no bytes, neither read nor entered.
 TEST(Scratch, ReadsBackWhatWasLeft) {
     const std::string leaves = "cat; printf eroare >&2; printf rezultat > rez.out; mkdir -p d/e; "
                                "printf b > d/f; mkfifo p; ln -s date.in legat; ln -s d spre_d; "
@@ -130,10 +130,10 @@ TEST(Scratch, ReadsBackWhatWasLeft) {
           {"d/e/", ""},
           {"d/f", "b"},
           {"p", ""},
-          {"legat", "1 2\n"},
-          {"spre_d/", ""},
+          {"legat", ""},
+          {"spre_d", ""},
           {"rupt", ""}},
-         {"p", "rupt"}},
+         {"p", "legat", "spre_d", "rupt"}},
         {"only the named files read",
          leaves,
          std::set<std::string>{"rez.out"},
@@ -148,9 +148,9 @@ TEST(Scratch, ReadsBackWhatWasLeft) {
           {"d/f", ""},
           {"p", ""},
           {"legat", ""},
-          {"spre_d/", ""},
+          {"spre_d", ""},
           {"rupt", ""}},
-         {"p", "rupt"}},
+         {"p", "legat", "spre_d", "rupt"}},
         {"its directory removed",
          "cd .. && rm -r work && cat",
          std::nullopt,
