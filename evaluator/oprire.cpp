@@ -1,5 +1,6 @@
 #include "oprire.h"
 
+#include "lucru.h"
 #include "rulare.h"
 
 #include <csignal>
@@ -66,8 +67,7 @@ void remove_scratch(const std::string& path) {
     const std::lock_guard<std::mutex> guard(scratch_lock);
     for (auto it = scratches.begin(); it != scratches.end();) {
         if (path.empty() || *it == path) {
-            std::error_code ignored;
-            fs::remove_all(*it, ignored);
+            remove_whole(*it);
             it = scratches.erase(it);
         } else {
             ++it;

@@ -44,9 +44,7 @@ struct Scratch {
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     ~Scratch() {
-        open_up(path);
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
+        remove_whole(path.string());
     }
 };
 
@@ -99,6 +97,12 @@ Files left_in(const fs::path& work, const std::optional<std::set<std::string>>& 
 }
 
 } // namespace
+
+void remove_whole(const std::string& dir) {
+    open_up(dir);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
 
 ScratchResult run_scratch(const ScratchRun& run) {
     const Scratch scratch(run.parent);

@@ -59,3 +59,7 @@ struct ScratchWriteError : std::runtime_error {
 // Throws ScratchWriteError, or std::filesystem::filesystem_error when the scratch directory or a
 // directory of the task files cannot be made.
 ScratchResult run_scratch(const ScratchRun& run);
+
+// Removes `dir` and everything below it, first giving back to each directory the rights that its
+// removal needs, which a program run there may have taken away. Links are not followed.
+void remove_whole(const std::string& dir);
