@@ -193,6 +193,14 @@ std::string output_file(const std::string& program) {
     return "";
 }
 
+std::vector<std::string> example_folders(const std::string& program) {
+    const fs::path first = fs::path(SOURCE_DIR) / "examples" / program;
+    std::vector<std::string> folders = {first.string()};
+    while (fs::is_directory(first / ("exemplul" + std::to_string(folders.size() + 1))))
+        folders.push_back((first / ("exemplul" + std::to_string(folders.size() + 1))).string());
+    return folders;
+}
+
 void check(const std::string& program, const std::vector<Case>& cases) {
     const std::string output = output_file(program);
     for (const Case& c : cases) {

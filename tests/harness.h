@@ -96,6 +96,10 @@ const std::vector<Program>& programs();
 // The output file that a program writes, or "" for a console program.
 std::string output_file(const std::string& program);
 
+// The folders of a program's examples: examples/NAME/ itself, then examples/NAME/exemplul2/,
+// exemplul3/, ... up to the first number that has none.
+std::vector<std::string> example_folders(const std::string& program);
+
 // Starts the program on a pseudo-terminal, types `keys` once `prompt` has appeared, and returns
 // what the terminal shows once `expected` has appeared (or all it showed within a few seconds).
 std::string terminal(const std::string& program, const std::string& prompt, const std::string& keys,

@@ -42,10 +42,7 @@ Result evaluate(const std::vector<std::string>& args, const Files& files = {},
 }
 
 std::string fixture(const std::string& name) {
-    std::ifstream in(FIXTURES + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return read_file(FIXTURES + name);
 }
 
 // The isolation tests need a bwrap that can build a sandbox here.
@@ -116,10 +113,7 @@ TEST(Evaluator, EveryModelScoresFullMarks) {
 
 // A piata whose sums are 64-bit: right while the totals fit, wrong past 2^64.
 TEST(Evaluator, PartialScore) {
-    std::ifstream model(std::string(SOURCE_DIR) + "/src/piata/main.cpp");
-    std::stringstream source;
-    source << model.rdbuf();
-    std::string text = source.str();
+    std::string text = read_file(std::string(SOURCE_DIR) + "/src/piata/main.cpp");
     const std::string wide = "__extension__ typedef __int128 suma_t;";
     ASSERT_NE(text.find(wide), std::string::npos);
     text.replace(text.find(wide), wide.size(), "typedef long long suma_t;");
@@ -520,10 +514,8 @@ TEST(Evaluator, InterruptedGrading) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 128 + row.signal);
-        std::ifstream err(dir / "err.txt");
-        std::stringstream said;
-        said << err.rdbuf();
-        EXPECT_EQ(said.str(), "evaluator: evaluarea a fost intrerupta (" + row.name + ")\n");
+        EXPECT_EQ(read_file((dir / "err.txt").string()),
+                  "evaluator: evaluarea a fost intrerupta (" + row.name + ")\n");
         EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "a scratch directory is left";
         EXPECT_FALSE(running.empty());
         for (pid_t pid : running)

@@ -87,15 +87,12 @@ TEST(ExerciseList, AgreesWithTheExamples) {
     for (const Program& p : programs()) {
         const std::set<std::string> expected = {p.input.empty() ? "tastatura.txt" : p.input,
                                                 p.output.empty() ? "consola.txt" : p.output};
-        const fs::path first = SOURCE / "examples" / p.name;
-        for (fs::path dir = first; fs::is_directory(dir);) {
+        for (const std::string& dir : example_folders(p.name)) {
             std::set<std::string> files;
             for (const auto& entry : fs::directory_iterator(dir))
                 if (entry.is_regular_file() && entry.path().filename() != "enunt.md")
                     files.insert(entry.path().filename().string());
             EXPECT_EQ(files, expected) << dir;
-            const int next = dir == first ? 2 : std::stoi(dir.filename().string().substr(8)) + 1;
-            dir = first / ("exemplul" + std::to_string(next));
         }
     }
 }

@@ -3,14 +3,13 @@
 // so that a statement cannot drift from the examples that make demo and the evaluator run. The
 // first example is examples/NAME/ itself, the K-th one examples/NAME/exemplulK/.
 #include "harness.h"
+#include "rulare.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,21 +22,6 @@ const std::vector<std::string> SECTIONS = {"## Cerința", "## Date de intrare", 
 const std::string EXPLANATION = "### Explicație";
 const std::string NO_LINE_BREAK = "fără sfârșit de linie";
 const std::string FENCE = "```";
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // A line holding only a file's name in backticks, such as `piata.in`.
 bool names_a_file(const std::string& line) {
@@ -147,7 +131,7 @@ void compare(const std::vector<Shown>& shown, const fs::path& folder, const std:
             problems.push_back(at + "shows " + where + s.file + ", which does not exist");
             continue;
         }
-        const std::string bytes = read(file);
+        const std::string bytes = read_file(file.string());
         if (s.text == bytes)
             continue;
         if (!bytes.empty() && bytes.back() != '\n' && s.text == bytes + "\n") {
@@ -174,16 +158,16 @@ std::vector<std::string> check_statement(const std::string& name) {
     if (!fs::is_regular_file(dir / "enunt.md"))
         return {"there is no enunt.md"};
     std::vector<std::string> problems;
-    const std::vector<std::string> lines = split_lines(read(dir / "enunt.md"));
+    const std::vector<std::string> lines = lines_of(read_file((dir / "enunt.md").string()));
     const std::string title = "# " + name + " — ";
     if (lines.empty() || !starts_with(lines[0], title) || lines[0].size() == title.size())
         problems.push_back("enunt.md, line 1: it must be \"" + title + "<title>\"");
     const Statement s = parse(lines, problems);
 
     // The example folders: this one, then exemplul2, exemplul3, ... with no gap.
-    std::vector<fs::path> folders = {dir};
-    while (fs::is_directory(dir / ("exemplul" + std::to_string(folders.size() + 1))))
-        folders.push_back(dir / ("exemplul" + std::to_string(folders.size() + 1)));
+    std::vector<fs::path> folders;
+    for (const std::string& folder : example_folders(name))
+        folders.push_back(folder);
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.is_directory() &&
             std::find(folders.begin(), folders.end(), entry.path()) == folders.end())
