@@ -57,7 +57,7 @@ std::string export_limits(const Settings& s, const std::vector<Expected>& expect
 // The README.txt of an exported set: enough to set the problem up on an online judge.
 std::string export_readme(const Settings& s, const Exercise& exercise,
                           const std::vector<Expected>& expected) {
-    const std::string in = input_file(exercise);
+    const std::string& in = exercise.input;
     std::string text = "Teste pentru exercitiul " + exercise.name + "\n";
     if (s.from_dir.empty())
         text += "Samanta " + std::to_string(s.seed) + ", " + std::to_string(expected.size()) +

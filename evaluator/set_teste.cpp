@@ -7,13 +7,6 @@
 
 namespace fs = std::filesystem;
 
-std::string input_file(const Exercise& exercise) {
-    // The generators name the task file; the smallest test of two is cheap to make.
-    std::mt19937 random(1);
-    const Test test = exercise.generate(0, 2, random);
-    return test.files.empty() ? "" : test.files.begin()->first;
-}
-
 std::string export_tests(const std::string& dir, const Exercise& exercise,
                          const std::vector<StoredTest>& tests, const std::string& readme) {
     std::error_code error;
@@ -50,7 +43,7 @@ std::string import_tests(const std::string& dir, const Exercise& exercise,
     if (inputs.empty())
         return "directorul \"" + dir + "\" nu are teste (fisiere .in)";
     std::sort(inputs.begin(), inputs.end());
-    const std::string task_file = input_file(exercise);
+    const std::string& task_file = exercise.input;
     tests.clear();
     for (const fs::path& in : inputs) {
         fs::path ok = in;

@@ -13,9 +13,6 @@ struct StoredTest {
     std::string answer; // the expected output
 };
 
-// The task file that the exercise reads, or "" when it reads the keyboard.
-std::string input_file(const Exercise& exercise);
-
 // Writes every test and `readme` into `dir`, creating it. "" on success, else what failed.
 std::string export_tests(const std::string& dir, const Exercise& exercise,
                          const std::vector<StoredTest>& tests, const std::string& readme);
