@@ -89,7 +89,7 @@ Outcome run_checked(const std::vector<std::string>& argv, const std::string& dir
 }
 
 Ran run_in_scratch(const std::string& program, const Test& test, const std::string& output,
-                   const Limits& limits, const fs::path& scratch) {
+                   const Limits& limits) {
     ScratchRun request;
     request.argv = {program};
     request.files = test.files;
@@ -97,19 +97,16 @@ Ran run_in_scratch(const std::string& program, const Test& test, const std::stri
     request.limits = limits;
     request.limits.isolated = isolated;
     request.env = sanitizer_settings();
-    request.parent = scratch.string();
+    request.parent = scratch_root.string();
     request.read_only.emplace();
     if (!output.empty())
         request.read_only->insert(output);
-    fs::create_directories(scratch);
     ScratchResult ran;
     try {
         ran = run_scratch(request);
     } catch (const ScratchWriteError& e) {
         throw InternalError("nu se poate scrie " + e.path + ": " + reason(e.error));
     }
-    std::error_code ignored;
-    fs::remove(scratch, ignored);
     trusted(ran.outcome, program);
     return ran_of(ran, test, output);
 }

@@ -42,7 +42,7 @@ Outcome run_checked(const std::vector<std::string>& argv, const std::string& dir
                     const std::string& in, const std::string& out, const std::string& err,
                     Limits limits, const std::vector<std::string>& readable = {});
 
-// Runs the program on a test in `scratch`, a directory of this run alone, and removes it after;
-// an InternalError when the runner failed or the test's files could not be written.
+// Runs the program on a test in a directory of this run alone under the scratch root, removed
+// after; an InternalError when the runner failed or the test's files could not be written.
 Ran run_in_scratch(const std::string& program, const Test& test, const std::string& output,
-                   const Limits& limits, const std::filesystem::path& scratch);
+                   const Limits& limits);

@@ -237,10 +237,10 @@ std::string test_lines(const Exercise& exercise, const Expected& e, size_t k, co
 // One test of one solution: run, verdict, the report's lines, and the test kept when it failed
 // (or every test, with --pastreaza).
 Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, size_t k,
-                const std::string& program, const fs::path& scratch, const fs::path& kept) {
+                const std::string& program, const fs::path& kept) {
     long long limit_kb = 0;
     const Limits limits = test_limits(s, e, limit_kb);
-    const Ran ran = run_in_scratch(program, e.test, exercise.output, limits, scratch);
+    const Ran ran = run_in_scratch(program, e.test, exercise.output, limits);
     Tested t;
     TestResult& r = t.result;
     r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
@@ -368,11 +368,8 @@ std::vector<Job> test_jobs(Grading& g) {
             const Limits limits = test_limits(g.s, g.expected[k], limit_kb);
             g.which.push_back({i, k});
             jobs.push_back({limits.resident_bytes, [&g, i, k] {
-                                g.tested[i][k] = run_test(
-                                    g.s, g.exercise, g.expected[k], k, g.compiled[i].program,
-                                    scratch_root /
-                                        ("test" + std::to_string(i) + "-" + std::to_string(k)),
-                                    g.grades[i].kept);
+                                g.tested[i][k] = run_test(g.s, g.exercise, g.expected[k], k,
+                                                          g.compiled[i].program, g.grades[i].kept);
                             }});
         }
     }
