@@ -20,7 +20,7 @@ struct Valid {
 std::vector<Valid> valid_runs() {
     std::vector<Valid> runs;
     for (const Program& p : programs()) {
-        const std::string example = std::string(SOURCE_DIR) + "/examples/" + p.name + "/";
+        const std::string example = example_folders(p.name)[0] + "/";
         Valid v{p.name, {}, ""};
         if (p.input.empty())
             v.typed = read_file(example + "tastatura.txt");

@@ -154,7 +154,7 @@ void compare(const std::vector<Shown>& shown, const fs::path& folder, const std:
 
 // Everything wrong with the statement of one exercise and its examples.
 std::vector<std::string> check_statement(const std::string& name) {
-    const fs::path dir = fs::path(SOURCE_DIR) / "examples" / name;
+    const fs::path dir = example_folders(name)[0];
     if (!fs::is_regular_file(dir / "enunt.md"))
         return {"there is no enunt.md"};
     std::vector<std::string> problems;
