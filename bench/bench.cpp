@@ -81,7 +81,7 @@ Measured run_times(const Run& r, int times) {
     const ScratchRun request = request_for(r);
     Measured m;
     for (int k = 0; k < times; k++) {
-        const ScratchResult ran = run_scratch(request);
+        const ScratchResult ran = run_in_scratch(request);
         const Outcome& o = ran.outcome;
         m.best = std::min(m.best, o.seconds);
         m.peak = std::max(m.peak, o.peak_kb);

@@ -80,16 +80,15 @@ void write_or_fail(const fs::path& path, const std::string& text) {
                             reason(errno ? errno : EIO));
 }
 
-Outcome run_checked(const std::vector<std::string>& argv, const std::string& dir,
-                    const std::string& in, const std::string& out, const std::string& err,
-                    Limits limits, const std::vector<std::string>& readable) {
+Outcome spawn_checked(const std::vector<std::string>& argv, const std::string& dir,
+                      const std::string& in, const std::string& out, const std::string& err,
+                      Limits limits, const std::vector<std::string>& readable) {
     limits.isolated = isolated;
-    return trusted(run_program(argv, dir, in, out, err, limits, sanitizer_settings(), readable),
-                   argv[0]);
+    return trusted(spawn(argv, dir, in, out, err, limits, sanitizer_settings(), readable), argv[0]);
 }
 
-Ran run_in_scratch(const std::string& program, const Test& test, const std::string& output,
-                   const Limits& limits) {
+Ran execute(const std::string& program, const Test& test, const std::string& output,
+            const Limits& limits) {
     ScratchRun request;
     request.argv = {program};
     request.files = test.files;
@@ -103,7 +102,7 @@ Ran run_in_scratch(const std::string& program, const Test& test, const std::stri
         request.read_only->insert(output);
     ScratchResult ran;
     try {
-        ran = run_scratch(request);
+        ran = run_in_scratch(request);
     } catch (const ScratchWriteError& e) {
         throw InternalError("nu se poate scrie " + e.path + ": " + reason(e.error));
     }

@@ -35,14 +35,14 @@ struct Ran {
     std::vector<std::string> left; // the names it left there besides the task files, sorted
 };
 
-// Runs argv in `dir` as run_program does, in a sandbox when the grading has one and with the
+// Runs argv in `dir` as spawn does, in a sandbox when the grading has one and with the
 // caller's sanitizer settings; an InternalError when the runner itself failed, whose outcome
 // could not be trusted.
-Outcome run_checked(const std::vector<std::string>& argv, const std::string& dir,
-                    const std::string& in, const std::string& out, const std::string& err,
-                    Limits limits, const std::vector<std::string>& readable = {});
+Outcome spawn_checked(const std::vector<std::string>& argv, const std::string& dir,
+                      const std::string& in, const std::string& out, const std::string& err,
+                      Limits limits, const std::vector<std::string>& readable = {});
 
 // Runs the program on a test in a directory of this run alone under the scratch root, removed
 // after; an InternalError when the runner failed or the test's files could not be written.
-Ran run_in_scratch(const std::string& program, const Test& test, const std::string& output,
-                   const Limits& limits);
+Ran execute(const std::string& program, const Test& test, const std::string& output,
+            const Limits& limits);

@@ -56,8 +56,8 @@ Compiled compile(const std::string& source, const fs::path& scratch) {
     Limits limits;
     limits.seconds = 120;
     limits.resident_bytes = COMPILE_BYTES;
-    const Outcome o = run_checked(command, dir.string(), "", "",
-                                  (scratch / "compilare.txt").string(), limits, {path});
+    const Outcome o = spawn_checked(command, dir.string(), "", "",
+                                    (scratch / "compilare.txt").string(), limits, {path});
     c.errors = read_file(scratch / "compilare.txt");
     if (o.exit_code != 0 && c.errors.empty())
         c.errors = o.start_error ? "compilatorul nu porneste: " + start_failure(o) + "\n"
@@ -240,7 +240,7 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, 
                 const std::string& program, const fs::path& kept) {
     long long limit_kb = 0;
     const Limits limits = test_limits(s, e, limit_kb);
-    const Ran ran = run_in_scratch(program, e.test, exercise.output, limits);
+    const Ran ran = execute(program, e.test, exercise.output, limits);
     Tested t;
     TestResult& r = t.result;
     r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);

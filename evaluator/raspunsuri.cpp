@@ -92,7 +92,7 @@ std::vector<Expected> model_answers(const std::string& model, const Exercise& ex
         limits.seconds = 600;
         limits.write_bytes = 0;
         limits.stack_bytes = 256ll << 20; // the default memory limit of a solution
-        const Ran ran = run_in_scratch(model, given[k].test, exercise.output, limits);
+        const Ran ran = execute(model, given[k].test, exercise.output, limits);
         const bool ran_well = ran.outcome.exit_code == 0;
         if (!ran_well && !own_answers)
             throw InternalError("modelul nu a acceptat testul " + std::to_string(k + 1) + ": " +

@@ -131,7 +131,7 @@ std::string isolation_problem() {
         limits.seconds = 10;
         limits.isolated = true;
         const fs::path err = fs::path(pattern) / "erori.txt";
-        const Outcome o = run_program({"/bin/true"}, pattern, "", "", err.string(), limits);
+        const Outcome o = spawn({"/bin/true"}, pattern, "", "", err.string(), limits);
         if (!runner_failure(o).empty()) {
             problem = runner_failure(o);
         } else if (o.exit_code != 0) {

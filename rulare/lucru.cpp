@@ -104,7 +104,7 @@ void remove_whole(const std::string& dir) {
     fs::remove_all(dir, ignored);
 }
 
-ScratchResult run_scratch(const ScratchRun& run) {
+ScratchResult run_in_scratch(const ScratchRun& run) {
     const Scratch scratch(run.parent);
     const fs::path work = scratch.path / "work";
     fs::create_directory(work);
@@ -118,8 +118,8 @@ ScratchResult run_scratch(const ScratchRun& run) {
         run.prepare(scratch.path.string(), streams);
 
     ScratchResult result;
-    result.outcome = run_program(run.argv, work.string(), streams.in, streams.out, streams.err,
-                                 run.limits, run.env, run.readable);
+    result.outcome = spawn(run.argv, work.string(), streams.in, streams.out, streams.err,
+                           run.limits, run.env, run.readable);
     if (streams.out == own.out)
         result.out = read_file(own.out);
     if (streams.err == own.err)

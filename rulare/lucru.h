@@ -17,7 +17,7 @@
 // File name -> bytes; "a/b" is below the directory "a", and a name ending in '/' a directory.
 using Files = std::map<std::string, std::string>;
 
-// Where the standard streams of a run come from and go, as run_program takes them.
+// Where the standard streams of a run come from and go, as spawn takes them.
 struct Streams {
     std::string in, out, err;
 };
@@ -27,7 +27,7 @@ struct ScratchRun {
     Files files;                   // the task files, in the working directory
     std::string typed;             // standard input
     Limits limits;
-    std::vector<std::string> env, readable; // as run_program takes them
+    std::vector<std::string> env, readable; // as spawn takes them
     std::string parent;                     // where the scratch directory goes ("": the system's)
     // The files left whose bytes come back; unset, every regular file's.
     std::optional<std::set<std::string>> read_only;
@@ -58,7 +58,7 @@ struct ScratchWriteError : std::runtime_error {
 
 // Throws ScratchWriteError, or std::filesystem::filesystem_error when the scratch directory or a
 // directory of the task files cannot be made.
-ScratchResult run_scratch(const ScratchRun& run);
+ScratchResult run_in_scratch(const ScratchRun& run);
 
 // Removes `dir` and everything below it, first giving back to each directory the rights that its
 // removal needs, which a program run there may have taken away. Links are not followed.

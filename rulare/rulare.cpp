@@ -637,10 +637,9 @@ void start_runner() {
     runner_pid = runner;
 }
 
-Outcome run_program(const std::vector<std::string>& argv, const std::string& dir,
-                    const std::string& in, const std::string& out, const std::string& err,
-                    const Limits& limits, const std::vector<std::string>& env,
-                    const std::vector<std::string>& readable) {
+Outcome spawn(const std::vector<std::string>& argv, const std::string& dir, const std::string& in,
+              const std::string& out, const std::string& err, const Limits& limits,
+              const std::vector<std::string>& env, const std::vector<std::string>& readable) {
     const Request r{argv, env, readable, dir, in, out, err, limits};
     if (runner_socket < 0)
         return run_here(r);

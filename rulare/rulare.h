@@ -1,9 +1,9 @@
 // Runs one program the way a grader does: in a working directory of its own, with its standard
 // streams on files, under limits of CPU time, memory, stack and output, optionally inside a
 // bubblewrap sandbox (izolare.h), and measures its CPU time, wall time and peak memory. Used by
-// the evaluator, the tests and the benchmark, through run_scratch (lucru.h) to run a test.
+// the evaluator, the tests and the benchmark, through run_in_scratch (lucru.h) to run a test.
 //
-// Several runs may be in flight at once, from several threads: run_program is thread-safe and
+// Several runs may be in flight at once, from several threads: spawn is thread-safe and
 // each call waits only for its own run. Once start_runner has run, a call sends its request,
 // together with a pipe of its own for the answer, to the runner (a small helper process started
 // before any large allocation); the runner forks one small process per request, which starts the
@@ -44,10 +44,10 @@ struct Outcome {
 // output and error written to `out` and `err` (each a path; "" means /dev/null and "-" a closed
 // stream), the variables in `env` ("NAME=value") added to its environment. It inherits no other
 // descriptor. Isolated, it may also read the files in `readable`.
-Outcome run_program(const std::vector<std::string>& argv, const std::string& dir,
-                    const std::string& in, const std::string& out, const std::string& err,
-                    const Limits& limits, const std::vector<std::string>& env = {},
-                    const std::vector<std::string>& readable = {});
+Outcome spawn(const std::vector<std::string>& argv, const std::string& dir, const std::string& in,
+              const std::string& out, const std::string& err, const Limits& limits,
+              const std::vector<std::string>& env = {},
+              const std::vector<std::string>& readable = {});
 
 // "" when the run got under way, else what failed in the runner, e.g.
 // "chdir /x: ENOENT (No such file or directory)": the caller cannot trust the outcome.

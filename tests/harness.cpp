@@ -89,7 +89,7 @@ Result run(const std::string& program, const Files& files, const std::string& ty
         if (options.stdout_full)
             streams.out = "/dev/full";
     };
-    const ScratchResult ran = run_scratch(request);
+    const ScratchResult ran = run_in_scratch(request);
 
     Result result;
     result.status = ran.outcome.signal != 0 ? 128 + ran.outcome.signal : ran.outcome.exit_code;

@@ -276,9 +276,9 @@ TEST(Clasa, InstalledEvaluator) {
     Limits limits;
     limits.seconds = 120;
     const Outcome installed =
-        run_program({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", "/opt/cerc"}, "", "",
-                    (root / "instalare.txt").string(), (root / "erori.txt").string(), limits,
-                    {"DESTDIR=" + root.string()});
+        spawn({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", "/opt/cerc"}, "", "",
+              (root / "instalare.txt").string(), (root / "erori.txt").string(), limits,
+              {"DESTDIR=" + root.string()});
     ASSERT_EQ(installed.exit_code, 0) << read_file((root / "erori.txt").string());
     const fs::path prefix = root / "opt/cerc";
     for (const char* file : {"bin/evaluator", "bin/lista_inversa", "bin/lemmings_table",

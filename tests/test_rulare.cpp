@@ -46,7 +46,7 @@ TEST(Runner, FailuresCarriedBack) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.argv[0] + " in " + row.dir);
-        const Outcome o = run_program(row.argv, row.dir, row.in, "", "", Limits{});
+        const Outcome o = spawn(row.argv, row.dir, row.in, "", "", Limits{});
         EXPECT_EQ(runner_failure(o), row.failure);
         EXPECT_EQ(o.start_error, row.start_error);
         EXPECT_EQ(o.exit_code, -1);
@@ -58,9 +58,8 @@ TEST(Runner, OnlyStandardStreamsInherited) {
     const int open_fd = open("/dev/null", O_RDONLY);
     ASSERT_GE(open_fd, 3);
     const std::string fd = std::to_string(open_fd);
-    const Outcome o =
-        run_program({"/bin/sh", "-c", "[ -e /proc/self/fd/" + fd + " ] && exit 7; exit 0"}, "", "",
-                    "", "", Limits{});
+    const Outcome o = spawn({"/bin/sh", "-c", "[ -e /proc/self/fd/" + fd + " ] && exit 7; exit 0"},
+                            "", "", "", "", Limits{});
     close(open_fd);
     EXPECT_EQ(o.exit_code, 0) << "descriptor " << fd << " was inherited";
 }
@@ -74,8 +73,8 @@ TEST(Runner, SeveralThreads) {
         threads.emplace_back([t, &wrong] {
             for (int k = 0; k < 5; k++) {
                 const int status = 10 * t + k;
-                const Outcome o = run_program({"/bin/sh", "-c", "exit " + std::to_string(status)},
-                                              "", "", "", "", Limits{});
+                const Outcome o = spawn({"/bin/sh", "-c", "exit " + std::to_string(status)}, "", "",
+                                        "", "", Limits{});
                 wrong[t] += o.exit_code == status && runner_failure(o).empty() ? 0 : 1;
             }
         });
@@ -174,7 +173,7 @@ TEST(Scratch, ReadsBackWhatWasLeft) {
                 write_file(streams.out, "nu se citeste");
                 streams.out = "";
             };
-        const ScratchResult ran = run_scratch(request);
+        const ScratchResult ran = run_in_scratch(request);
         EXPECT_EQ(ran.outcome.exit_code, 0);
         EXPECT_EQ(ran.out, row.out);
         EXPECT_EQ(ran.err, row.err);
@@ -196,7 +195,7 @@ TEST(Scratch, RemovedOnException) {
         seen = scratch;
         throw std::runtime_error("oprit");
     };
-    EXPECT_THROW(run_scratch(request), std::runtime_error);
+    EXPECT_THROW(run_in_scratch(request), std::runtime_error);
     EXPECT_FALSE(seen.empty());
     EXPECT_TRUE(fs::is_empty(parent.path));
 }
@@ -222,7 +221,7 @@ TEST(Scratch, RemovedWhateverTheProgramDid) {
         request.files = {{"date.in", "1\n"}};
         request.parent = parent.path.string();
         try {
-            _exit(run_scratch(request).outcome.exit_code == 0 ? 0 : 1);
+            _exit(run_in_scratch(request).outcome.exit_code == 0 ? 0 : 1);
         } catch (...) {
             _exit(2);
         }
