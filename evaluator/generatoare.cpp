@@ -1,15 +1,52 @@
 #include "generatoare.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace {
 
 using Random = std::mt19937;
 
+// A draw in [low, high] made from the engine's words alone, by rejection: the standard
+// distributions draw differently under each standard library, the engine itself nowhere.
 long long between(Random& random, long long low, long long high) {
-    return std::uniform_int_distribution<long long>(low, high)(random);
+    const unsigned long long span = static_cast<unsigned long long>(high - low) + 1;
+    const unsigned long long rejected = (0 - span) % span; // 2^64 mod span
+    unsigned long long word;
+    do {
+        const unsigned long long upper = random();
+        word = upper << 32 | random();
+    } while (word < rejected);
+    return low + static_cast<long long>(word % span);
+}
+
+const double LN2 = 0.6931471805599453;
+
+// The logarithm of x >= 1 and the exponential of y >= 0 from + - * / alone, which IEEE 754
+// rounds alike everywhere; the library's may differ in the last bit, and a test's size with them.
+double log_of(double x) {
+    int halvings = 0;
+    for (; x >= 2; x /= 2)
+        halvings++;
+    const double z = (x - 1) / (x + 1), z2 = z * z; // log x = 2 atanh z, z < 1/3
+    double sum = 0, power = z;
+    for (int k = 1; k < 80; k += 2, power *= z2)
+        sum += power / k;
+    return 2 * sum + halvings * LN2;
+}
+
+double exp_of(double y) {
+    int doublings = 0;
+    for (; y > LN2; y -= LN2)
+        doublings++;
+    double sum = 1, term = 1;
+    for (int k = 1; k < 40; k++) {
+        term = term * y / k;
+        sum += term;
+    }
+    for (; doublings > 0; doublings--)
+        sum *= 2;
+    return sum;
 }
 
 // A size for test k of total: from `low` for the first test to `high` for the last, growing
@@ -18,8 +55,8 @@ long long grow(int k, int total, long long low, long long high) {
     if (total <= 1 || k >= total - 1)
         return high;
     const double t = static_cast<double>(k) / (total - 1);
-    const double size = std::exp(std::log(static_cast<double>(low + 1)) * (1 - t) +
-                                 std::log(static_cast<double>(high + 1)) * t) -
+    const double size = exp_of(log_of(static_cast<double>(low + 1)) * (1 - t) +
+                               log_of(static_cast<double>(high + 1)) * t) -
                         1;
     return std::clamp(static_cast<long long>(size), low, high);
 }

@@ -119,8 +119,8 @@ TEST(Clasa, SummaryCsvAndPage) {
     EXPECT_EQ(count(page, "<td colspan=\"4\""), 1u);
     // Below: the first difference, the small input, the compiler's message.
     EXPECT_NE(
-        page.find("<p>linia 1, coloana 2: asteptat &quot;1546205484 665625233 814450647&quot;..., "
-                  "primit &quot;1186651572 833339591 977114843&quot;...</p>"),
+        page.find("<p>linia 1, coloana 1: asteptat &quot;2096205612 2012376712 12634883&quot;..., "
+                  "primit &quot;1402095986 658932921 101438421&quot;...</p>"),
         std::string::npos);
     EXPECT_NE(
         page.find("<p><b>test 1</b> (exemplul din examples/lista_inversa): Eroare la "

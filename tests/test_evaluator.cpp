@@ -181,7 +181,8 @@ TEST(Evaluator, Verdicts) {
 // A runaway writer on every test: stopped at the cap, and what it wrote kept up to 1 MB a file,
 // so that evaluare/ stays small.
 TEST(Evaluator, KeptFilesAreCapped) {
-    Graded r = grade({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-t", "60"});
+    // Seed 4: the last test's typed input is over 1 MB.
+    Graded r = grade({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-t", "60", "-s", "4"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.verdicts, std::vector<std::string>(21, "Eroare la executie")) << r.out;
     EXPECT_NE(r.out.find("Eroare la executie (iesire peste 64 MB)"), std::string::npos) << r.out;
@@ -536,6 +537,17 @@ TEST(Evaluator, SeedGivesTheTests) {
     EXPECT_EQ(first.count("evaluare/imagine_zone/imagine_zone/test5/imagine.in"), 1u);
     EXPECT_EQ(kept("7"), first);
     EXPECT_NE(kept("8"), first);
+
+    // The draws of seed 7 themselves, which no standard library may change: the corners of
+    // piata's second generated test of three.
+    Result set = evaluate({"piata", "--exporta", "set", "-s", "7", "-n", "3"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    std::vector<std::string> inputs;
+    for (const auto& [name, text] : set.files)
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, ".in") == 0)
+            inputs.push_back(text);
+    ASSERT_GE(inputs.size(), 3u);
+    EXPECT_EQ(inputs[inputs.size() - 2], "65534\n22090 10797\n22090 47414\n");
 }
 
 // The numbers of a text, in their order.
@@ -633,7 +645,7 @@ TEST(Evaluator, GeneratedTestsHaveTheirShapes) {
           "n=2147483647, tot patratul"}},
         {"imagine_zone",
          "imagine.in",
-         {"1 x 1, plina", "3 x 3, goala", "8 x 6, serpi", "21 x 19, celule izolate",
+         {"1 x 1, plina", "3 x 3, goala", "8 x 2, serpi", "21 x 14, celule izolate",
           "49 x 49, aleatoare"}},
         {"lemmings_table",
          "lemmings.in",
@@ -849,7 +861,14 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
             std::string cuts;
             for (const std::string& line : lines_of(r.files[kept + "primit/taiate.txt"]))
                 cuts += "       " + line + "\n";
-            EXPECT_EQ(notes(r.out, k), verdict + input + cuts) << "test" << k << "\n" << r.out;
+            const std::string said = notes(r.out, k), after = input + cuts;
+            if (cuts.empty())
+                EXPECT_EQ(said, verdict + after) << "test" << k << "\n" << r.out;
+            else // the first difference may lie past the part kept
+                EXPECT_TRUE(said.size() > after.size() &&
+                            said.compare(said.size() - after.size(), after.size(), after) == 0)
+                    << "test" << k << "\n"
+                    << r.out;
         }
         EXPECT_GE(wrong, total / 2) << r.out;
     }
