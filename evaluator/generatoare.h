@@ -1,5 +1,6 @@
-// The tests of each exercise: its example, then generated inputs from small ones to its limits,
-// in the shapes that find faults. Every input is one that the exercise's statement accepts.
+// The tests of each exercise besides its examples: fixed ones at the boundaries that its statement
+// draws, then generated inputs from small ones to its limits, in the shapes that find faults.
+// Every input is one that the exercise's statement accepts.
 #pragma once
 
 #include <map>
@@ -23,6 +24,14 @@ struct Exercise {
 
 // The exercise of that name, or nullptr.
 const Exercise* find_exercise(const std::string& name);
+
+// A count as the tests' labels write it: `one` for 1 ("un rand"), else the number and `many`,
+// with "de" from 20 on unless the last two digits are 01 to 19 ("20 de randuri", "101 randuri").
+std::string counted(long long n, const std::string& one, const std::string& many);
+
+// The fixed tests of an exercise, drawn from its statement: the ends of its ranges and the shapes
+// its rules are about, each described by what it is (`0 x 5, fara puncte`, `CR LF, 3 randuri`).
+std::vector<Test> boundary_tests(const std::string& exercise);
 
 // Every exercise's name, in the order of exercitii.txt.
 std::vector<std::string> exercise_names();

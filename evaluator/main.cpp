@@ -58,8 +58,7 @@ void write_class_files(const Settings& s, const Exercise& exercise,
     Session session;
     session.exercise = exercise.name;
     session.seed = s.seed;
-    session.source = s.from_dir.empty() ? "exemplul si " + std::to_string(s.tests) + " generate"
-                                        : "din " + s.from_dir;
+    session.source = tests_source(s, exercise);
     session.time_rule = time_rule(s);
     session.memory_rule = memory_rule(s);
     session.isolated = isolated;

@@ -1,6 +1,6 @@
-// The tests of a grading and the answers it expects: the exercise's example and the generated
-// tests, or a set from disk; the model's run on each, whose time and memory set a test's limits;
-// and --exporta, which writes them out as a set for an online judge.
+// The tests of a grading and the answers it expects: the exercise's examples, its boundary tests
+// and the generated tests, or a set from disk; the model's run on each, whose time and memory set a
+// test's limits; and --exporta, which writes them out as a set for an online judge.
 #pragma once
 
 #include "generatoare.h"
@@ -17,6 +17,10 @@ struct Expected {
     double seconds;     // the model's CPU time
     long long peak_kb;
 };
+
+// Where the tests come from, in a few words: "2 exemple, 11 teste la limite si 20 generate", or
+// the folder of a set from disk.
+std::string tests_source(const Settings& s, const Exercise& exercise);
 
 // The tests, with the answers of a set from disk.
 std::vector<StoredTest> test_set(const Settings& s, const Exercise& exercise);
