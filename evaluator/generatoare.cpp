@@ -463,9 +463,13 @@ std::vector<Test> terrain_limits(bool table) {
     if (table)
         tests.push_back(
             in_file(f, "n=4 m=1, mutari despartite, CR LF", "10 20 5 4 1\r\nJ J\r\nS\tS\r\n"));
-    else
+    else {
         tests.push_back(in_file(f, "n=100000 m=2147483647, zigzag",
                                 "3 10 1 100000 2147483647\n" + repeated("SJ", 50000) + "\n"));
+        // Costs past 2^24, which a float no longer holds exactly, with m binding.
+        tests.push_back(in_file(f, "n=100000 m=1000, zigzag, p=150",
+                                "3 301 150 100000 1000\n" + repeated("SJ", 50000) + "\n"));
+    }
     return tests;
 }
 
@@ -513,6 +517,7 @@ std::vector<Test> ciocolata_drum_limits() {
         in_file(f, "20 x 20, fara -1", cells(20, 20, [](int i, int j) { return (i + j) % 3; })),
         in_file(f, "2 x 3, BOM, CR LF", BOM + "2 3\r\n-1 0 5\r\n-1 -1 -4\r\n"),
         in_file(f, "2 x 3, tab, VT, FF, CR", "2\t3\v-1\f0\r5\n-1\t-1 -4"),
+        in_file(f, "2 x 3, semne si zerouri", "+2 03\n-1 +0 05\n-01 -1 -4\n"),
         in_file(f, "2 x 3, text dupa numere", example + "-1 -1 xyz\n"),
     };
 }
@@ -539,6 +544,8 @@ std::vector<Test> imagine_zone_limits() {
         in_file(f, "4 x 5, BOM, CR LF",
                 BOM + "4 5\r\n1 1 0 0 1\r\n0 1 0 1 0\r\n0 0 0 0 0\r\n1 2 1 0 1\r\n"),
         in_file(f, "4 x 5, tab, VT, FF, CR", "4\t5\v1\f1\r0 0 1\n0\t1 0 1 0\n0 0 0 0 0\n1 2 1 0 1"),
+        in_file(f, "4 x 5, semne si zerouri",
+                "+04 5\n1 +1 00 -0 1\n0 01 0 +1 0\n0 0 0 0 0\n1 2 +01 0 1\n"),
         in_file(f, "1 x 1, text dupa numere", "1 1 1abc"),
     };
 }
@@ -552,6 +559,10 @@ std::vector<Test> zile_limits() {
         typed("octeti invalizi", "\xE2\x82"
                                  "A\xC0\x80\n"),
         typed("surogat si peste U+10FFFF", "\xED\xA0\x80\xF4\x90\x80\x80\n"),
+        typed("forme supralungi", "\xE0\x80\x80\xF0\x80\x80\x80\n"),
+        typed("octeti invalizi, U+10FFFF", "\xC3\xC3\xA9\xF4\x8F\xBF\xBF"
+                                           "ab\n"),
+        typed("BOM dupa spatii albe", " \t" + BOM + "abcde\n"),
         typed("secventa neterminata la sfarsit", "abc\xE2\x82"),
         typed("semn combinat", "a\xCC\x86"
                                "bcd\n"),
@@ -608,10 +619,12 @@ std::vector<Test> text_limits(const std::string& f) {
         in_file(f, "CR singur", "a\rb\ra\n"),
         in_file(f, "caractere de 2 pana la 4 octeti",
                 "\xC4\x83"
-                "a\xC4\x83\xE2\x82\xAC\xF0\x9F\x98\x80\xE2\x82\xAC\xF0\x9F\x98\x80\n"),
+                "a\xC4\x83\xE2\x82\xAC\xF0\x9F\x98\x80\xE2\x82\xAC\xF0\x9F\x98\x80"
+                "\xF4\x8F\xBF\xBF\n"),
         in_file(f, "octeti invalizi",
                 "\xE2\x82"
-                "A\xC0\x80\xED\xA0\x80\xF4\x90\x80\x80\xFF\xFE\xFF\n"),
+                "A\xC0\x80\xED\xA0\x80\xF4\x90\x80\x80\xFF\xFE\xFF\xE0\x80\x80"
+                "\xF0\x80\x80\x80\xC3\xC3\xF5\x80\n"),
         in_file(f, "secventa neterminata la sfarsit", "ab\xF0\x9F\x98"),
         in_file(f, "semn combinat", "a\xCC\x86 \xC4\x83 a\xCC\x86\n"),
         in_file(f, "octetul 0, U+00A0, cod 1, cod 127", "\0a\xC2\xA0\x01\0\x7F\n"s),
@@ -644,7 +657,9 @@ std::vector<Test> cuvant_st_dr_limits() {
                 "w \xC4\x83\xC3\xA2\xE2\x82\xAC\xF0\x9F\x98\x80\xC8\x9B\n"),
         in_file(f, "octeti invalizi",
                 "w \xE2\x82"
-                "A\xC0\x80\xFF\xFE\n"),
+                "A\xC0\x80\xFF\xFE\xED\xA0\x80\xE0\x80\x80\xF4\x90\x80\x80"
+                "\xC3\xC3\n"),
+        in_file(f, "BOM, apoi un spatiu", BOM + " abc def\n"),
         in_file(f, "CR LF, 3 randuri", "w\r\na b\r\ncd\r\n"),
         in_file(f, "BOM la inceput si in text", BOM + "w a" + BOM + "b" + BOM + "\n"),
         in_file(f, "octetul 0, U+00A0",

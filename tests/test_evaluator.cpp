@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/resource.h>
@@ -36,10 +35,9 @@ const char* const EXERCISES[] = {
 // The number of tests that a report's header says it has ("..., exercitiul NAME, N teste"): the
 // examples and the boundary tests, then those that -n asks for.
 size_t tests_in(const std::string& report) {
-    std::smatch m;
-    return std::regex_search(report, m, std::regex(", exercitiul [a-z_]+, ([0-9]+) teste"))
-               ? std::stoul(m[1])
-               : 0;
+    const size_t at = report.find(", exercitiul ");
+    const size_t comma = at == std::string::npos ? at : report.find(", ", at + 2);
+    return comma == std::string::npos ? 0 : std::strtoul(report.c_str() + comma + 2, nullptr, 10);
 }
 
 Result evaluate(const std::vector<std::string>& args, const Files& files = {},
@@ -643,6 +641,53 @@ bool has(const std::string& text, const std::string& piece) {
     return text.find(piece) != std::string::npos;
 }
 
+// Whether `facet` is exactly `format` with its %lld filled in, for sscanf.
+bool scan(const std::string& facet, const char* format, long long* a, long long* b = nullptr) {
+    int length = -1;
+    const std::string whole = std::string(format) + "%n";
+    const int found = b ? std::sscanf(facet.c_str(), whole.c_str(), a, b, &length)
+                        : std::sscanf(facet.c_str(), whole.c_str(), a, &length);
+    return found == (b ? 2 : 1) && length == static_cast<int>(facet.size());
+}
+
+// Whether a byte that `first` takes is followed by one that `second` takes, somewhere.
+bool adjacent(const std::string& text, const std::function<bool(char)>& first,
+              const std::function<bool(char)>& second) {
+    for (size_t i = 0; i + 1 < text.size(); i++)
+        if (first(text[i]) && second(text[i + 1]))
+            return true;
+    return false;
+}
+
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool lower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+bool move_letter(char c) {
+    return c == 'J' || c == 'O' || c == 'S';
+}
+
+// The words of a text between its whitespace.
+std::vector<std::string> tokens(const std::string& text) {
+    return words_of(text, " \t\n\r\v\f");
+}
+
+// Whether `pieces` appear in the text in their order.
+bool in_order(const std::string& text, const std::vector<std::string>& pieces) {
+    size_t at = 0;
+    for (const std::string& piece : pieces) {
+        at = text.find(piece, at);
+        if (at == std::string::npos)
+            return false;
+        at += piece.size();
+    }
+    return true;
+}
+
 // The length of the strict UTF-8 sequence at text[i], or 0 when none starts there.
 size_t sequence_at(const std::string& text, size_t i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -730,16 +775,17 @@ long long lines_in(const std::string& text) {
 // A count as the labels write it: "un rand", "3 randuri", "20 de randuri", "nicio valoare".
 bool counts(const std::string& facet, const std::string& one, const std::string& many,
             long long& n) {
-    std::smatch m;
     if (facet == "un " + one || facet == "o " + one || facet == "nicio " + one) {
         n = facet[0] == 'n' ? 0 : 1;
         return true;
     }
-    if (!std::regex_match(facet, m, std::regex("([0-9]+) (de )?" + many)))
+    int length = 0;
+    if (facet.empty() || !digit(facet[0]) || std::sscanf(facet.c_str(), "%lld%n", &n, &length) != 1)
         return false;
-    n = std::stoll(m[1]);
+    const std::string rest = facet.substr(length);
     const long long last = n % 100;
-    return (n >= 20 && (last == 0 || last >= 20)) == m[2].matched && n != 1;
+    const bool de = n >= 20 && (last == 0 || last >= 20);
+    return rest == (de ? " de " : " ") + many && n != 1;
 }
 
 // The words of a sentence's first line, as fraza_cuvinte splits them.
@@ -791,9 +837,15 @@ bool common_facet(const std::string& facet, const std::string& in, bool& known) 
         return in.empty();
     if (facet == "doar spatii albe")
         return !in.empty() && std::all_of(in.begin(), in.end(), white);
-    if (facet == "semne si zerouri")
-        return std::regex_search(in, std::regex("(^|\\s)\\+[0-9]")) &&
-               std::regex_search(in, std::regex("(^|\\s)[+-]?0[0-9]"));
+    if (facet == "semne si zerouri") {
+        bool plus = false, zeros = false;
+        for (const std::string& t : tokens(in)) {
+            const size_t sign = t[0] == '+' || t[0] == '-';
+            plus = plus || (t[0] == '+' && t.size() > 1 && digit(t[1]));
+            zeros = zeros || (t.size() > sign + 1 && t[sign] == '0' && digit(t[sign + 1]));
+        }
+        return plus && zeros;
+    }
     if (facet == "caractere de 2 pana la 4 octeti")
         return valid_utf8(in) && holds_sequence_of(in, 2) && holds_sequence_of(in, 3) &&
                holds_sequence_of(in, 4);
@@ -808,17 +860,26 @@ bool common_facet(const std::string& facet, const std::string& in, bool& known) 
         return !valid_utf8(in) && lead != std::string::npos && lead + 4 > in.size() &&
                valid_utf8(in.substr(0, lead));
     }
+    if (facet == "forme supralungi")
+        return has(in, "\xE0\x80") && has(in, "\xF0\x80");
+    if (facet == "U+10FFFF")
+        return has(in, "\xF4\x8F\xBF\xBF");
+    if (facet == "BOM dupa spatii albe")
+        return !in.empty() && white(in[0]) && in.find(BOM) == in.find_first_not_of(" \t\n\r\v\f");
+    if (facet == "apoi un spatiu")
+        return in.rfind(BOM + " ", 0) == 0;
     if (facet == "semn combinat")
         return has(in, "\xCC\x86");
     if (facet == "octetul 0")
         return has(in, std::string(1, '\0'));
     if (facet == "U+00A0")
         return has(in, "\xC2\xA0");
-    if (std::regex_match(facet, std::regex("cod [0-9]+")))
-        return has(in, std::string(1, static_cast<char>(std::stoi(facet.substr(4)))));
+    long long code = 0;
+    if (scan(facet, "cod %lld", &code))
+        return has(in, std::string(1, static_cast<char>(code)));
     if (facet == "litere mari si mici")
-        return std::regex_search(in, std::regex("[A-Z]")) &&
-               std::regex_search(in, std::regex("[a-z]"));
+        return std::any_of(in.begin(), in.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+               std::any_of(in.begin(), in.end(), lower);
     if (counts(facet, "rand", "randuri", n))
         return lines_in(in) == n;
     known = false;
@@ -831,37 +892,44 @@ bool terrain_facet(const std::string& facet, const std::string& in) {
     const std::vector<long long> v = numbers_in(text);
     if (v.size() < 5)
         return false;
-    std::smatch m;
     // The moves: the letters after the fifth number, whitespace left out.
     std::string moves;
-    const std::smatch numbers = [&] {
-        std::smatch found;
-        std::regex_search(text, found, std::regex("^\\s*([+-]?[0-9]+\\s+){4}[+-]?[0-9]+"));
-        return found;
-    }();
-    const std::string after = numbers.empty() ? "" : text.substr(numbers.length(0));
+    size_t at = 0;
+    for (int k = 0; k < 5; k++) {
+        while (at < text.size() && white(text[at]))
+            at++;
+        at += at < text.size() && (text[at] == '+' || text[at] == '-');
+        while (at < text.size() && digit(text[at]))
+            at++;
+    }
+    const std::string after = text.substr(at);
     for (char c : after)
         if (!white(c))
             moves += c;
     const size_t n = static_cast<size_t>(v[3]);
     const std::string walk = moves.substr(0, n);
     const auto all = [&](long long cost) { return v[0] == cost && v[1] == cost && v[2] == cost; };
-    if (std::regex_match(facet, m, std::regex("n=([0-9]+) m=([0-9]+)")))
-        return v[3] == std::stoll(m[1]) && v[4] == std::stoll(m[2]);
-    if (std::regex_match(facet, m, std::regex("d=([0-9]+)")))
-        return v[0] == std::stoll(m[1]);
-    if (std::regex_match(facet, std::regex("[JOS]+")))
+    long long a = 0, b = 0;
+    if (scan(facet, "n=%lld m=%lld", &a, &b))
+        return v[3] == a && v[4] == b;
+    if (scan(facet, "d=%lld", &a))
+        return v[0] == a;
+    if (scan(facet, "p=%lld", &a))
+        return v[2] == a;
+    if (!facet.empty() && std::all_of(facet.begin(), facet.end(), move_letter))
         return walk == facet;
     if (facet == "fara mutari")
         return n == 0;
     if (facet == "costuri negative")
         return v[0] < 0 && v[1] < 0 && v[2] < 0;
-    if (std::regex_match(facet, m, std::regex("costuri (-?[0-9]+)")))
-        return all(std::stoll(m[1]));
+    if (scan(facet, "costuri %lld", &a))
+        return all(a);
     if (facet == "prima mutare lipita de m")
-        return std::regex_search(text, std::regex("[0-9][JOS]"));
-    if (facet == "mutari despartite")
-        return std::regex_search(after, std::regex("[JOS]\\s+[JOS]"));
+        return adjacent(text, digit, move_letter);
+    if (facet == "mutari despartite") {
+        const size_t first = after.find_first_of("JOS");
+        return first != std::string::npos && first + 1 < after.size() && white(after[first + 1]);
+    }
     if (facet == "text dupa ultima mutare")
         return moves.size() > n;
     const auto step = [&](const std::function<char(size_t)>& at) {
@@ -882,12 +950,12 @@ bool piata_facet(const std::string& facet, const std::string& in) {
     const std::vector<long long> v = numbers_in(in.rfind(BOM, 0) == 0 ? in.substr(3) : in);
     if (v.size() < 5)
         return false;
-    std::smatch m;
     const bool row = v[1] == v[3], column = v[2] == v[4];
-    if (std::regex_match(facet, m, std::regex("n=([0-9]+)")))
-        return v[0] == std::stoll(m[1]);
+    long long n = 0;
+    if (scan(facet, "n=%lld", &n))
+        return v[0] == n;
     if (facet == "text dupa numere")
-        return std::regex_search(in, std::regex("[0-9][a-z]"));
+        return adjacent(in, digit, lower);
     return facet == "o dala"              ? row && column
            : facet == "un rand de dale"   ? row
            : facet == "o coloana de dale" ? column
@@ -911,12 +979,11 @@ bool grid_facet(const std::string& exercise, const std::string& facet, const std
             text += " " + std::to_string(x);
         return grid_is(text, on, cell);
     };
-    std::smatch m;
-    long long total = 0;
+    long long total = 0, rows = 0, columns = 0;
     for (long long x : cells)
         total += x;
-    if (std::regex_match(facet, m, std::regex("([0-9]+) x ([0-9]+)")))
-        return v[0] == std::stoll(m[1]) && v[1] == std::stoll(m[2]);
+    if (scan(facet, "%lld x %lld", &rows, &columns))
+        return v[0] == rows && v[1] == columns;
     if (facet == "fara puncte" || facet == "fara patratele" || facet == "fara -1")
         return held(on) == 0 && (facet != "fara patratele" || cells.empty());
     if (facet == "un punct" || facet == "un -1")
@@ -952,8 +1019,9 @@ bool grid_facet(const std::string& exercise, const std::string& facet, const std
                 }
         return diagonal;
     }
-    if (std::regex_match(facet, m, std::regex("fundal (-?[0-9]+)")) || facet == "-1")
-        return held(facet == "-1" ? -1 : std::stoll(m[1])) > 0;
+    long long background = -1;
+    if (scan(facet, "fundal %lld", &background) || facet == "-1")
+        return held(background) > 0;
     if (facet == "valori extreme")
         return held(2147483647) > 0 && held(-2147483648LL) > 0;
     // The total with the first -1 made 1, as when the first path starts.
@@ -961,15 +1029,15 @@ bool grid_facet(const std::string& exercise, const std::string& facet, const std
         return total + 2 == 0;
     if (facet == "totalul peste 32 de biti")
         return total + 2 != 0 && (total + 2) % (1LL << 32) == 0;
-    if (facet == "text dupa numere")
-        return std::regex_search(in, std::regex("[0-9] *[a-z]"));
+    if (facet == "text dupa numere") // a word after the numbers read, or glued to the last
+        return adjacent(in, digit, lower) ||
+               tokens(in).size() > static_cast<size_t>(2 + v[0] * v[1]);
     return false;
 }
 
 // The values typed, as the keyboard lists read them.
 bool numbers_facet(const std::string& exercise, const std::string& facet, const std::string& in) {
     const std::vector<long long> v = numbers_in(in.rfind(BOM, 0) == 0 ? in.substr(3) : in);
-    std::smatch m;
     long long n = 0;
     // Where the value that ends the reading is: the first one too may end it, in two exercises.
     const size_t from = exercise == "lista_inversa" || exercise == "stiva_simpla" ? 0 : 1;
@@ -985,12 +1053,17 @@ bool numbers_facet(const std::string& exercise, const std::string& facet, const 
     };
     if (facet == "apoi sfarsitul intrarii")
         return end < 0;
+    const std::vector<std::string> typed = tokens(in);
+    long long a = 0, b = 0;
     if (facet == "se incheie cu -0")
-        return std::regex_search(in, std::regex("(^|\\s)-0(\\s|$)"));
+        return std::find(typed.begin(), typed.end(), "-0") != typed.end();
     if (facet == "text dupa valoarea de sfarsit")
-        return std::regex_search(in, std::regex("-[0-9]+[a-z]"));
-    if (std::regex_match(facet, m, std::regex("prima valoare (-?[0-9]+)( incheie citirea)?")))
-        return !v.empty() && v[0] == std::stoll(m[1]);
+        return std::any_of(typed.begin(), typed.end(), [](const std::string& t) {
+            return t[0] == '-' && adjacent(t, digit, lower);
+        });
+    if (scan(facet, "prima valoare %lld", &a) ||
+        scan(facet, "prima valoare %lld incheie citirea", &a))
+        return !v.empty() && v[0] == a;
     // The rules of lista_stergeri and stiva_resturi that a test is about, on the values typed.
     bool pair = false;
     for (size_t k = 0; k + 1 < v.size(); k++)
@@ -1004,25 +1077,23 @@ bool numbers_facet(const std::string& exercise, const std::string& facet, const 
         return v.size() >= 2 && first_digit(v[0]) == v[1] % 10;
     if (facet == "stearsa") // a first 0, after a value that ends in 0
         return v.size() >= 2 && v[0] == 0 && v[1] % 10 == 0;
-    if (std::regex_match(facet, m, std::regex("apoi (-?[0-9]+)")))
-        return end >= 0 && end + 1 == static_cast<long long>(v.size()) &&
-               v.back() == std::stoll(m[1]);
+    if (scan(facet, "apoi %lld", &a))
+        return end >= 0 && end + 1 == static_cast<long long>(v.size()) && v.back() == a;
     if (counts(facet, "valoare", "valori", n))
         return read == n;
-    if (std::regex_match(facet, m, std::regex("([0-9]+) de valori de 10 cifre")))
-        return read == std::stoll(m[1]) && std::all_of(v.begin(), v.begin() + read,
-                                                       [](long long x) { return x >= 1000000000; });
+    if (scan(facet, "%lld de valori de 10 cifre", &a))
+        return read == a && std::all_of(v.begin(), v.begin() + read,
+                                        [](long long x) { return x >= 1000000000; });
     // Values that the label names, in their order: the first ones typed, or at least present.
-    if (std::regex_match(facet, m, std::regex("(-?[0-9]+) urmat de (-?[0-9]+)")))
-        return v.size() >= 2 && v[0] == std::stoll(m[1]) && v[1] == std::stoll(m[2]);
-    if (std::regex_match(facet, m, std::regex("se incheie cu (-?[0-9]+)")))
-        return !v.empty() && v.back() == std::stoll(m[1]);
-    if (std::regex_match(facet, m, std::regex("(-?[0-9]+)( si (-?[0-9]+))?"))) {
-        const auto present = [&](const std::string& x) {
-            return std::find(v.begin(), v.end(), std::stoll(x)) != v.end();
-        };
-        return present(m[1]) && (!m[2].matched || present(m[3]));
-    }
+    if (scan(facet, "%lld urmat de %lld", &a, &b))
+        return v.size() >= 2 && v[0] == a && v[1] == b;
+    if (scan(facet, "se incheie cu %lld", &a))
+        return !v.empty() && v.back() == a;
+    const auto present = [&](long long x) { return std::find(v.begin(), v.end(), x) != v.end(); };
+    if (scan(facet, "%lld si %lld", &a, &b))
+        return present(a) && present(b);
+    if (scan(facet, "%lld", &a))
+        return present(a);
     return false;
 }
 
@@ -1030,7 +1101,6 @@ bool numbers_facet(const std::string& exercise, const std::string& facet, const 
 bool text_facet(const std::string& exercise, const std::string& facet, const std::string& in) {
     long long n = 0;
     const auto seen = [&] { return visible_characters(in.rfind(BOM, 0) == 0 ? in.substr(3) : in); };
-    std::smatch m;
     if (exercise == "fraza_cuvinte") {
         const std::vector<std::string> words = first_line_words(in);
         std::set<std::string> distinct(words.begin(), words.end());
@@ -1054,8 +1124,11 @@ bool text_facet(const std::string& exercise, const std::string& facet, const std
     }
     if (exercise == "majuscule") {
         const std::string line = in.substr(0, in.find('\n'));
-        const std::vector<std::string> latin =
-            words_of(std::regex_replace(line, std::regex("[^a-zA-Z]"), " "));
+        std::string letters = line;
+        for (char& c : letters)
+            if (!lower(c) && !(c >= 'A' && c <= 'Z'))
+                c = ' ';
+        const std::vector<std::string> latin = words_of(letters);
         if (counts(facet, "caracter", "caractere", n))
             return static_cast<long long>(characters_of(line).size()) == n;
         if (facet == "rand gol")
@@ -1067,11 +1140,11 @@ bool text_facet(const std::string& exercise, const std::string& facet, const std
                 return std::isupper(static_cast<unsigned char>(w[0]));
             });
         if (facet == "capetele alfabetului si vecinii lor")
-            return std::regex_search(line, std::regex("a.*z.*A.*Z.*`.*\\{.*@.*\\["));
-        if (std::regex_match(facet, m, std::regex("un cuvant de ([0-9]+) de litere")))
-            return latin.size() == 1 && latin[0].size() == std::stoull(m[1]);
-        if (std::regex_match(facet, m, std::regex("([0-9]+) de cuvinte de o litera")))
-            return latin.size() == std::stoull(m[1]) &&
+            return in_order(line, {"a", "z", "A", "Z", "`", "{", "@", "["});
+        if (scan(facet, "un cuvant de %lld de litere", &n))
+            return latin.size() == 1 && static_cast<long long>(latin[0].size()) == n;
+        if (scan(facet, "%lld de cuvinte de o litera", &n))
+            return static_cast<long long>(latin.size()) == n &&
                    std::all_of(latin.begin(), latin.end(),
                                [](const std::string& w) { return w.size() == 1; });
     }
@@ -1082,8 +1155,8 @@ bool text_facet(const std::string& exercise, const std::string& facet, const std
                    std::all_of(typed.begin(), typed.begin() + 5,
                                [&](const std::string& c) { return c == typed[0]; });
         if (facet == "cifre si semne")
-            return std::regex_search(in, std::regex("[0-9]")) &&
-                   std::regex_search(in, std::regex("[+=]"));
+            return std::any_of(in.begin(), in.end(), digit) &&
+                   in.find_first_of("+=") != std::string::npos;
         if (facet == "text dupa al cincilea caracter")
             return typed.size() > 5;
         if (facet == "cinci caractere")
@@ -1106,11 +1179,11 @@ bool text_facet(const std::string& exercise, const std::string& facet, const std
         if (facet == "spatii albe la inceput")
             return !in.empty() && white(in[0]);
         if (facet == "sarit un spatiu alb")
-            return std::regex_search(rest, std::regex("^\\S \\S"));
+            return rest.size() >= 3 && !white(rest[0]) && rest[1] == ' ' && !white(rest[2]);
         if (facet == "litere lipite")
             return rest.find_first_not_of("abcdefghijklmnopqrstuvwxyz") >= 4;
-        if (std::regex_match(facet, m, std::regex("primul cuvant de ([0-9]+) de litere")))
-            return !all.empty() && all[0].size() == std::stoull(m[1]);
+        if (scan(facet, "primul cuvant de %lld de litere", &n))
+            return !all.empty() && static_cast<long long>(all[0].size()) == n;
         if (counts(facet, "caracter", "caractere", n))
             return static_cast<long long>(visible_characters(rest).size()) == n;
         if (facet == "despartite" || facet == "lipite")
