@@ -11,6 +11,7 @@
 // judges and reports (notare.cpp), then the summary and the class files (clasa.cpp).
 #include "clasa.h"
 #include "executie.h"
+#include "fisiere.h"
 #include "izolare.h"
 #include "notare.h"
 #include "oprire.h"

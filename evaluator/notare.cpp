@@ -1,6 +1,7 @@
 #include "notare.h"
 
 #include "executie.h"
+#include "fisiere.h"
 #include "paralel.h"
 #include "raport.h"
 

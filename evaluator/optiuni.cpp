@@ -1,5 +1,6 @@
 #include "optiuni.h"
 
+#include "fisiere.h"
 #include "generatoare.h"
 #include "rulare.h"
 

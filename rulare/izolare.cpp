@@ -1,5 +1,6 @@
 #include "izolare.h"
 
+#include "fisiere.h"
 #include "rulare.h"
 
 #include <cerrno>

@@ -702,19 +702,6 @@ std::string start_failure(const Outcome& o) {
     }
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
-
 std::string signal_name(int signal) {
     const char* abbrev = sigabbrev_np(signal);
     return abbrev ? std::string("SIG") + abbrev : "semnalul " + std::to_string(signal);

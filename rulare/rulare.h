@@ -65,9 +65,5 @@ void start_runner();
 // are gone; the calls waiting for them never return. For a process about to exit on a signal.
 void stop_runs();
 
-// A whole file's bytes ("" when it cannot be read), and a file made to hold `text`.
-std::string read_file(const std::string& path);
-bool write_file(const std::string& path, const std::string& text);
-
 // A signal's short name, e.g. "SIGSEGV".
 std::string signal_name(int signal);

@@ -2,6 +2,7 @@
 #include "harness.h"
 #include "report_lines.h"
 
+#include "fisiere.h"
 #include "rulare.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "harness.h"
 #include "report_lines.h"
 
+#include "fisiere.h"
 #include "izolare.h"
 #include "rulare.h"
 

@@ -1,5 +1,6 @@
 // The runner as its callers use it: what it says when a run cannot start, runs in flight from
 // several threads at once, and runs in a scratch directory.
+#include "fisiere.h"
 #include "lucru.h"
 #include "rulare.h"
 

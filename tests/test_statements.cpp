@@ -2,6 +2,7 @@
 // a file's name. A block must be that file's bytes, and every file of an example must be shown,
 // so that a statement cannot drift from the examples that make demo and the evaluator run. The
 // first example is examples/NAME/ itself, the K-th one examples/NAME/exemplulK/.
+#include "fisiere.h"
 #include "harness.h"
 #include "rulare.h"
 
