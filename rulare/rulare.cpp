@@ -1,8 +1,9 @@
-#include "rulare.h"
+// Starting one program under limits and watching it: fork, exec, the limits, the watch, the
+// reaping; the runner (server.cpp) does this in a process of its own for each request.
+#include "proces.h"
 
 #include "izolare.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -13,12 +14,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <mutex>
 #include <poll.h>
-#include <sstream>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -27,17 +24,6 @@
 extern char** environ;
 
 namespace {
-
-struct Request {
-    std::vector<std::string> argv, env, readable;
-    std::string dir, in, out, err;
-    Limits limits;
-};
-
-void set_failure(Outcome& o, const std::string& step, int error) {
-    o.runner_error = error != 0 ? error : EIO;
-    std::snprintf(o.runner_step, sizeof o.runner_step, "%s", step.c_str());
-}
 
 // ---- watching a running program ----
 
@@ -98,20 +84,9 @@ void tree_usage(pid_t pid, long long& ticks, long long& pages, int& budget) {
         tree_usage(child, ticks, pages, budget);
 }
 
-// Set by SIGTERM in a process of the runner: stop the run in flight, then stop.
-volatile sig_atomic_t stop_requested = 0;
-
-extern "C" void on_stop(int) {
-    stop_requested = 1;
-}
-
-// Whether this process adopts the orphans of the programs it starts (the runner's per-run
-// processes do), so that none outlives its run.
-bool reaper = false;
-
 // Kills whatever the program left behind outside its process group (a child that made a
 // session of its own, say), once the orphans have come to this process.
-void kill_orphans() {
+void kill_orphans(bool reaper) {
     if (!reaper)
         return;
     char path[64];
@@ -320,8 +295,8 @@ bool past_limits(pid_t child, const Limits& limits, std::chrono::steady_clock::t
 
 // Waits for the child to end, killing its whole group at a limit or when the runner is asked to
 // stop, then whatever it left running; returns its status, and `usage` is its own.
-int watch(pid_t child, const Limits& limits, std::chrono::steady_clock::time_point start,
-          Outcome& outcome, rusage& usage) {
+int watch(pid_t child, const Limits& limits, bool reaper,
+          std::chrono::steady_clock::time_point start, Outcome& outcome, rusage& usage) {
     int status = 0;
 #ifdef SYS_pidfd_open
     const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
@@ -347,7 +322,7 @@ int watch(pid_t child, const Limits& limits, std::chrono::steady_clock::time_poi
     if (exited >= 0)
         close(exited);
     kill(-child, SIGKILL); // anything it left running in its group
-    kill_orphans();
+    kill_orphans(reaper);
     return status;
 }
 
@@ -377,7 +352,16 @@ void record_end(const Request& r, int status, const rusage& usage, Outcome& outc
     outcome.wrote_too_much = outcome.signal == SIGXFSZ;
 }
 
-Outcome run_here(const Request& r) {
+} // namespace
+
+volatile sig_atomic_t stop_requested = 0;
+
+void set_failure(Outcome& o, const std::string& step, int error) {
+    o.runner_error = error != 0 ? error : EIO;
+    std::snprintf(o.runner_step, sizeof o.runner_step, "%s", step.c_str());
+}
+
+Outcome run_here(const Request& r, bool reaper) {
     Outcome outcome;
     if (r.argv.empty()) {
         set_failure(outcome, "argv gol", EINVAL);
@@ -412,268 +396,10 @@ Outcome run_here(const Request& r) {
     if (start_failed(child, report[0], outcome))
         return outcome;
     rusage usage{};
-    const int status = watch(child, r.limits, start, outcome, usage);
+    const int status = watch(child, r.limits, reaper, start, outcome, usage);
     outcome.seconds = seconds_since(start);
     record_end(r, status, usage, outcome);
     return outcome;
-}
-
-// ---- the runner ----
-
-// The caller's end of the socket to the runner, once start_runner has run.
-int runner_socket = -1;
-pid_t runner_pid = -1;
-std::mutex sending;
-std::atomic<bool> stopping{false};
-
-void put_strings(std::string& message, const std::vector<std::string>& strings) {
-    const size_t count = strings.size();
-    message.append(reinterpret_cast<const char*>(&count), sizeof count);
-    for (const std::string& s : strings) {
-        const size_t size = s.size();
-        message.append(reinterpret_cast<const char*>(&size), sizeof size);
-        message += s;
-    }
-}
-
-bool take_strings(const std::string& message, size_t& at, std::vector<std::string>& strings) {
-    size_t count = 0;
-    if (message.size() - at < sizeof count)
-        return false;
-    std::memcpy(&count, message.data() + at, sizeof count);
-    at += sizeof count;
-    strings.clear();
-    for (size_t k = 0; k < count; k++) {
-        size_t size = 0;
-        if (message.size() - at < sizeof size)
-            return false;
-        std::memcpy(&size, message.data() + at, sizeof size);
-        at += sizeof size;
-        if (message.size() - at < size)
-            return false;
-        strings.push_back(message.substr(at, size));
-        at += size;
-    }
-    return true;
-}
-
-std::string pack(const Request& r) {
-    std::string message;
-    put_strings(message, r.argv);
-    put_strings(message, {r.dir, r.in, r.out, r.err});
-    put_strings(message, r.env);
-    put_strings(message, r.readable);
-    message.append(reinterpret_cast<const char*>(&r.limits), sizeof r.limits);
-    return message;
-}
-
-bool unpack(const std::string& message, Request& r) {
-    size_t at = 0;
-    std::vector<std::string> paths;
-    if (!take_strings(message, at, r.argv) || !take_strings(message, at, paths) ||
-        paths.size() != 4 || !take_strings(message, at, r.env) ||
-        !take_strings(message, at, r.readable) || message.size() - at != sizeof r.limits)
-        return false;
-    r.dir = paths[0], r.in = paths[1], r.out = paths[2], r.err = paths[3];
-    std::memcpy(&r.limits, message.data() + at, sizeof r.limits);
-    return true;
-}
-
-// Moves all `size` bytes with `step` (read or write), again after a signal; false on an error or
-// an end before the last byte.
-template <typename Step, typename Bytes> bool whole(Step step, int fd, Bytes* p, size_t size) {
-    while (size > 0) {
-        ssize_t done = step(fd, p, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        p += done;
-        size -= static_cast<size_t>(done);
-    }
-    return true;
-}
-
-bool write_all(int fd, const void* data, size_t size) {
-    return whole(::write, fd, static_cast<const char*>(data), size);
-}
-
-bool read_all(int fd, void* data, size_t size) {
-    return whole(::read, fd, static_cast<char*>(data), size);
-}
-
-const size_t LARGEST_REQUEST = 128 << 10;
-
-// Stops every run of the runner, waits until they are gone, and ends the runner.
-[[noreturn]] void stop_serving() {
-    kill(0, SIGTERM);
-    while (wait(nullptr) > 0 || errno == EINTR) {
-    }
-    _exit(0);
-}
-
-// The next request into `message`, its first `size` bytes, and the pipe for its answer into
-// `answer` (-1 when none came with it); false when the caller is gone or asks to stop.
-bool receive(int socket, std::string& message, size_t& size, int& answer) {
-    for (;;) {
-        iovec data{message.data(), message.size()};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-        msghdr header{};
-        header.msg_iov = &data;
-        header.msg_iovlen = 1;
-        header.msg_control = control;
-        header.msg_controllen = sizeof control;
-        const ssize_t got = stop_requested ? -1 : recvmsg(socket, &header, MSG_CMSG_CLOEXEC);
-        if (got < 0 && errno == EINTR && !stop_requested)
-            continue;
-        if (got <= 0)
-            return false;
-        size = static_cast<size_t>(got);
-        answer = -1;
-        const cmsghdr* passed = CMSG_FIRSTHDR(&header);
-        if (passed && passed->cmsg_type == SCM_RIGHTS)
-            std::memcpy(&answer, CMSG_DATA(passed), sizeof answer);
-        return true;
-    }
-}
-
-// Runs one request in a process of its own, which writes the outcome into `answer`.
-void serve_one(int socket, const std::string& message, int answer) {
-    Request r;
-    Outcome o;
-    if (!unpack(message, r)) {
-        set_failure(o, "cerere", EPROTO);
-        write_all(answer, &o, sizeof o);
-        close(answer);
-        return;
-    }
-    const pid_t worker = fork();
-    if (worker == 0) {
-        close(socket);
-        signal(SIGCHLD, SIG_DFL);
-        stop_requested = 0;
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        prctl(PR_SET_CHILD_SUBREAPER, 1);
-        reaper = true;
-        o = run_here(r);
-        write_all(answer, &o, sizeof o);
-        _exit(0);
-    }
-    if (worker < 0) {
-        set_failure(o, "fork", errno);
-        write_all(answer, &o, sizeof o);
-    }
-    close(answer);
-}
-
-// The runner: one request a message, with the pipe for its answer; one process for each.
-[[noreturn]] void serve(int socket) {
-    std::string message(LARGEST_REQUEST, '\0');
-    size_t size = 0;
-    int answer = -1;
-    while (receive(socket, message, size, answer))
-        if (answer >= 0)
-            serve_one(socket, message.substr(0, size), answer);
-    // The caller is gone, or asks to stop.
-    stop_serving();
-}
-
-// Sends a packed request to the runner, with `answer`, the pipe for its answer: 0, or the errno
-// of the send.
-int send_request(const std::string& message, int answer) {
-    iovec data{const_cast<char*>(message.data()), message.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr header{};
-    header.msg_iov = &data;
-    header.msg_iovlen = 1;
-    header.msg_control = control;
-    header.msg_controllen = sizeof control;
-    cmsghdr* passed = CMSG_FIRSTHDR(&header);
-    passed->cmsg_level = SOL_SOCKET;
-    passed->cmsg_type = SCM_RIGHTS;
-    passed->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(passed), &answer, sizeof(int));
-    const std::lock_guard<std::mutex> one_at_a_time(sending);
-    while (sendmsg(runner_socket, &header, MSG_NOSIGNAL) < 0)
-        if (errno != EINTR)
-            return errno;
-    return 0;
-}
-
-} // namespace
-
-void start_runner() {
-    int ends[2];
-    if (runner_socket >= 0 || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
-        return;
-    const pid_t runner = fork();
-    if (runner < 0) {
-        close(ends[0]);
-        close(ends[1]);
-        return;
-    }
-    if (runner == 0) {
-        close(ends[0]);
-        // A group of its own, so that Ctrl-C reaches the caller alone, which decides; and it
-        // goes when the caller goes.
-        setpgid(0, 0);
-        struct sigaction stop {};
-        stop.sa_handler = on_stop;
-        sigaction(SIGTERM, &stop, nullptr);
-        signal(SIGINT, SIG_IGN);
-        signal(SIGHUP, SIG_IGN);
-        signal(SIGPIPE, SIG_IGN);
-        signal(SIGCHLD, SIG_IGN); // its per-run processes reap themselves
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() == 1)
-            _exit(0);
-        serve(ends[1]);
-    }
-    close(ends[1]);
-    runner_socket = ends[0];
-    runner_pid = runner;
-}
-
-Outcome spawn(const std::vector<std::string>& argv, const std::string& dir, const std::string& in,
-              const std::string& out, const std::string& err, const Limits& limits,
-              const std::vector<std::string>& env, const std::vector<std::string>& readable) {
-    const Request r{argv, env, readable, dir, in, out, err, limits};
-    if (runner_socket < 0)
-        return run_here(r);
-    Outcome o;
-    const std::string message = pack(r);
-    if (message.size() > LARGEST_REQUEST) {
-        set_failure(o, "cerere", E2BIG);
-        return o;
-    }
-    int answer[2];
-    if (pipe2(answer, O_CLOEXEC) != 0) {
-        set_failure(o, "pipe", errno);
-        return o;
-    }
-    const int send_error = send_request(message, answer[1]);
-    close(answer[1]);
-    const bool answered = send_error == 0 && read_all(answer[0], &o, sizeof o);
-    close(answer[0]);
-    while (stopping)
-        pause(); // the process is about to exit: no outcome of a stopped run may be used
-    if (send_error != 0)
-        set_failure(o, "sendmsg", send_error);
-    else if (!answered)
-        set_failure(o, "runner", EPIPE);
-    return o;
-}
-
-void stop_runs() {
-    stopping = true;
-    if (runner_pid <= 0)
-        return;
-    kill(runner_pid, SIGTERM);
-    while (waitpid(runner_pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
 }
 
 std::string runner_failure(const Outcome& o) {
