@@ -28,6 +28,16 @@ bool in_system(const std::string& path) {
     return false;
 }
 
+// The init, installed beside the programs that link the runner: BIN/../libexec/.../init.
+const std::string& init_program() {
+    static const std::string path = [] {
+        std::error_code error;
+        const fs::path self = fs::read_symlink("/proc/self/exe", error);
+        return (self.parent_path() / INIT_FROM_BIN).lexically_normal().string();
+    }();
+    return path;
+}
+
 std::string find_bwrap() {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
@@ -79,8 +89,7 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
                                          const std::string& dir,
                                          const std::vector<std::string>& env,
                                          const std::vector<std::string>& readable) {
-    // No process of bwrap's own at PID 1, so that the program's CPU time and memory reach the
-    // runner when it waits for bwrap; see the end of the command for what is at PID 1.
+    // At PID 1 the init, not a process of bwrap's: it reports the program's status and usage.
     std::vector<std::string> c = {
         find_bwrap(),    "--unshare-all", "--as-pid-1", "--die-with-parent",
         "--new-session", "--cap-drop",    "ALL"};
@@ -95,24 +104,10 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
     const std::string program = add_program(c, argv[0]);
     add_work(c, dir, env);
     // The kernel spares PID 1 of a namespace the signals it has no handler for (an abort, the
-    // write cap): the program runs below a `timeout` that waits for it, stays silent, and ends
-    // with 128 + the signal that ended it.
-    c.insert(c.end(), {"--", "/usr/bin/timeout", "0", program});
+    // write cap): the program runs below the init.
+    c.insert(c.end(), {"--ro-bind", init_program(), "/init", "--", "/init", program});
     c.insert(c.end(), argv.begin() + 1, argv.end());
     return c;
-}
-
-int sandbox_start_error(int status, const std::string& line) {
-    const std::string said = "/usr/bin/timeout: failed to run command ";
-    const size_t colon = line.rfind(": ");
-    if ((status != 126 && status != 127) || line.compare(0, said.size(), said) != 0 ||
-        colon == std::string::npos)
-        return 0;
-    const std::string reason = line.substr(colon + 2);
-    for (int e = 1; e < 200; e++)
-        if (reason == std::strerror(e))
-            return e;
-    return ENOEXEC;
 }
 
 std::string isolation_problem() {
@@ -121,6 +116,10 @@ std::string isolation_problem() {
     std::call_once(once, [] {
         if (find_bwrap().empty()) {
             problem = "bwrap lipseste (pachetul bubblewrap)";
+            return;
+        }
+        if (access(init_program().c_str(), X_OK) != 0) {
+            problem = "lipseste " + init_program() + " (construiti-l cu make)";
             return;
         }
         std::string pattern = (fs::temp_directory_path() / "evaluator-proba-XXXXXX").string();
@@ -133,9 +132,7 @@ std::string isolation_problem() {
         limits.isolated = true;
         const fs::path err = fs::path(pattern) / "erori.txt";
         const Outcome o = spawn({"/bin/true"}, pattern, "", "", err.string(), limits);
-        if (!runner_failure(o).empty()) {
-            problem = runner_failure(o);
-        } else if (o.exit_code != 0) {
+        if (!runner_failure(o).empty() || o.exit_code != 0) {
             std::string why = read_file(err.string());
             why = why.substr(0, why.find('\n'));
             problem = "bwrap nu poate crea un sandbox" + (why.empty() ? "" : ": " + why);

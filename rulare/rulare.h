@@ -29,7 +29,8 @@ struct Limits {
 struct Outcome {
     int exit_code = -1;          // its exit status, when it exited
     int signal = 0;              // the signal that ended it, otherwise
-    bool timed_out = false;      // killed at the CPU time limit or at the wall-clock guard
+    bool timed_out = false;      // its CPU time passed the limit, or it met the wall-clock guard
+    bool wall_guard = false;     // timed out at the wall-clock guard, its CPU time within the limit
     bool wrote_too_much = false; // stopped at the write cap
     bool memory_cap = false;     // killed at the memory cap
     double seconds = 0;          // wall time
