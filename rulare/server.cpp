@@ -19,11 +19,14 @@ extern "C" void on_stop(int) {
     stop_requested = 1;
 }
 
-// The caller's end of the socket to the runner, once start_runner has run.
-int runner_socket = -1;
-pid_t runner_pid = -1;
-std::mutex sending;
-std::atomic<bool> stopping{false};
+// The caller's link to its runner, set by start_runner: one runner serves the whole process.
+struct Link {
+    int socket = -1;
+    pid_t pid = -1;
+    std::mutex sending;
+    std::atomic<bool> stopping{false};
+};
+Link runner;
 
 void put_strings(std::string& message, const std::vector<std::string>& strings) {
     const size_t count = strings.size();
@@ -149,11 +152,12 @@ void serve_one(int socket, const std::string& message, int answer) {
     const pid_t worker = fork();
     if (worker == 0) {
         close(socket);
-        signal(SIGCHLD, SIG_DFL);
         stop_requested = 0;
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        prctl(PR_SET_CHILD_SUBREAPER, 1);
-        o = run_here(r, true);
+        if (signal(SIGCHLD, SIG_DFL) == SIG_ERR || prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 ||
+            prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
+            set_failure(o, "prctl", errno);
+        else
+            o = run_here(r, true);
         write_all(answer, &o, sizeof o);
         _exit(0);
     }
@@ -191,55 +195,60 @@ int send_request(const std::string& message, int answer) {
     passed->cmsg_type = SCM_RIGHTS;
     passed->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(passed), &answer, sizeof(int));
-    const std::lock_guard<std::mutex> one_at_a_time(sending);
-    while (sendmsg(runner_socket, &header, MSG_NOSIGNAL) < 0)
+    const std::lock_guard<std::mutex> one_at_a_time(runner.sending);
+    while (sendmsg(runner.socket, &header, MSG_NOSIGNAL) < 0)
         if (errno != EINTR)
             return errno;
     return 0;
+}
+
+// SIGTERM stops it; Ctrl-C and a hangup reach the caller alone, which decides; its per-run
+// processes reap themselves.
+bool runner_signals() {
+    struct sigaction stop {};
+    stop.sa_handler = on_stop;
+    sigset_t none;
+    sigemptyset(&none);
+    bool ok = sigaction(SIGTERM, &stop, nullptr) == 0;
+    for (int ignored : {SIGINT, SIGHUP, SIGPIPE, SIGCHLD})
+        ok = ok && signal(ignored, SIG_IGN) != SIG_ERR;
+    return ok && sigprocmask(SIG_SETMASK, &none, nullptr) == 0;
+}
+
+// The runner's process: a group of its own, gone when the caller goes. When it cannot be set
+// up so, it ends, and every request fails as a failure of the runner.
+[[noreturn]] void become_runner(int socket) {
+    if (setpgid(0, 0) != 0 || !runner_signals() || prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 ||
+        getppid() == 1)
+        _exit(1);
+    serve(socket);
 }
 
 } // namespace
 
 void start_runner() {
     int ends[2];
-    if (runner_socket >= 0 || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+    if (runner.socket >= 0 || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
         return;
-    const pid_t runner = fork();
-    if (runner < 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
         close(ends[0]);
-        close(ends[1]);
-        return;
-    }
-    if (runner == 0) {
-        close(ends[0]);
-        // A group of its own, so that Ctrl-C reaches the caller alone, which decides; and it
-        // goes when the caller goes.
-        setpgid(0, 0);
-        struct sigaction stop {};
-        stop.sa_handler = on_stop;
-        sigaction(SIGTERM, &stop, nullptr);
-        signal(SIGINT, SIG_IGN);
-        signal(SIGHUP, SIG_IGN);
-        signal(SIGPIPE, SIG_IGN);
-        signal(SIGCHLD, SIG_IGN); // its per-run processes reap themselves
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() == 1)
-            _exit(0);
-        serve(ends[1]);
+        become_runner(ends[1]);
     }
     close(ends[1]);
-    runner_socket = ends[0];
-    runner_pid = runner;
+    if (pid < 0) {
+        close(ends[0]);
+        return;
+    }
+    runner.socket = ends[0];
+    runner.pid = pid;
 }
 
 Outcome spawn(const std::vector<std::string>& argv, const std::string& dir, const std::string& in,
               const std::string& out, const std::string& err, const Limits& limits,
               const std::vector<std::string>& env, const std::vector<std::string>& readable) {
     const Request r{argv, env, readable, dir, in, out, err, limits};
-    if (runner_socket < 0)
+    if (runner.socket < 0)
         return run_here(r, false);
     Outcome o;
     const std::string message = pack(r);
@@ -256,7 +265,7 @@ Outcome spawn(const std::vector<std::string>& argv, const std::string& dir, cons
     close(answer[1]);
     const bool answered = send_error == 0 && read_all(answer[0], &o, sizeof o);
     close(answer[0]);
-    while (stopping)
+    while (runner.stopping)
         pause(); // the process is about to exit: no outcome of a stopped run may be used
     if (send_error != 0)
         set_failure(o, "sendmsg", send_error);
@@ -266,10 +275,10 @@ Outcome spawn(const std::vector<std::string>& argv, const std::string& dir, cons
 }
 
 void stop_runs() {
-    stopping = true;
-    if (runner_pid <= 0)
+    runner.stopping = true;
+    if (runner.pid <= 0)
         return;
-    kill(runner_pid, SIGTERM);
-    while (waitpid(runner_pid, nullptr, 0) < 0 && errno == EINTR) {
+    kill(runner.pid, SIGTERM);
+    while (waitpid(runner.pid, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
