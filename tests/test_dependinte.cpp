@@ -3,7 +3,7 @@
 // Its apt-get, dpkg-query, id and sudo are stand-ins on PATH, driven by files of the working
 // directory, so that nothing is installed and no real package database is read.
 #include "harness.h"
-#include "rulare.h"
+#include "fisiere.h"
 
 #include <gtest/gtest.h>
 
