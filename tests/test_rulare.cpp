@@ -67,7 +67,6 @@ TEST(Runner, OnlyStandardStreamsInherited) {
 
 // Through the runner, from eight threads at once: each call gets its own run's outcome.
 TEST(Runner, SeveralThreads) {
-    start_runner();
     std::vector<std::thread> threads;
     std::vector<int> wrong(8, 0);
     for (int t = 0; t < 8; t++)
