@@ -22,7 +22,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -43,19 +46,23 @@ std::string memory_rule(const Settings& s) {
                            : "256 MB, sau de 2 ori memoria modelului daca e mai mult";
 }
 
-// Whether the runs get a sandbox: as asked, unless this system cannot build one.
+// Whether the runs get a sandbox: as asked. Where none can be built, no solution runs, unless
+// --fara-izolare said to run them with the user's rights.
 bool sandboxed(const Settings& s) {
     if (s.isolated && !isolation_problem().empty()) {
-        std::fprintf(stderr, "evaluator: atentie: %s; solutiile ruleaza fara izolare\n",
+        std::fprintf(stderr,
+                     "evaluator: solutiile nu pot rula izolate: %s\n(instalati pachetul "
+                     "bubblewrap, sau evaluati cu --fara-izolare, cu drepturile dumneavoastra)\n",
                      isolation_problem().c_str());
-        return false;
+        std::exit(2);
     }
     return s.isolated;
 }
 
 // --csv and --raport: the whole class's results.
 void write_class_files(const Settings& s, const Exercise& exercise,
-                       const std::vector<Expected>& expected, const std::vector<Grade>& grades) {
+                       const std::vector<Expected>& expected, const std::vector<Grade>& grades,
+                       const std::string& interruption = "") {
     Session session;
     session.exercise = exercise.name;
     session.seed = s.seed;
@@ -64,12 +71,39 @@ void write_class_files(const Settings& s, const Exercise& exercise,
     session.time_rule = time_rule(s);
     session.memory_rule = memory_rule(s);
     session.isolated = isolated;
+    session.interruption = interruption;
     for (const Expected& e : expected)
         session.tests.push_back(e.test);
     if (!s.csv.empty() && !write_csv(s.csv, session, grades))
         throw InternalError("nu se poate scrie " + s.csv);
     if (!s.page.empty() && !write_page(s.page, session, grades))
         throw InternalError("nu se poate scrie " + s.page);
+}
+
+// The solutions graded whole so far, each in its place, for a grading that a signal stops.
+struct Graded {
+    std::mutex lock;
+    std::vector<std::optional<Grade>> grades;
+};
+
+// What a signal leaves of a grading: the solutions graded whole, in the summary and, when asked
+// for, the class files, marked as an interrupted grading.
+void report_interrupted(const Settings& s, const Exercise& exercise,
+                        const std::vector<Expected>& expected, Graded& graded, int signal) {
+    std::vector<Grade> grades;
+    const std::lock_guard<std::mutex> held(graded.lock);
+    for (const std::optional<Grade>& g : graded.grades)
+        if (g)
+            grades.push_back(*g);
+    const std::string note = "evaluare intrerupta (" + signal_name(signal) +
+                             "): " + std::to_string(grades.size()) + " din " +
+                             std::to_string(graded.grades.size()) + " solutii evaluate";
+    print_summary(grades, note);
+    try {
+        write_class_files(s, exercise, expected, grades, note);
+    } catch (const InternalError& e) {
+        std::fprintf(stderr, "evaluator: eroare interna: %s\n", e.what());
+    }
 }
 
 // The tests, the model's answers, then every solution graded and reported. Exit status 0 when
@@ -92,7 +126,17 @@ int evaluate(const Settings& s) {
         model_answers(model, exercise, given, !s.from_dir.empty());
     if (!s.export_dir.empty())
         export_set(s, exercise, expected);
-    const std::vector<Grade> grades = grade_all(s, exercise, expected, solutions);
+    Graded graded;
+    graded.grades.resize(solutions.size());
+    std::vector<Grade> grades;
+    {
+        const Interruption interrupted(
+            [&](int signal) { report_interrupted(s, exercise, expected, graded, signal); });
+        grades = grade_all(s, exercise, expected, solutions, [&graded](size_t i, const Grade& g) {
+            const std::lock_guard<std::mutex> held(graded.lock);
+            graded.grades[i] = g;
+        });
+    }
     remove_scratch();
 
     if (grades.size() > 1)

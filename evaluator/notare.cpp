@@ -222,8 +222,8 @@ std::string test_lines(const Exercise& exercise, const Expected& e, size_t k, co
                        const TestResult& r) {
     char line[256];
     std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
-                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(),
-                  ran.outcome.cpu_seconds, megabytes(ran.outcome.peak_kb).c_str());
+                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(), r.seconds,
+                  megabytes(r.peak_kb).c_str());
     std::string text = line + r.detail;
     const Verdict& v = r.verdict;
     if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
@@ -232,6 +232,24 @@ std::string test_lines(const Exercise& exercise, const Expected& e, size_t k, co
         text += missing_output(exercise.output, ran.left, ran.out.size());
     if (v.kind != VerdictKind::ok)
         text += small_input(e.test);
+    return text;
+}
+
+// The time a test shows: over the CPU limit, the CPU time measured, at least the limit.
+double shown_seconds(const Outcome& o, const Limits& limits) {
+    return o.timed_out && !o.wall_guard ? std::max(o.cpu_seconds, limits.seconds) : o.cpu_seconds;
+}
+
+// A run stopped at the wall-clock guard with little CPU time, under half the limit: it waited, as
+// a sleep or a blocked read does, unlike a loop that a loaded machine starved.
+bool waited(const Outcome& o, const Limits& limits) {
+    return o.wall_guard && o.cpu_seconds < limits.seconds / 2;
+}
+
+std::string waited_note(const Outcome& o) {
+    char text[96];
+    std::snprintf(text, sizeof text, "       a asteptat: %.2f s procesor in %.1f s\n",
+                  o.cpu_seconds, o.seconds);
     return text;
 }
 
@@ -245,7 +263,9 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, 
     Tested t;
     TestResult& r = t.result;
     r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
-    r.seconds = ran.outcome.cpu_seconds;
+    if (r.verdict.kind == VerdictKind::time && waited(ran.outcome, limits))
+        r.detail = waited_note(ran.outcome);
+    r.seconds = shown_seconds(ran.outcome, limits);
     r.peak_kb = ran.outcome.peak_kb;
     r.limit_seconds = limits.seconds;
     r.limit_kb = limit_kb;
@@ -323,6 +343,7 @@ struct Grading {
     std::vector<size_t> done, printed; // per solution: tests ended, and tests in the report
     std::vector<bool> headed;
     std::vector<std::pair<size_t, size_t>> which; // job -> (solution, test)
+    std::function<void(size_t, const Grade&)> graded;
     // Followed, the report goes test by test; else each solution whole as its last test ends.
     bool follow = false;
     size_t current = 0; // followed: the solution whose report is being written
@@ -355,6 +376,8 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
             g.grades[i].compiled = false;
             g.grades[i].compiler_output = g.compiled[i].errors;
             g.grades[i].first_failed = 1;
+            if (g.graded)
+                g.graded(i, g.grades[i]);
         }
 }
 
@@ -389,6 +412,8 @@ void score(Grading& g, size_t i) {
             grade.first_failed = static_cast<int>(k + 1);
     }
     grade.points = g.expected.empty() ? 100 : 100 * ok / static_cast<int>(g.expected.size());
+    if (g.graded)
+        g.graded(i, grade);
 }
 
 // Followed: writes what is ready of the solutions' reports, in their order.
@@ -516,8 +541,10 @@ void check_kept_place(const fs::path& kept) {
 
 std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
                              const std::vector<Expected>& expected,
-                             const std::vector<Solution>& solutions) {
+                             const std::vector<Solution>& solutions,
+                             const std::function<void(size_t, const Grade&)>& graded) {
     Grading g(s, exercise, expected, solutions.size());
+    g.graded = graded;
     const long long budget = free_memory();
     compile_all(g, solutions, budget);
     const std::vector<Job> jobs = test_jobs(g);

@@ -9,6 +9,7 @@
 #include "raspunsuri.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ void check_kept_place(const std::filesystem::path& kept);
 // Grades every solution: first every compilation, then every test of every solution, each a job
 // of its own, `s.threads` at once within the memory the machine has free. The report follows
 // the runs: test by test with one solution or one run at a time, else each solution whole as its
-// last test ends.
+// last test ends. `graded(i, grade)` is called as each solution's grade is whole, one call at a
+// time.
 std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
                              const std::vector<Expected>& expected,
-                             const std::vector<Solution>& solutions);
+                             const std::vector<Solution>& solutions,
+                             const std::function<void(size_t, const Grade&)>& graded = {});

@@ -12,13 +12,17 @@
 #include <set>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Process-wide, as the signals are: the scratch directories to remove, and what to show.
 std::mutex scratch_lock;
 std::set<std::string> scratches;
+std::mutex show_lock;
+std::function<void(int)> show_on_signal;
 
 // The signals that stop the grading, but for those the evaluator was started ignoring (as
 // nohup, or a shell's background job, start it).
@@ -31,6 +35,17 @@ sigset_t stopping_signals() {
             sigaddset(&set, signal);
     }
     return set;
+}
+
+// The signal's default action, now that it is unblocked in this thread: the process ends by it.
+[[noreturn]] void die_by(int signal) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    std::signal(signal, SIG_DFL);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    std::_Exit(128 + signal); // not reached: its default action ends the process
 }
 
 } // namespace
@@ -46,11 +61,26 @@ void watch_signals() {
         }
         stop_runs();
         remove_scratch();
+        {
+            const std::lock_guard<std::mutex> held(show_lock);
+            if (show_on_signal)
+                show_on_signal(signal);
+        }
         std::fflush(stdout);
         std::fprintf(stderr, "evaluator: evaluarea a fost intrerupta (%s)\n",
                      signal_name(signal).c_str());
-        std::_Exit(128 + signal);
+        die_by(signal);
     }).detach();
+}
+
+Interruption::Interruption(std::function<void(int)> show) {
+    const std::lock_guard<std::mutex> held(show_lock);
+    show_on_signal = std::move(show);
+}
+
+Interruption::~Interruption() {
+    const std::lock_guard<std::mutex> held(show_lock);
+    show_on_signal = nullptr;
 }
 
 std::string new_scratch() {
