@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <sstream>
 #include <unistd.h>
 
@@ -110,35 +109,36 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
     return c;
 }
 
+namespace {
+
+// Why no sandbox can be built here, found by building one around /bin/true; "" when it works.
+std::string probe() {
+    if (find_bwrap().empty())
+        return "bwrap lipseste (pachetul bubblewrap)";
+    if (access(init_program().c_str(), X_OK) != 0)
+        return "lipseste " + init_program() + " (construiti-l cu make)";
+    std::string pattern = (fs::temp_directory_path() / "evaluator-proba-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return "nu se poate crea un director temporar";
+    Limits limits;
+    limits.seconds = 10;
+    limits.isolated = true;
+    const fs::path err = fs::path(pattern) / "erori.txt";
+    const Outcome o = spawn({"/bin/true"}, pattern, "", "", err.string(), limits);
+    std::string problem;
+    if (!runner_failure(o).empty() || o.exit_code != 0) {
+        std::string why = read_file(err.string());
+        why = why.substr(0, why.find('\n'));
+        problem = "bwrap nu poate crea un sandbox" + (why.empty() ? "" : ": " + why);
+    }
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+    return problem;
+}
+
+} // namespace
+
 std::string isolation_problem() {
-    static std::once_flag once;
-    static std::string problem;
-    std::call_once(once, [] {
-        if (find_bwrap().empty()) {
-            problem = "bwrap lipseste (pachetul bubblewrap)";
-            return;
-        }
-        if (access(init_program().c_str(), X_OK) != 0) {
-            problem = "lipseste " + init_program() + " (construiti-l cu make)";
-            return;
-        }
-        std::string pattern = (fs::temp_directory_path() / "evaluator-proba-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            problem = "nu se poate crea un director temporar";
-            return;
-        }
-        Limits limits;
-        limits.seconds = 10;
-        limits.isolated = true;
-        const fs::path err = fs::path(pattern) / "erori.txt";
-        const Outcome o = spawn({"/bin/true"}, pattern, "", "", err.string(), limits);
-        if (!runner_failure(o).empty() || o.exit_code != 0) {
-            std::string why = read_file(err.string());
-            why = why.substr(0, why.find('\n'));
-            problem = "bwrap nu poate crea un sandbox" + (why.empty() ? "" : ": " + why);
-        }
-        std::error_code ignored;
-        fs::remove_all(pattern, ignored);
-    });
+    static const std::string problem = probe();
     return problem;
 }

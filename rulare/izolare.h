@@ -1,7 +1,7 @@
 // The bubblewrap sandbox that a run may go in (Limits::isolated): namespaces of every kind of its
-// own (so no network, and a PID namespace: whatever it starts dies with it), the system's /usr
-// read-only, a new /proc, a minimal /dev, an empty /tmp of 64 MB, no home directory, no
-// capabilities, a session of its own, and an environment of its own (PATH, LANG=C.UTF-8). Its
+// own (no network; a PID namespace, whose init, init.cpp, ends whatever the program starts), the
+// system's /usr read-only, a new /proc, a minimal /dev, an empty /tmp of 64 MB, no home
+// directory, no capabilities, a session and an environment of its own (PATH, LANG=C.UTF-8). Its
 // working directory, seen inside as /lucru, is the only place it can write.
 #pragma once
 
