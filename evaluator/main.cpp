@@ -110,10 +110,13 @@ int main(int argc, char** argv) {
     watch_signals();
     const Settings s = parse(argc, argv);
     if (s.statement) {
-        const fs::path statement = statement_file(s.exercise);
-        if (!fs::is_regular_file(statement))
-            usage_error("nu exista enuntul " + statement.string());
-        const std::string text = read_file(statement.string());
+        // The statement, then, after a blank line, the common rules that it links.
+        std::string text;
+        for (const fs::path& file : {statement_file(s.exercise), common_rules_file()}) {
+            if (!fs::is_regular_file(file))
+                usage_error("nu exista enuntul " + file.string());
+            text += (text.empty() ? "" : "\n") + read_file(file.string());
+        }
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }

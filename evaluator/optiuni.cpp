@@ -39,7 +39,8 @@ const char* const USAGE =
     "                      NN-EXERCITIU.ok si README.txt; solutiile pot lipsi\n"
     "      --din DIR       evalueaza pe testele din DIR (asezate ca la --exporta) in locul\n"
     "                      celor generate; raspunsurile asteptate sunt fisierele .ok\n"
-    "      --enunt         afiseaza enuntul exercitiului, fara sa evalueze ceva\n"
+    "      --enunt         afiseaza enuntul exercitiului, apoi regulile comune tuturor\n"
+    "                      enunturilor, fara sa evalueze ceva\n"
     "  -h, --help          acest text\n"
     "\n"
     "Testele gresite se pastreaza in evaluare/EXERCITIU/SOLUTIE/testK/. Fiecare rulare (si\n"
@@ -151,16 +152,24 @@ void check_solutions(const std::vector<std::string>& solutions) {
 
 } // namespace
 
-fs::path exercise_folder(const std::string& exercise) {
+fs::path examples_folder() {
     const fs::path installed = fs::path(self_directory()) / INSTALLED_EXAMPLES;
     std::error_code error;
     if (fs::is_directory(installed, error))
-        return installed.lexically_normal() / exercise;
-    return fs::path(EXAMPLES_DIR) / exercise;
+        return installed.lexically_normal();
+    return fs::path(EXAMPLES_DIR);
+}
+
+fs::path exercise_folder(const std::string& exercise) {
+    return examples_folder() / exercise;
 }
 
 fs::path statement_file(const std::string& exercise) {
     return exercise_folder(exercise) / "enunt.md";
+}
+
+fs::path common_rules_file() {
+    return examples_folder() / "reguli.md";
 }
 
 [[noreturn]] void usage_error(const std::string& message) {
