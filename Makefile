@@ -7,7 +7,7 @@ MAKEFLAGS += --no-print-directory
 # The make that CMake starts must not see this make's job server, or it warns about -j.
 BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h \
-          rulare/*.cpp rulare/*.h
+          notare/*.cpp notare/*.h rulare/*.cpp rulare/*.h
 
 .PHONY: all build demo test bench install format format-check clean
 
