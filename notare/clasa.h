@@ -3,52 +3,10 @@
 #pragma once
 
 #include "generatoare.h"
+#include "verdict.h"
 
 #include <string>
 #include <vector>
-
-// The kinds of verdict, as the summary, the CSV and the page count them.
-enum class VerdictKind { ok, wrong, time, memory, runtime, missing, compile };
-
-// How a run with a runtime verdict ended.
-enum class RunEnd { not_started, output_cap, signal, exit_code };
-
-// A test's verdict: its kind, and for a runtime error what its text says of how the run ended.
-struct Verdict {
-    VerdictKind kind = VerdictKind::ok;
-    RunEnd end = RunEnd::exit_code;
-    std::string start_error; // not_started: why, in words
-    long long cap_mb = 0;    // output_cap: the cap it wrote past
-    int signal = 0;          // signal: the one that ended it
-    int exit_code = 0;       // exit_code: its status
-};
-
-// The verdict as the report, the CSV and the page write it, e.g. "Eroare la executie (SIGSEGV)".
-std::string verdict_text(const Verdict& verdict);
-
-// The word of a kind in the summary: "OK", "gresit", "timp", "memorie", "executie", "lipsa",
-// "compilare".
-const char* kind_word(VerdictKind kind);
-
-struct TestResult {
-    Verdict verdict;
-    std::string detail; // the first difference, for a wrong answer
-    double seconds = 0;
-    long long peak_kb = 0;
-    double limit_seconds = 0;
-    long long limit_kb = 0;
-};
-
-struct Grade {
-    std::string path; // as given on the command line
-    std::string name; // its row in the summary
-    int points = 0;
-    int first_failed = 0;        // 0: none, every test was OK
-    bool compiled = true;        // false: a compile error, and no test ran
-    std::string compiler_output; // what the compiler said, when it failed
-    std::string kept;            // where its failing tests are kept
-    std::vector<TestResult> results;
-};
 
 // What the whole grading was: the header of the page.
 struct Session {

@@ -1,12 +1,24 @@
-// Grading: each solution compiled, then run on every test under the test's limits, each run
-// judged into a verdict, the failing tests kept on disk for the student, and the report written
-// as the runs end. The runs are jobs that may run at once; the report reads the same whatever
-// their order.
+// The grading library: what a front end (the evaluator's command line, the web judge) calls to
+// grade solutions of an exercise against its model. A grading, step by step:
+//
+//     const Exercise* exercise = find_exercise(name);                    // exercitii.h
+//     std::vector<StoredTest> tests;                                     // no answers yet
+//     for (const Test& t : generated_tests(settings, *exercise)) tests.push_back({t, ""});
+//     // or import_tests(dir, *exercise, tests) for a set on disk (set_teste.h)
+//     std::vector<Expected> expected = model_answers(context, *exercise, tests, false);
+//     std::vector<Grade> grades = grade(context, *exercise, settings, expected, solutions);
+//
+// A Context (context.h) holds all a grading needs from outside: its scratch root, whether runs
+// are isolated, the models' folder, the runner, and where the console report goes as it is
+// written. The library keeps no state of its own, so gradings with contexts of their own can run
+// at once. Each Grade (verdict.h) holds its solution's report whole and, per test, its verdict,
+// time, memory, limits and the lines the report shows. A failure of the grader or its system
+// throws InternalError (executie.h). The process calls start_runner() first thing in its main.
 #pragma once
 
-#include "clasa.h"
-#include "optiuni.h"
+#include "context.h"
 #include "raspunsuri.h"
+#include "verdict.h"
 
 #include <filesystem>
 #include <string>
@@ -14,7 +26,7 @@
 
 // A solution as the report names it: its path, the shortest ending of the path that tells it
 // apart from the others graded with it (its row in the summary), and the folder that keeps its
-// failing tests.
+// failing tests ("" for none).
 struct Solution {
     std::string path, name;
     std::filesystem::path kept;
@@ -22,7 +34,7 @@ struct Solution {
 
 // The shortest ending of each path, in whole components, that no other path ends with; the
 // paths all differ. Where the file names without their extension still tell the solutions
-// apart, those name the folders ("ion/main" for "ion/main.cpp").
+// apart, those name the folders ("ion/main" for "ion/main.cpp"), under evaluare/EXERCISE/.
 std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
                                    const std::string& exercise);
 
@@ -33,6 +45,6 @@ void check_kept_place(const std::filesystem::path& kept);
 // of its own, `s.threads` at once within the memory the machine has free. The report follows
 // the runs: test by test with one solution or one run at a time, else each solution whole as its
 // last test ends.
-std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
-                             const std::vector<Expected>& expected,
-                             const std::vector<Solution>& solutions);
+std::vector<Grade> grade(const Context& context, const Exercise& exercise, const Settings& s,
+                         const std::vector<Expected>& expected,
+                         const std::vector<Solution>& solutions);

@@ -3,8 +3,8 @@
 // and --exporta, which writes them out as a set for an online judge.
 #pragma once
 
-#include "generatoare.h"
-#include "optiuni.h"
+#include "context.h"
+#include "exercitii.h"
 #include "set_teste.h"
 
 #include <string>
@@ -18,14 +18,16 @@ struct Expected {
     long long peak_kb;
 };
 
-// The tests, with the answers of a set from disk.
-std::vector<StoredTest> test_set(const Settings& s, const Exercise& exercise);
+// The exercise's example, then `s.tests` tests generated from `s.seed`.
+std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise);
 
-// Runs the model on every test: its answer, unless the test brings its own, and its time and
-// memory, which set the limits. A test of a set from disk that the model refuses keeps the
-// default limits; a generated one that it refuses is an internal error.
-std::vector<Expected> model_answers(const std::string& model, const Exercise& exercise,
+// Runs the model (NAME in the context's models) on every test: its answer, unless the test brings
+// its own, and its time and memory, which set the limits. A test of a set from disk that the model
+// refuses keeps the default limits; a generated one that it refuses is an internal error.
+std::vector<Expected> model_answers(const Context& context, const Exercise& exercise,
                                     const std::vector<StoredTest>& given, bool own_answers);
 
-// --exporta: the tests and the model's answers, as a set for an online judge.
-void export_set(const Settings& s, const Exercise& exercise, const std::vector<Expected>& expected);
+// --exporta: the tests and the model's answers written into `dir` as a set for an online judge.
+// "" on success, else what failed.
+std::string export_set(const Settings& s, const Exercise& exercise,
+                       const std::vector<Expected>& expected, const std::string& dir);
