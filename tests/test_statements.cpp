@@ -3,12 +3,15 @@
 // so that a statement cannot drift from the examples that make demo and the evaluator run. The
 // first example is examples/NAME/ itself, the K-th one examples/NAME/exemplulK/.
 #include "harness.h"
+#include "limite.h"
 #include "rulare.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -200,6 +203,46 @@ TEST(Statements, ShowTheirExamplesExactly) {
     for (const Program& p : programs())
         for (const std::string& problem : check_statement(p.name))
             ADD_FAILURE() << "examples/" << p.name << ": " << problem;
+}
+
+} // namespace
+
+namespace {
+
+// A statement's text with every run of whitespace, line breaks too, one space.
+std::string flowing(const std::string& text) {
+    std::string s;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            s += c;
+        else if (!s.empty() && s.back() != ' ')
+            s += ' ';
+    return s;
+}
+
+// A statement that states the limits says the evaluator's rule (limite.h), in these words.
+TEST(Statements, LimitsAsTheEvaluatorSetsThem) {
+    const std::regex time("Timp: ([0-9]+) secund(?:ă|e) de procesor pe test \\(sau de ([0-9]+) ori "
+                          "timpul programului model, dacă e mai mult\\)\\.");
+    const std::regex memory("Memorie: ([0-9]+) MB \\(sau (dublul|triplul) memoriei programului "
+                            "model, dacă e mai mult\\)\\.");
+    for (const Program& p : programs()) {
+        const std::string text =
+            flowing(read_file(std::string(SOURCE_DIR) + "/examples/" + p.name + "/enunt.md"));
+        std::smatch t, m;
+        const bool has_time = std::regex_search(text, t, time);
+        const bool has_memory = std::regex_search(text, m, memory);
+        EXPECT_EQ(has_time, text.find("Timp:") != std::string::npos) << p.name;
+        EXPECT_EQ(has_memory, text.find("Memorie:") != std::string::npos) << p.name;
+        if (has_time) {
+            EXPECT_EQ(std::stod(t[1]), DEFAULT_SECONDS) << p.name;
+            EXPECT_EQ(std::stoi(t[2]), TIME_FACTOR) << p.name;
+        }
+        if (has_memory) {
+            EXPECT_EQ(std::stoll(m[1]), DEFAULT_MB) << p.name;
+            EXPECT_EQ(m[2] == "dublul" ? 2 : 3, MEMORY_FACTOR) << p.name;
+        }
+    }
 }
 
 } // namespace
