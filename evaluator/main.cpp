@@ -79,9 +79,20 @@ void write_class_files(const Options& o, const Context& context, const Exercise&
         throw InternalError("nu se poate scrie " + o.page);
 }
 
+// --exporta: the tests and the model's answers as a set, before any solution is graded.
+void write_export(const Options& o, const Exercise& exercise, const std::vector<Expected>& expected,
+                  Scratches& scratches) {
+    const std::string error = export_set(o, exercise, expected, o.export_dir);
+    if (!error.empty()) {
+        scratches.remove();
+        usage_error(error);
+    }
+    std::printf("%zu teste scrise in %s/\n", expected.size(), o.export_dir.c_str());
+}
+
 // The tests, the model's answers, then every solution graded and reported. Exit status 0 when
 // every solution passed every test.
-int evaluate(const Options& o) {
+int evaluate(const Options& o, Scratches& scratches) {
     const Exercise& exercise = *find_exercise(o.exercise);
     Context context;
     context.models = self_directory();
@@ -93,23 +104,17 @@ int evaluate(const Options& o) {
         check_kept_place(solution.kept);
     const std::vector<StoredTest> given = test_set(o, exercise);
     context.isolated = sandboxed(o);
-    context.scratch_root = new_scratch();
+    context.scratch_root = scratches.make();
     if (context.scratch_root.empty())
         throw InternalError("nu se poate crea un director temporar");
     context.report = print_report;
 
     const std::vector<Expected> expected =
         model_answers(context, exercise, given, !o.from_dir.empty());
-    if (!o.export_dir.empty()) {
-        const std::string error = export_set(o, exercise, expected, o.export_dir);
-        if (!error.empty()) {
-            remove_scratch();
-            usage_error(error);
-        }
-        std::printf("%zu teste scrise in %s/\n", expected.size(), o.export_dir.c_str());
-    }
+    if (!o.export_dir.empty())
+        write_export(o, exercise, expected, scratches);
     const std::vector<Grade> grades = grade(context, exercise, o, expected, solutions);
-    remove_scratch();
+    scratches.remove();
 
     if (grades.size() > 1)
         print_summary(grades);
@@ -124,7 +129,8 @@ int evaluate(const Options& o) {
 
 int main(int argc, char** argv) {
     start_runner();
-    watch_signals();
+    Scratches scratches;
+    watch_signals(scratches);
     const Options o = parse(argc, argv);
     if (o.statement) {
         const fs::path statement = statement_file(o.exercise);
@@ -135,7 +141,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     try {
-        return evaluate(o);
+        return evaluate(o, scratches);
     } catch (const InternalError& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "evaluator: eroare interna: %s\n", e.what());
@@ -144,6 +150,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "evaluator: eroare interna: %s: %s\n",
                      shown(e.path1().string()).c_str(), reason(e.code().value()).c_str());
     }
-    remove_scratch();
+    scratches.remove();
     return 3;
 }
