@@ -133,10 +133,13 @@ int main(int argc, char** argv) {
     watch_signals(scratches);
     const Options o = parse(argc, argv);
     if (o.statement) {
-        const fs::path statement = statement_file(o.exercise);
-        if (!fs::is_regular_file(statement))
-            usage_error("nu exista enuntul " + statement.string());
-        const std::string text = read_file(statement.string());
+        // The statement, then, after a blank line, the common rules that it links.
+        std::string text;
+        for (const fs::path& file : {statement_file(o.exercise), common_rules_file()}) {
+            if (!fs::is_regular_file(file))
+                usage_error("nu exista enuntul " + file.string());
+            text += (text.empty() ? "" : "\n") + read_file(file.string());
+        }
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }

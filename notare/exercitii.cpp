@@ -42,16 +42,24 @@ std::string self_directory() {
     return error ? "." : self.parent_path().string();
 }
 
-fs::path exercise_folder(const std::string& exercise) {
+fs::path examples_folder() {
     const fs::path installed = fs::path(self_directory()) / INSTALLED_EXAMPLES;
     std::error_code error;
     if (fs::is_directory(installed, error))
-        return installed.lexically_normal() / exercise;
-    return fs::path(EXAMPLES_DIR) / exercise;
+        return installed.lexically_normal();
+    return fs::path(EXAMPLES_DIR);
+}
+
+fs::path exercise_folder(const std::string& exercise) {
+    return examples_folder() / exercise;
 }
 
 fs::path statement_file(const std::string& exercise) {
     return exercise_folder(exercise) / "enunt.md";
+}
+
+fs::path common_rules_file() {
+    return examples_folder() / "reguli.md";
 }
 
 Kind kind_of(const std::string& solution) {

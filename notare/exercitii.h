@@ -24,12 +24,18 @@ std::vector<std::string> exercise_names();
 // The folder of the running program, where the models are; "." when it cannot be read.
 std::string self_directory();
 
-// The folder of an exercise's statement and example: installed, under ../share/ beside the
-// program's own folder; else in the source tree.
+// The folder of the exercises' statements and examples, the one place that knows where they are:
+// installed, under ../share/ beside the program's own folder; else in the source tree.
+std::filesystem::path examples_folder();
+
+// The folder of an exercise's statement and example, in examples_folder().
 std::filesystem::path exercise_folder(const std::string& exercise);
 
 // enunt.md in the exercise's folder.
 std::filesystem::path statement_file(const std::string& exercise);
+
+// reguli.md beside the exercises' folders: the rules that every statement links.
+std::filesystem::path common_rules_file();
 
 // What a solution is: a source that gets compiled, or a program that runs as it is.
 enum class Kind { cpp, c, program };
