@@ -304,28 +304,23 @@ std::string flowing(const std::string& text) {
     return s;
 }
 
-// A statement that states the limits says the evaluator's rule (limite.h), in these words.
+// Each statement states the evaluator's limit rule (limite.h), in one sentence.
 TEST(Statements, LimitsAsTheEvaluatorSetsThem) {
-    const std::regex time("Timp: ([0-9]+) secund(?:ă|e) de procesor pe test \\(sau de ([0-9]+) ori "
-                          "timpul programului model, dacă e mai mult\\)\\.");
-    const std::regex memory("Memorie: ([0-9]+) MB \\(sau (dublul|triplul) memoriei programului "
-                            "model, dacă e mai mult\\)\\.");
+    const std::regex rule("Limita de timp: ([0-9]+) s de procesor pe test \\(sau de ([0-9]+) ori "
+                          "timpul modelului, dacă e mai mult\\); limita de memorie: ([0-9]+) MB "
+                          "\\(sau (dublul|triplul) memoriei modelului, dacă e mai mult\\)\\.");
     for (const Program& p : programs()) {
         const std::string text =
             flowing(read_file(std::string(SOURCE_DIR) + "/examples/" + p.name + "/enunt.md"));
-        std::smatch t, m;
-        const bool has_time = std::regex_search(text, t, time);
-        const bool has_memory = std::regex_search(text, m, memory);
-        EXPECT_EQ(has_time, text.find("Timp:") != std::string::npos) << p.name;
-        EXPECT_EQ(has_memory, text.find("Memorie:") != std::string::npos) << p.name;
-        if (has_time) {
-            EXPECT_EQ(std::stod(t[1]), DEFAULT_SECONDS) << p.name;
-            EXPECT_EQ(std::stoi(t[2]), TIME_FACTOR) << p.name;
+        std::smatch m;
+        if (!std::regex_search(text, m, rule)) {
+            ADD_FAILURE() << "examples/" << p.name << "/enunt.md states no limit rule";
+            continue;
         }
-        if (has_memory) {
-            EXPECT_EQ(std::stoll(m[1]), DEFAULT_MB) << p.name;
-            EXPECT_EQ(m[2] == "dublul" ? 2 : 3, MEMORY_FACTOR) << p.name;
-        }
+        EXPECT_EQ(std::stod(m[1]), DEFAULT_SECONDS) << p.name;
+        EXPECT_EQ(std::stoi(m[2]), TIME_FACTOR) << p.name;
+        EXPECT_EQ(std::stoll(m[3]), DEFAULT_MB) << p.name;
+        EXPECT_EQ(m[4] == "dublul" ? 2 : 3, MEMORY_FACTOR) << p.name;
     }
 }
 
