@@ -212,7 +212,7 @@ void fill_notes(TestResult& r, const Test& test, const Ran& ran) {
 
 // One test of one solution: run, verdict, the report's lines, and the test kept when it failed
 // (or every test, with --pastreaza).
-Tested run_test(const Context& context, const Settings& s, const Exercise& exercise,
+Tested grade_test(const Context& context, const Settings& s, const Exercise& exercise,
                 const Expected& e, size_t k, const std::string& program, const fs::path& kept) {
     long long limit_kb = 0;
     const Limits limits = run_limits(s, e, limit_kb);
@@ -350,7 +350,7 @@ std::vector<Job> test_jobs(Grading& g) {
             g.which.push_back({i, k});
             jobs.push_back({limits.resident_bytes, [&g, i, k] {
                                 g.tested[i][k] =
-                                    run_test(g.context, g.s, g.exercise, g.expected[k], k,
+                                    grade_test(g.context, g.s, g.exercise, g.expected[k], k,
                                              g.compiled[i].program, g.grades[i].kept);
                             }});
         }

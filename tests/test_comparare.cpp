@@ -22,7 +22,7 @@ struct Row {
     std::string line; // "" when they match
 };
 
-TEST(Comparison, Table) {
+TEST(Comparare, Table) {
     const std::string x20 = std::string(20, 'x'), y19 = std::string(19, 'y');
     const std::string shown = std::string(10, 'x');
     const Row rows[] = {
