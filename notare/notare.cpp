@@ -213,7 +213,7 @@ void fill_notes(TestResult& r, const Test& test, const Ran& ran) {
 // One test of one solution: run, verdict, the report's lines, and the test kept when it failed
 // (or every test, with --pastreaza).
 Tested grade_test(const Context& context, const Settings& s, const Exercise& exercise,
-                const Expected& e, size_t k, const std::string& program, const fs::path& kept) {
+                  const Expected& e, size_t k, const std::string& program, const fs::path& kept) {
     long long limit_kb = 0;
     const Limits limits = run_limits(s, e, limit_kb);
     const Ran ran = execute(context, program, e.test, exercise.output, limits);
@@ -351,7 +351,7 @@ std::vector<Job> test_jobs(Grading& g) {
             jobs.push_back({limits.resident_bytes, [&g, i, k] {
                                 g.tested[i][k] =
                                     grade_test(g.context, g.s, g.exercise, g.expected[k], k,
-                                             g.compiled[i].program, g.grades[i].kept);
+                                               g.compiled[i].program, g.grades[i].kept);
                             }});
         }
     }
