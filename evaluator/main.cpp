@@ -1,14 +1,11 @@
-// evaluator: grades a solution of an exercise listed in exercitii.txt against the model program.
-// Each test runs the model and the solution in scratch directories of their own, under limits of
-// time, memory and output, and compares what they wrote.
+// evaluator: grades solutions of an exercise of exercitii.txt against its model program.
 //
 //     evaluator piata solutia_mea.cpp        compiles it, then grades it
 //     evaluator lista_inversa ./a.out        an executable
 //     evaluator fraza_cuvinte elevi/*/main.c several solutions: a summary at the end
 //
-// This file is the front end over the grading library (notare/): the command line
-// (optiuni.cpp), the tests and the model's answers, the grading, then the summary and the class
-// files, printed, with the exit status.
+// The front end over the grading library (notare/): the command line, what is printed, the
+// exit status.
 #include "clasa.h"
 #include "executie.h"
 #include "izolare.h"
@@ -90,8 +87,7 @@ void write_export(const Options& o, const Exercise& exercise, const std::vector<
     std::printf("%zu teste scrise in %s/\n", expected.size(), o.export_dir.c_str());
 }
 
-// The tests, the model's answers, then every solution graded and reported. Exit status 0 when
-// every solution passed every test.
+// The tests, the model's answers, the grading; 0 when every solution passed every test.
 int evaluate(const Options& o, Scratches& scratches) {
     const Exercise& exercise = *find_exercise(o.exercise);
     Context context;

@@ -19,6 +19,5 @@ struct Scratches {
     std::set<std::string> paths;
 };
 
-// Call once in main, after start_runner and before any other thread; `scratches` lives as long
-// as the process.
+// Call once in main, after start_runner and before any other thread.
 void watch_signals(Scratches& scratches);

@@ -6,9 +6,7 @@
 
 namespace {
 
-// The lines of a text. Exact, every byte counts, the final line break too (as a last empty
-// line). Otherwise as white-diff does: the whitespace at the end of each line is forgiven, and
-// so are the lines left empty at the end, whatever side they are on.
+// Exact, a final line break makes a last empty line.
 std::vector<std::string> lines(const std::string& text, bool exact) {
     std::vector<std::string> result;
     if (text.empty())

@@ -210,8 +210,7 @@ void fill_notes(TestResult& r, const Test& test, const Ran& ran) {
     r.input_shown = v.kind != VerdictKind::ok && !small_input(test).empty();
 }
 
-// One test of one solution: run, verdict, the report's lines, and the test kept when it failed
-// (or every test, with --pastreaza).
+// One test of one solution: run, verdict, report lines; kept when it failed or with --pastreaza.
 Tested grade_test(const Context& context, const Settings& s, const Exercise& exercise,
                   const Expected& e, size_t k, const std::string& program, const fs::path& kept) {
     long long limit_kb = 0;
