@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Process-wide, as the signals are: the scratch directories to remove, and what to show.
-std::mutex scratch_lock;
-std::set<std::string> scratches;
-std::mutex show_lock;
-std::function<void(int)> show_on_signal;
-
 // The signals that stop the grading, but for those the evaluator was started ignoring (as
 // nohup, or a shell's background job, start it).
 sigset_t stopping_signals() {
@@ -50,22 +44,18 @@ sigset_t stopping_signals() {
 
 } // namespace
 
-void watch_signals() {
+void watch_signals(Scratches& scratches, Interruption& interruption) {
     // Blocked in every thread, taken by one that waits for them: what it then does need not be
     // async-signal-safe.
     const sigset_t set = stopping_signals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread([set] {
+    std::thread([set, &scratches, &interruption] {
         int signal = 0;
         while (sigwait(&set, &signal) != 0) {
         }
         stop_runs();
-        remove_scratch();
-        {
-            const std::lock_guard<std::mutex> held(show_lock);
-            if (show_on_signal)
-                show_on_signal(signal);
-        }
+        scratches.remove();
+        interruption.show(signal);
         std::fflush(stdout);
         std::fprintf(stderr, "evaluator: evaluarea a fost intrerupta (%s)\n",
                      signal_name(signal).c_str());
@@ -73,32 +63,41 @@ void watch_signals() {
     }).detach();
 }
 
-Interruption::Interruption(std::function<void(int)> show) {
-    const std::lock_guard<std::mutex> held(show_lock);
-    show_on_signal = std::move(show);
+void Interruption::set(std::function<void(int)> show) {
+    const std::lock_guard<std::mutex> guard(lock);
+    shown = std::move(show);
 }
 
-Interruption::~Interruption() {
-    const std::lock_guard<std::mutex> held(show_lock);
-    show_on_signal = nullptr;
+void Interruption::show(int signal) {
+    const std::lock_guard<std::mutex> guard(lock);
+    if (shown)
+        shown(signal);
 }
 
-std::string new_scratch() {
+Showing::Showing(Interruption& i, std::function<void(int)> show) : interruption(i) {
+    interruption.set(std::move(show));
+}
+
+Showing::~Showing() {
+    interruption.set(nullptr);
+}
+
+std::string Scratches::make() {
     std::error_code error;
     std::string pattern = (fs::temp_directory_path(error) / "evaluator-XXXXXX").string();
-    const std::lock_guard<std::mutex> guard(scratch_lock);
+    const std::lock_guard<std::mutex> guard(lock);
     if (error || !mkdtemp(pattern.data()))
         return "";
-    scratches.insert(pattern);
+    paths.insert(pattern);
     return pattern;
 }
 
-void remove_scratch(const std::string& path) {
-    const std::lock_guard<std::mutex> guard(scratch_lock);
-    for (auto it = scratches.begin(); it != scratches.end();) {
+void Scratches::remove(const std::string& path) {
+    const std::lock_guard<std::mutex> guard(lock);
+    for (auto it = paths.begin(); it != paths.end();) {
         if (path.empty() || *it == path) {
             remove_whole(*it);
-            it = scratches.erase(it);
+            it = paths.erase(it);
         } else {
             ++it;
         }

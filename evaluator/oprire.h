@@ -5,22 +5,43 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 
-// While it lives, `show` runs when a signal stops the grading, after its runs are stopped and
-// its scratch directories removed.
+// Made and removed from any thread, and by the signals' thread.
+struct Scratches {
+    // A new scratch directory under the system's temporary directory, or "" when none can be made.
+    std::string make();
+    // Removes one scratch directory, or every one left when `path` is "".
+    void remove(const std::string& path = "");
+
+  private:
+    std::mutex lock;
+    std::set<std::string> paths;
+};
+
+// What a grading shows when a signal stops it, once its runs are stopped and its scratch
+// directories removed: set while it runs, from any thread.
 struct Interruption {
-    explicit Interruption(std::function<void(int signal)> show);
-    ~Interruption();
-    Interruption(const Interruption&) = delete;
-    Interruption& operator=(const Interruption&) = delete;
+    void set(std::function<void(int signal)> show);
+    void show(int signal);
+
+  private:
+    std::mutex lock;
+    std::function<void(int)> shown;
+};
+
+// While it lives, `show` is what the interruption shows.
+struct Showing {
+    Showing(Interruption& interruption, std::function<void(int signal)> show);
+    ~Showing();
+    Showing(const Showing&) = delete;
+    Showing& operator=(const Showing&) = delete;
+
+  private:
+    Interruption& interruption;
 };
 
 // Call once in main, after start_runner and before any other thread.
-void watch_signals();
-
-// A new scratch directory under the system's temporary directory, or "" when none can be made.
-std::string new_scratch();
-
-// Removes one scratch directory, or every one left when `path` is "".
-void remove_scratch(const std::string& path = "");
+void watch_signals(Scratches& scratches, Interruption& interruption);
