@@ -7,7 +7,7 @@ MAKEFLAGS += --no-print-directory
 # The make that CMake starts must not see this make's job server, or it warns about -j.
 BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h \
-          rulare/*.cpp rulare/*.h
+          rulare/*.cpp rulare/*.h judecator/*.cpp judecator/*.h
 
 .PHONY: all build demo test bench install format format-check clean
 
@@ -28,10 +28,10 @@ demo:
 # The whole suite, then the same suite on programs built with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Needs GoogleTest.
 test:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON $(CMAKE_FLAGS)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON -DCERE_JUDECATOR=ON $(CMAKE_FLAGS)
 	$(BUILD) build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCERE_GTEST=ON \
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCERE_GTEST=ON -DCERE_JUDECATOR=ON \
 	    $(CMAKE_FLAGS)
 	$(BUILD) build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
