@@ -217,8 +217,10 @@ bool Query::step() {
     const int code = sqlite3_step(statement);
     if (code == SQLITE_ROW)
         return true;
-    if (code == SQLITE_DONE)
+    if (code == SQLITE_DONE) {
+        sqlite3_reset(statement);
         return false;
+    }
     throw DbError(sqlite3_extended_errcode(sqlite3_db_handle(statement)),
                   sqlite3_errmsg(sqlite3_db_handle(statement)));
 }
@@ -226,6 +228,10 @@ bool Query::step() {
 void Query::run() {
     while (step()) {
     }
+}
+
+void Query::done() {
+    sqlite3_reset(statement);
 }
 
 int64_t Query::integer(int column) const {

@@ -42,6 +42,9 @@ class Query {
     bool step();
     // Runs a statement that returns no row.
     void run();
+    // Ends the statement before its last row, so that this connection may write: a statement
+    // left open keeps the connection's read snapshot, and a write from that snapshot fails.
+    void done();
 
     int64_t integer(int column) const;
     double real(int column) const;

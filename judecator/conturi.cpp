@@ -91,15 +91,16 @@ bool find_session(const std::string& id, Session& session) {
     q.bind(token_hash(id));
     if (!q.step())
         return false;
-    const int64_t user = q.integer(2);
-    if (now - q.integer(1) > (user ? USER_SECONDS : VISITOR_SECONDS))
+    const int64_t user = q.integer(2), seen = q.integer(1);
+    if (now - seen > (user ? USER_SECONDS : VISITOR_SECONDS))
         return false;
     session.id = id;
     session.csrf = q.text(0);
     session.user_id = user;
     session.role = q.text(3);
     session.name = q.text(4);
-    if (now - q.integer(1) > 60) {
+    q.done();
+    if (now - seen > 60) {
         Query seen("UPDATE sessions SET seen = ? WHERE id_hash = ?");
         seen.bind(now).bind(token_hash(id)).run();
     }

@@ -90,6 +90,16 @@ std::string esc(const std::string& text) {
     return out;
 }
 
+bool valid_utf8(const std::string& text) {
+    for (size_t k = 0; k < text.size();) {
+        const size_t n = utf8_length(text, k);
+        if (n == 0)
+            return false;
+        k += n;
+    }
+    return true;
+}
+
 std::string json(const std::string& text) {
     std::string out = "\"";
     visible(text, [&](const std::string& piece, bool) {

@@ -8,6 +8,9 @@
 // \xHH, a control character (but line breaks and tabs) as ^X, and & < > " ' are escaped.
 std::string esc(const std::string& text);
 
+// Whether every byte of a text is part of a valid UTF-8 character.
+bool valid_utf8(const std::string& text);
+
 // Text as a JSON string, quotes included, invalid UTF-8 shown as esc() shows it.
 std::string json(const std::string& text);
 

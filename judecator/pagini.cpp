@@ -269,6 +269,7 @@ Response student_login(Visit& v) {
     const bool known = q.step();
     const int64_t id = known ? q.integer(0) : 0;
     const std::string stored = known ? q.text(1) : decoy();
+    q.done();
     if (!secret_matches(code, stored) || !known) {
         login_failed(name, v.request.address);
         return page(v, "Intrare", login_form(v, "Numele sau codul nu sunt bune.", name), 403);
@@ -283,12 +284,15 @@ Response teacher_login(Visit& v) {
     if (const int64_t wait = login_wait("profesor", v.request.address, which))
         return too_many_logins(v, which, wait);
     Query q("SELECT id, COALESCE(secret, '') FROM users WHERE role = 'teacher'");
-    if (!q.step() || !secret_matches(password, q.text(1).empty() ? decoy() : q.text(1)) ||
-        q.text(1).empty()) {
+    const bool known = q.step();
+    const int64_t id = known ? q.integer(0) : 0;
+    const std::string stored = known ? q.text(1) : "";
+    q.done();
+    if (!secret_matches(password, stored.empty() ? decoy() : stored) || stored.empty()) {
         login_failed("profesor", v.request.address);
         return page(v, "Intrare", teacher_login_form(v, "Parola nu e bună."), 403);
     }
-    log_in(v, q.integer(0));
+    log_in(v, id);
     return redirect(v, "/profesor");
 }
 
@@ -323,7 +327,9 @@ Response setup(Visit& v) {
             t.commit();
             Query who("SELECT id FROM users WHERE role = 'teacher'");
             who.step();
-            log_in(v, who.integer(0));
+            const int64_t id = who.integer(0);
+            who.done();
+            log_in(v, id);
             return redirect(v, "/profesor");
         }
     }

@@ -267,6 +267,7 @@ Response new_code(const Visit& v, int64_t id) {
     if (!who.step())
         return not_found(v);
     const std::string name = who.text(0), code = random_code(8), stored = hash_secret(code);
+    who.done();
     Transaction t;
     Query q("UPDATE users SET secret = ? WHERE id = ?");
     q.bind(stored).bind(id).run();

@@ -33,6 +33,9 @@ class Judge:
         self.lines = []
 
     def start(self, timeout=30):
+        """Starts it; with `isolated` None, in the sandbox where this machine has one."""
+        if self.isolated is None:
+            self.isolated = sandbox_works()
         args = [BIN, "--date", self.data, "--port", "0"] + self.extra
         if not self.isolated:
             args.append("--fara-izolare")
@@ -96,6 +99,27 @@ class Judge:
 
     def client(self):
         return Client(self.port)
+
+
+_sandbox = []
+
+
+def sandbox_works():
+    """Whether the judge starts with its sandbox here (it refuses at once when it cannot)."""
+    if not _sandbox:
+        data = tempfile.mkdtemp(prefix="judecator-izolare-")
+        try:
+            proc = subprocess.Popen([BIN, "--date", data, "--port", "0"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            ready, _, _ = select.select([proc.stdout], [], [], 20)
+            line = proc.stdout.readline() if ready else b""
+            if proc.poll() is None:
+                proc.terminate()
+            _, err = proc.communicate(timeout=30)
+            _sandbox.append(b"asculta" in line and b"nu pot fi izolate" not in err)
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+    return _sandbox[0]
 
 
 class Reply:
