@@ -13,7 +13,7 @@ JUDECATOR_FLAGS ?=
 SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h \
           rulare/*.cpp rulare/*.h judecator/*.cpp judecator/*.h
 
-.PHONY: all build demo test judecator bench install format format-check clean
+.PHONY: all build demo test judecator bench bench-judecator install format format-check clean
 
 all: build
 
@@ -59,6 +59,10 @@ judecator:
 
 bench: build
 	build/bench/bench
+
+# The web judge's throughput, submissions graded per minute, against the evaluator's -j.
+bench-judecator: build
+	/usr/bin/python3 bench/judecator.py --build build
 
 # The programs and the evaluator into $(DESTDIR)$(PREFIX)/bin, the examples that the
 # evaluator grades with and the statements into $(DESTDIR)$(PREFIX)/share/cerc_informatica/examples.

@@ -176,6 +176,7 @@ th { background: #eef1f5; }
 pre, code { font-family: "DejaVu Sans Mono", monospace; font-size: 14px; }
 pre { background: #f3f3f3; border: 1px solid #ddd; padding: 8px; overflow-x: auto;
   white-space: pre-wrap; }
+.primul { border-left: 4px solid #d55; padding: 2px 12px; margin: 12px 0; }
 .enunt { max-width: 900px; line-height: 1.45; }
 .mesaj { background: #fff6d6; border: 1px solid #e0c96b; padding: 8px 12px; }
 .eroare { background: #fde2e2; border: 1px solid #d88; padding: 8px 12px; }

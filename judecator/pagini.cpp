@@ -821,7 +821,7 @@ std::string submission_part(int64_t id, bool teacher) {
     Query t("SELECT k, what, kind, verdict, seconds, peak_kb, limit_seconds, limit_kb, detail "
             "FROM result_tests WHERE submission_id = ? AND round = ? ORDER BY k");
     t.bind(id).bind(round);
-    std::string rows, details;
+    std::string rows, details, first;
     char cell[96];
     while (t.step()) {
         const std::string k = std::to_string(t.integer(0));
@@ -845,14 +845,22 @@ std::string submission_part(int64_t id, bool teacher) {
             (failed ? "<a href=\"#test" + k + "\">" + esc(t.text(3)) + "</a>" : esc(t.text(3))) +
             "</td><td class=\"numar\">" + time + "</td><td class=\"numar\">" + memory +
             "</td></tr>";
-        if (failed)
-            details += "<h3 id=\"test" + k + "\">Testul " + k + ": " + esc(t.text(3)) + "</h3>" +
-                       (t.text(8).empty() ? "" : "<pre>" + esc(t.text(8)) + "</pre>");
+        if (failed) {
+            const std::string shown =
+                (t.text(8).empty() ? "" : "<pre>" + esc(t.text(8)) + "</pre>");
+            if (first.empty())
+                first = "<p>Testul " + k + " (" + esc(t.text(1)) + "): <b>" + esc(t.text(3)) +
+                        "</b></p>" + shown;
+            details +=
+                "<h3 id=\"test" + k + "\">Testul " + k + ": " + esc(t.text(3)) + "</h3>" + shown;
+        }
     }
+    if (!first.empty())
+        out += "<div class=\"primul\"><h2>Primul test greșit</h2>" + first + "</div>";
     return out +
-           "<table class=\"teste\"><tr><th>test</th><th>ce este</th><th>verdict</th><th>timp "
-           "de procesor</th><th>memorie</th></tr>" +
-           rows + "</table>" + details;
+           "<h2>Testele</h2><table class=\"teste\"><tr><th>test</th><th>ce este</th><th>"
+           "verdict</th><th>timp de procesor</th><th>memorie</th></tr>" +
+           rows + "</table>" + (details.empty() ? "" : "<h2>Testele greșite</h2>" + details);
 }
 
 Response handle(const Request& r) {
