@@ -24,7 +24,7 @@ CASES = [  # (exercise, solution file): right, wrong, crashing, a missing output
     ("lista_inversa", os.path.join(SOLUTII, "nu_compileaza.cpp")),
     ("imagine_zone", os.path.join(SOLUTII, "alt_nume.cpp")),
     ("piata", os.path.join(jc.SOURCE, "src", "piata", "main.cpp")),
-    ("piata", os.path.join(SOLUTII, "memorie.cpp")),
+    ("piata", os.path.join(SOLUTII, "fara_fisier.cpp")),
 ]
 
 
