@@ -1,6 +1,7 @@
 #include "notare_web.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <regex>
 #include <set>
 #include <spawn.h>
 #include <sstream>
@@ -97,6 +97,28 @@ std::string trimmed(const std::string& text) {
     return text.substr(start, text.find_last_not_of(' ') + 1 - start);
 }
 
+// A test's line of the report: "    3  what  verdict  0.01 s  3.2 MB".
+bool test_line(const std::string& line, WebTest& t) {
+    const size_t number = line.find_first_not_of(' ');
+    if (line.size() < 60 || line.compare(line.size() - 3, 3, " MB") != 0 ||
+        number == std::string::npos || number > 5 || !std::isdigit(line[number]))
+        return false;
+    const size_t what = line.find_first_not_of("0123456789", number);
+    if (what == std::string::npos || line.compare(what, 2, "  ") != 0)
+        return false;
+    const size_t memory = line.rfind(' ', line.size() - 4) + 1;
+    const size_t unit = line.rfind(" s ", memory);
+    if (unit == std::string::npos || unit < what + 41)
+        return false;
+    const size_t time = line.rfind(' ', unit - 1) + 1;
+    t.what = trimmed(line.substr(what + 2, 38));
+    t.verdict = trimmed(line.substr(what + 41, time - what - 41));
+    t.kind = kind_of_verdict(t.verdict);
+    t.seconds = std::atof(line.c_str() + time);
+    t.peak_kb = static_cast<long long>(std::atof(line.c_str() + memory) * 1024);
+    return true;
+}
+
 // Reads the evaluator's report and CSV into a grade.
 WebGrade read_grade(const std::string& report, const std::string& csv) {
     WebGrade g;
@@ -120,17 +142,9 @@ WebGrade read_grade(const std::string& report, const std::string& csv) {
             g.compiler_output += lines[k] + "\n";
         return g;
     }
-    static const std::regex TEST_LINE(
-        R"(^ *([0-9]+)  (.{38}) (.*[^ ]) +([0-9]+\.[0-9]+) s +([0-9.]+) MB$)");
     for (; k < lines.size(); k++) {
-        std::smatch m;
-        if (std::regex_match(lines[k], m, TEST_LINE)) {
-            WebTest t;
-            t.what = trimmed(m[2]);
-            t.verdict = trimmed(m[3]);
-            t.kind = kind_of_verdict(t.verdict);
-            t.seconds = std::atof(m[4].str().c_str());
-            t.peak_kb = static_cast<long long>(std::atof(m[5].str().c_str()) * 1024);
+        WebTest t;
+        if (test_line(lines[k], t)) {
             g.tests.push_back(t);
         } else if (lines[k].compare(0, 8, "Punctaj:") == 0) {
             break;
