@@ -230,6 +230,7 @@ WebGrade grade(const WebSubmission& s) {
         g = read_grade(read_whole(dir / "raport.txt"), read_whole(dir / "rezultat.csv"));
     } else {
         const std::string err = read_whole(dir / "erori.txt");
+        g.isolated = sandbox;
         g.error = err.empty() ? "evaluatorul s-a oprit (" + std::to_string(status) + ")"
                               : err.substr(0, err.find('\n'));
     }

@@ -505,7 +505,11 @@ Response submit(const Visit& v, const std::string& name) {
         if (fs::path(given).extension() == ".c")
             language = "c";
     } else {
-        source = field(r, "sursa");
+        // A browser sends a text area's line breaks as CR LF, whatever the student typed.
+        const std::string pasted = field(r, "sursa");
+        for (size_t k = 0; k < pasted.size(); k++)
+            if (pasted[k] != '\r' || k + 1 == pasted.size() || pasted[k + 1] != '\n')
+                source += pasted[k];
     }
     const int64_t kb = limit("upload_kb");
     if (static_cast<int64_t>(source.size()) > kb * 1024)

@@ -18,6 +18,16 @@ BIN = os.environ.get("JUDECATOR_BIN", "")
 SOURCE = os.environ.get("SOURCE_DIR", "")
 
 
+def child_env():
+    """The environment of a judge or an evaluator that a test starts."""
+    env = dict(os.environ)
+    if os.environ.get("SANITIZED"):
+        # As the evaluator's tests start it: a sanitizer build of a model leaks its list nodes,
+        # and the runs take the sanitizer settings of the program that starts them.
+        env["ASAN_OPTIONS"] = "detect_leaks=0"
+    return env
+
+
 class Judge:
     """A judge process on its own data folder (a new temporary one unless given)."""
 
@@ -39,7 +49,8 @@ class Judge:
         args = [BIN, "--date", self.data, "--port", "0"] + self.extra
         if not self.isolated:
             args.append("--fara-izolare")
-        self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     env=child_env())
         deadline = time.time() + timeout
         buffer = b""
         while time.time() < deadline and self.url is None:
@@ -109,7 +120,7 @@ def sandbox_works():
     if not _sandbox:
         data = tempfile.mkdtemp(prefix="judecator-izolare-")
         try:
-            proc = subprocess.Popen([BIN, "--date", data, "--port", "0"],
+            proc = subprocess.Popen([BIN, "--date", data, "--port", "0"], env=child_env(),
                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             ready, _, _ = select.select([proc.stdout], [], [], 20)
             line = proc.stdout.readline() if ready else b""

@@ -35,7 +35,7 @@ def command_line(exercise, path, isolated):
         args = [EVALUATOR, exercise, path, "-s", SEED, "-n", TESTS, "--csv", "r.csv"]
         if not isolated:
             args.append("--fara-izolare")
-        p = subprocess.run(args, cwd=work, capture_output=True, timeout=600)
+        p = subprocess.run(args, cwd=work, capture_output=True, timeout=600, env=jc.child_env())
         assert p.returncode in (0, 1), p.stderr
         with open(os.path.join(work, "r.csv"), encoding="utf-8") as f:
             row = list(csv.reader(f))[1]
