@@ -188,7 +188,7 @@ std::string compiler_messages(std::string text, const fs::path& source) {
     return text;
 }
 
-WebGrade web_grade(const Grade& g, const fs::path& source) {
+WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const fs::path& source) {
     WebGrade w;
     w.isolated = sandbox;
     w.points = g.points;
@@ -196,8 +196,10 @@ WebGrade web_grade(const Grade& g, const fs::path& source) {
     w.compiler_output = compiler_messages(g.compiler_output, source);
     if (!g.compiled)
         w.first_kind = "EC";
-    for (const TestResult& r : g.results) {
+    for (size_t k = 0; k < g.results.size(); k++) {
+        const TestResult& r = g.results[k];
         WebTest t;
+        t.what = k < expected.size() ? expected[k].test.what : "";
         t.kind = kind_abbreviation(r.verdict.kind);
         t.verdict = verdict_text(r.verdict);
         t.seconds = r.seconds;
@@ -249,7 +251,7 @@ WebGrade grade_submission(const WebSubmission& s) {
                                                 {Solution{source.string(), "solutie", ""}});
         if (stopping)
             throw Stopped();
-        return web_grade(grades.at(0), source);
+        return web_grade(grades.at(0), expected, source);
     } catch (const Stopped&) {
         throw;
     } catch (const InternalError& e) {
