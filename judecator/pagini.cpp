@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -114,8 +115,11 @@ std::string navigation(const Visit& v) {
                "<a href=\"/profesor/trimiteri\">Trimiteri</a>"
                "<a href=\"/profesor/setari\">Setări</a>";
     if (!role.empty())
-        for (const std::string& p : shared_pages())
-            nav += "<a href=\"/pagina/" + esc(p) + "\">" + esc(p) + "</a>";
+        for (const std::string& p : shared_pages()) {
+            std::string label = p;
+            label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+            nav += "<a href=\"/pagina/" + esc(p) + "\">" + esc(label) + "</a>";
+        }
     std::string out = "<nav>" + nav + "</nav>";
     if (!role.empty())
         out += "<span>" + esc(v.session.name) + "</span><form method=\"post\" action=\"/iesire\">" +
