@@ -6,10 +6,14 @@ CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 # The make that CMake starts must not see this make's job server, or it warns about -j.
 BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
+# Installs the Debian packages of the groups it is given where they are missing (the one list of them).
+DEPENDINTE = bash tools/dependinte.sh
+# More options for the judge, e.g. JUDECATOR_FLAGS='--port 8081'.
+JUDECATOR_FLAGS ?=
 SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h \
-          rulare/*.cpp rulare/*.h
+          notare/*.cpp notare/*.h rulare/*.cpp rulare/*.h judecator/*.cpp judecator/*.h
 
-.PHONY: all build demo test bench install format format-check clean
+.PHONY: all build demo test lint judecator bench bench-judecator install format format-check clean
 
 all: build
 
@@ -26,18 +30,46 @@ demo:
 	@bash tools/demo.sh build/bin examples exercitii.txt
 
 # The whole suite, then the same suite on programs built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Needs GoogleTest.
+# UndefinedBehaviorSanitizer, once what they need is installed.
 test:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON $(CMAKE_FLAGS)
+	$(DEPENDINTE) construire teste judecator browser
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON -DCERE_JUDECATOR=ON $(CMAKE_FLAGS)
 	$(BUILD) build -j $(JOBS)
-	ctest --test-dir build --output-on-failure -j $(JOBS)
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCERE_GTEST=ON \
+	ctest --test-dir build --output-on-failure -j $(JOBS) -LE lint
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCERE_GTEST=ON -DCERE_JUDECATOR=ON \
 	    $(CMAKE_FLAGS)
 	$(BUILD) build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# The checks of the sources', the statements' and the README's text (tests/CMakeLists.txt), once.
+lint:
+	$(DEPENDINTE) construire teste
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON $(CMAKE_FLAGS)
+	$(BUILD) build -j $(JOBS) --target lint
+	ctest --test-dir build --output-on-failure -j $(JOBS) -L lint
+
+# The web judge, once what it needs is installed, on the data folder date/ of the working tree
+# (made on the first run); it prints the teacher's first link and runs until Ctrl-C. The build's
+# own lines are shown only when it fails.
+judecator:
+	@$(DEPENDINTE) construire judecator
+	@if [ ! -f judecator/CMakeLists.txt ]; then \
+	    echo "make judecator: judecatorul web nu este inca in acest depozit (judecator/)" >&2; \
+	    exit 1; fi
+	@echo "make judecator: se construieste build/bin/judecator"
+	@log=$$(mktemp); \
+	if cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=OFF $(CMAKE_FLAGS) >$$log 2>&1 \
+	   && $(BUILD) build -j $(JOBS) --target judecator >>$$log 2>&1; then rm -f $$log; \
+	else cat $$log; rm -f $$log; exit 1; fi
+	@mkdir -p date
+	build/bin/judecator --date date $(JUDECATOR_FLAGS)
+
 bench: build
 	build/bench/bench
+
+# The web judge's throughput, submissions graded per minute, against the evaluator's -j.
+bench-judecator: build
+	/usr/bin/python3 bench/judecator.py --build build
 
 # The programs and the evaluator into $(DESTDIR)$(PREFIX)/bin, the examples that the
 # evaluator grades with and the statements into $(DESTDIR)$(PREFIX)/share/cerc_informatica/examples.

@@ -14,16 +14,11 @@ struct Test {
     std::string typed;                        // standard input
 };
 
-struct Exercise {
-    std::string name;
-    std::string output; // the file that holds the answer, or "" when it is the console
-    // Test k of `total` (k = 0 .. total - 1): the later ones are larger, the last at the limits.
-    Test (*generate)(int k, int total, std::mt19937& random);
-    std::string input; // the task file that the program reads, or "" when it reads the keyboard
-};
+// Test k of `total` (k = 0 .. total - 1): the later ones are larger, the last at the limits.
+using Generator = Test (*)(int k, int total, std::mt19937& random);
 
-// The exercise of that name, or nullptr.
-const Exercise* find_exercise(const std::string& name);
+// The generator of the exercise at place `index` of exercitii.txt.
+Generator generator(size_t index);
 
 // A count as the tests' labels write it: `one` for 1 ("un rand"), else the number and `many`,
 // with "de" from 20 on unless the last two digits are 01 to 19 ("20 de randuri", "101 randuri").
@@ -32,9 +27,6 @@ std::string counted(long long n, const std::string& one, const std::string& many
 // The fixed tests of an exercise, drawn from its statement: the ends of its ranges and the shapes
 // its rules are about, each described by what it is (`0 x 5, fara puncte`, `CR LF, 3 randuri`).
 std::vector<Test> boundary_tests(const std::string& exercise);
-
-// Every exercise's name, in the order of exercitii.txt.
-std::vector<std::string> exercise_names();
 
 // The profiles of a terrain walk, in the order that the tests take them.
 enum class Profile { rising, zigzag, valleys, random };
