@@ -624,7 +624,7 @@ std::vector<Test> text_limits(const std::string& f) {
         in_file(f, "octeti invalizi",
                 "\xE2\x82"
                 "A\xC0\x80\xED\xA0\x80\xF4\x90\x80\x80\xFF\xFE\xFF\xE0\x80\x80"
-                "\xF0\x80\x80\x80\xC3\xC3\xF5\x80\n"),
+                "\xF0\x80\x80\x80\xC3\xC3\xF5\x80\xE2\x82\xC3\xA9\n"),
         in_file(f, "secventa neterminata la sfarsit", "ab\xF0\x9F\x98"),
         in_file(f, "semn combinat", "a\xCC\x86 \xC4\x83 a\xCC\x86\n"),
         in_file(f, "octetul 0, U+00A0, cod 1, cod 127", "\0a\xC2\xA0\x01\0\x7F\n"s),
