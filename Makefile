@@ -59,6 +59,7 @@ judecator:
 
 bench: build
 	build/bench/bench
+	/usr/bin/python3 bench/clasa_web.py --build build --elevi 10 --trimiteri 3 --fereastra 20
 
 # The web judge's throughput, submissions graded per minute, against the evaluator's -j.
 bench-judecator: build
