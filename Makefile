@@ -59,7 +59,8 @@ judecator:
 
 bench: build
 	build/bench/bench
-	/usr/bin/python3 bench/clasa_web.py --build build --elevi 10 --trimiteri 3 --fereastra 20
+	/usr/bin/python3 bench/clasa_web.py --build build --elevi 10 --trimiteri 3 --fereastra 20 \
+	    || [ $$? -eq 77 ]
 
 # The web judge's throughput, submissions graded per minute, against the evaluator's -j.
 bench-judecator: build
