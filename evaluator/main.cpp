@@ -1,17 +1,15 @@
-// evaluator: grades a solution of an exercise listed in exercitii.txt against the model program.
-// Each test runs the model and the solution in scratch directories of their own, under limits of
-// time, memory and output, and compares what they wrote.
+// evaluator: grades solutions of an exercise of exercitii.txt against its model program.
 //
 //     evaluator piata solutia_mea.cpp        compiles it, then grades it
 //     evaluator lista_inversa ./a.out        an executable
 //     evaluator fraza_cuvinte elevi/*/main.c several solutions: a summary at the end
 //
-// This file is the pipeline, in evaluate(): the command line (optiuni.cpp), the tests and the
-// model's answers on them (raspunsuri.cpp), the grading, which compiles, runs (executie.cpp),
-// judges and reports (notare.cpp), then the summary and the class files (clasa.cpp).
+// The front end over the grading library (notare/): the command line, what is printed, the
+// exit status.
 #include "clasa.h"
 #include "executie.h"
 #include "izolare.h"
+#include "limite.h"
 #include "notare.h"
 #include "oprire.h"
 #include "optiuni.h"
@@ -30,73 +28,93 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string time_rule(const Settings& s) {
-    char given[32];
-    std::snprintf(given, sizeof given, "%g", s.seconds);
-    return s.seconds > 0 ? std::string(given) + " s de procesor pe test"
-                         : "1 s de procesor pe test, sau de 3 ori timpul modelului daca e mai mult";
-}
-
-std::string memory_rule(const Settings& s) {
-    return s.memory_mb > 0 ? std::to_string(s.memory_mb) + " MB"
-                           : "256 MB, sau de 2 ori memoria modelului daca e mai mult";
-}
-
 // Whether the runs get a sandbox: as asked, unless this system cannot build one.
-bool sandboxed(const Settings& s) {
-    if (s.isolated && !isolation_problem().empty()) {
+bool sandboxed(const Options& o) {
+    if (o.isolated && !isolation_problem().empty()) {
         std::fprintf(stderr, "evaluator: atentie: %s; solutiile ruleaza fara izolare\n",
                      isolation_problem().c_str());
         return false;
     }
-    return s.isolated;
+    return o.isolated;
+}
+
+// The tests, with the answers of a set from disk.
+std::vector<StoredTest> test_set(const Options& o, const Exercise& exercise) {
+    std::vector<StoredTest> given;
+    if (!o.from_dir.empty()) {
+        const std::string error = import_tests(o.from_dir, exercise, given);
+        if (!error.empty())
+            usage_error(error);
+    } else {
+        for (const Test& t : generated_tests(o, exercise))
+            given.push_back({t, ""});
+    }
+    return given;
+}
+
+void print_report(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 // --csv and --raport: the whole class's results.
-void write_class_files(const Settings& s, const Exercise& exercise,
+void write_class_files(const Options& o, const Context& context, const Exercise& exercise,
                        const std::vector<Expected>& expected, const std::vector<Grade>& grades) {
     Session session;
     session.exercise = exercise.name;
-    session.seed = s.seed;
-    session.source = s.from_dir.empty() ? "exemplul si " + std::to_string(s.tests) + " generate"
-                                        : "din " + s.from_dir;
-    session.time_rule = time_rule(s);
-    session.memory_rule = memory_rule(s);
-    session.isolated = isolated;
+    session.seed = o.seed;
+    session.source = o.from_dir.empty() ? "exemplul si " + std::to_string(o.tests) + " generate"
+                                        : "din " + o.from_dir;
+    session.time_rule = time_rule(o);
+    session.memory_rule = memory_rule(o);
+    session.isolated = context.isolated;
     for (const Expected& e : expected)
         session.tests.push_back(e.test);
-    if (!s.csv.empty() && !write_csv(s.csv, session, grades))
-        throw InternalError("nu se poate scrie " + s.csv);
-    if (!s.page.empty() && !write_page(s.page, session, grades))
-        throw InternalError("nu se poate scrie " + s.page);
+    if (!o.csv.empty() && !write_csv(o.csv, session, grades))
+        throw InternalError("nu se poate scrie " + o.csv);
+    if (!o.page.empty() && !write_page(o.page, session, grades))
+        throw InternalError("nu se poate scrie " + o.page);
 }
 
-// The tests, the model's answers, then every solution graded and reported. Exit status 0 when
-// every solution passed every test.
-int evaluate(const Settings& s) {
-    const Exercise& exercise = *find_exercise(s.exercise);
-    const std::string model = self_directory() + "/" + exercise.name;
+// --exporta: the tests and the model's answers as a set, before any solution is graded.
+void write_export(const Options& o, const Exercise& exercise, const std::vector<Expected>& expected,
+                  Scratches& scratches) {
+    const std::string error = export_set(o, exercise, expected, o.export_dir);
+    if (!error.empty()) {
+        scratches.remove();
+        usage_error(error);
+    }
+    std::printf("%zu teste scrise in %s/\n", expected.size(), o.export_dir.c_str());
+}
+
+// The tests, the model's answers, the grading; 0 when every solution passed every test.
+int evaluate(const Options& o, Scratches& scratches) {
+    const Exercise& exercise = *find_exercise(o.exercise);
+    Context context;
+    context.models = self_directory();
+    const std::string model = context.models + "/" + exercise.name;
     if (access(model.c_str(), X_OK) != 0)
         usage_error("nu exista programul model " + model + " (construiti-l cu make)");
-    const std::vector<Solution> solutions = solutions_of(s.solutions, exercise.name);
+    const std::vector<Solution> solutions = solutions_of(o.solutions, exercise.name);
     for (const Solution& solution : solutions)
         check_kept_place(solution.kept);
-    const std::vector<StoredTest> given = test_set(s, exercise);
-    isolated = sandboxed(s);
-    scratch_root = new_scratch();
-    if (scratch_root.empty())
+    const std::vector<StoredTest> given = test_set(o, exercise);
+    context.isolated = sandboxed(o);
+    context.scratch_root = scratches.make();
+    if (context.scratch_root.empty())
         throw InternalError("nu se poate crea un director temporar");
+    context.report = print_report;
 
     const std::vector<Expected> expected =
-        model_answers(model, exercise, given, !s.from_dir.empty());
-    if (!s.export_dir.empty())
-        export_set(s, exercise, expected);
-    const std::vector<Grade> grades = grade_all(s, exercise, expected, solutions);
-    remove_scratch();
+        model_answers(context, exercise, given, !o.from_dir.empty());
+    if (!o.export_dir.empty())
+        write_export(o, exercise, expected, scratches);
+    const std::vector<Grade> grades = grade(context, exercise, o, expected, solutions);
+    scratches.remove();
 
     if (grades.size() > 1)
         print_summary(grades);
-    write_class_files(s, exercise, expected, grades);
+    write_class_files(o, context, exercise, expected, grades);
     const bool all_ok = std::all_of(grades.begin(), grades.end(), [](const Grade& g) {
         return g.compiled && g.first_failed == 0;
     });
@@ -107,18 +125,22 @@ int evaluate(const Settings& s) {
 
 int main(int argc, char** argv) {
     start_runner();
-    watch_signals();
-    const Settings s = parse(argc, argv);
-    if (s.statement) {
-        const fs::path statement = statement_file(s.exercise);
-        if (!fs::is_regular_file(statement))
-            usage_error("nu exista enuntul " + statement.string());
-        const std::string text = read_file(statement.string());
+    Scratches scratches;
+    watch_signals(scratches);
+    const Options o = parse(argc, argv);
+    if (o.statement) {
+        // The statement, then, after a blank line, the common rules that it links.
+        std::string text;
+        for (const fs::path& file : {statement_file(o.exercise), common_rules_file()}) {
+            if (!fs::is_regular_file(file))
+                usage_error("nu exista enuntul " + file.string());
+            text += (text.empty() ? "" : "\n") + read_file(file.string());
+        }
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     try {
-        return evaluate(s);
+        return evaluate(o, scratches);
     } catch (const InternalError& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "evaluator: eroare interna: %s\n", e.what());
@@ -127,6 +149,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "evaluator: eroare interna: %s: %s\n",
                      shown(e.path1().string()).c_str(), reason(e.code().value()).c_str());
     }
-    remove_scratch();
+    scratches.remove();
     return 3;
 }

@@ -1,16 +1,20 @@
 #include "optiuni.h"
 
-#include "generatoare.h"
+#include "exercitii.h"
+#include "limite.h"
 #include "rulare.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// A printf format, whose numbers are the limit rule's (limite.h).
 const char* const USAGE =
     "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
     "      sau: evaluator EXERCITIU --exporta DIR [optiuni]\n"
@@ -22,9 +26,9 @@ const char* const USAGE =
     "Optiuni:\n"
     "  -n, --teste N       numarul de teste generate (implicit 20)\n"
     "  -s, --samanta S     samanta testelor (implicit 1; aceeasi samanta, aceleasi teste)\n"
-    "  -t, --timp SEC      limita de timp de procesor pe test (implicit 1 s, sau de 3 ori\n"
+    "  -t, --timp SEC      limita de timp de procesor pe test (implicit %g s, sau de %d ori\n"
     "                      timpul modelului pe acel test daca e mai mult)\n"
-    "  -m, --memorie MB    limita de memorie, si a stivei (implicit 256 MB, sau de 2 ori\n"
+    "  -m, --memorie MB    limita de memorie, si a stivei (implicit %lld MB, sau de %d ori\n"
     "                      memoria modelului daca e mai mult)\n"
     "  -e, --exact         compara octet cu octet (implicit: spatiile de la capat de rand si\n"
     "                      randurile goale de la sfarsit sunt iertate)\n"
@@ -39,7 +43,8 @@ const char* const USAGE =
     "                      NN-EXERCITIU.ok si README.txt; solutiile pot lipsi\n"
     "      --din DIR       evalueaza pe testele din DIR (asezate ca la --exporta) in locul\n"
     "                      celor generate; raspunsurile asteptate sunt fisierele .ok\n"
-    "      --enunt         afiseaza enuntul exercitiului, fara sa evalueze ceva\n"
+    "      --enunt         afiseaza enuntul exercitiului, apoi regulile comune tuturor\n"
+    "                      enunturilor, fara sa evalueze ceva\n"
     "  -h, --help          acest text\n"
     "\n"
     "Testele gresite se pastreaza in evaluare/EXERCITIU/SOLUTIE/testK/. Fiecare rulare (si\n"
@@ -82,7 +87,7 @@ std::string why_not_runnable(const std::string& solution) {
 }
 
 [[noreturn]] void print_help() {
-    std::fputs(USAGE, stdout);
+    std::printf(USAGE, DEFAULT_SECONDS, TIME_FACTOR, DEFAULT_MB, MEMORY_FACTOR);
     std::string line = "\nExercitii:";
     for (const std::string& name : exercise_names()) {
         if (line.size() + name.size() > 90) {
@@ -97,7 +102,7 @@ std::string why_not_runnable(const std::string& solution) {
 
 // Reads the option `arg` into `s`; `value` is the word after it. Returns how many words after
 // it the option took (0 or 1), or -1 when `arg` is not an option.
-int read_option(const std::string& arg, const char* value, Settings& s) {
+int read_option(const std::string& arg, const char* value, Options& s) {
     if (arg == "-h" || arg == "--help")
         print_help();
     if (arg == "-e" || arg == "--exact")
@@ -151,30 +156,13 @@ void check_solutions(const std::vector<std::string>& solutions) {
 
 } // namespace
 
-fs::path exercise_folder(const std::string& exercise) {
-    const fs::path installed = fs::path(self_directory()) / INSTALLED_EXAMPLES;
-    std::error_code error;
-    if (fs::is_directory(installed, error))
-        return installed.lexically_normal() / exercise;
-    return fs::path(EXAMPLES_DIR) / exercise;
-}
-
-fs::path statement_file(const std::string& exercise) {
-    return exercise_folder(exercise) / "enunt.md";
-}
-
 [[noreturn]] void usage_error(const std::string& message) {
     std::fprintf(stderr, "evaluator: %s\n(evaluator --help arata utilizarea)\n", message.c_str());
     std::exit(2);
 }
 
-Kind kind_of(const std::string& solution) {
-    const std::string extension = fs::path(solution).extension().string();
-    return extension == ".cpp" ? Kind::cpp : extension == ".c" ? Kind::c : Kind::program;
-}
-
-Settings parse(int argc, char** argv) {
-    Settings s;
+Options parse(int argc, char** argv) {
+    Options s;
     std::vector<std::string> words;
     for (int k = 1; k < argc; k++) {
         const int taken = read_option(argv[k], k + 1 < argc ? argv[k + 1] : nullptr, s);
@@ -196,10 +184,4 @@ Settings parse(int argc, char** argv) {
     s.solutions.assign(words.begin() + 1, words.end());
     check_solutions(s.solutions);
     return s;
-}
-
-std::string self_directory() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? "." : self.parent_path().string();
 }

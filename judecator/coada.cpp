@@ -108,7 +108,7 @@ void work() {
         }
         WebGrade g;
         try {
-            g = grade(t.submission);
+            g = grade_submission(t.submission);
         } catch (const std::exception& e) {
             g = WebGrade();
             g.error = e.what();

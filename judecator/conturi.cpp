@@ -101,8 +101,12 @@ bool find_session(const std::string& id, Session& session) {
     session.name = q.text(4);
     q.done();
     if (now - seen > 60) {
-        Query seen("UPDATE sessions SET seen = ? WHERE id_hash = ?");
-        seen.bind(now).bind(token_hash(id)).run();
+        // Only to let an idle session expire: on a full disk the pages that only read still work.
+        try {
+            Query mark("UPDATE sessions SET seen = ? WHERE id_hash = ?");
+            mark.bind(now).bind(token_hash(id)).run();
+        } catch (const DbError&) {
+        }
     }
     return true;
 }

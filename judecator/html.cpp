@@ -176,6 +176,8 @@ th { background: #eef1f5; }
 pre, code { font-family: "DejaVu Sans Mono", monospace; font-size: 14px; }
 pre { background: #f3f3f3; border: 1px solid #ddd; padding: 8px; overflow-x: auto;
   white-space: pre-wrap; }
+details.enunt { margin: 16px 0; border: 1px solid #ccc; padding: 4px 12px; }
+details.enunt summary { cursor: pointer; font-weight: bold; }
 .primul { border-left: 4px solid #d55; padding: 2px 12px; margin: 12px 0; }
 .enunt { max-width: 900px; line-height: 1.45; }
 .mesaj { background: #fff6d6; border: 1px solid #e0c96b; padding: 8px 12px; }

@@ -199,7 +199,11 @@ int main(int argc, char** argv) {
     } catch (const DbError& e) {
         cannot_start(std::string("baza de date: ") + e.what());
     }
-    workers = start_grading(o.isolated, o.runs);
+    try {
+        workers = start_grading(o.isolated, o.runs);
+    } catch (const std::exception& e) {
+        cannot_start(e.what());
+    }
     site.data_dir = o.data_dir;
     site.isolated = o.isolated;
     site.workers = workers;

@@ -1,263 +1,285 @@
 #include "notare_web.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
-#include <set>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include "executie.h"
+#include "exercitii.h"
+#include "notare.h"
+#include "paralel.h"
+#include "raspunsuri.h"
+#include "rulare.h"
 
-extern char** environ;
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 bool sandbox = true;
-std::mutex running_lock;
-std::set<pid_t> running;
-bool stopping = false;
+fs::path scratch;
+std::atomic<bool> stopping{false};
 
-const char* const NAMES[] = {
-#define EXERCITIU(name, reads, writes) #name,
-#include "exercitii.inc"
-#undef EXERCITIU
+// A grading stopped because the judge is stopping: it stays in the queue.
+struct Stopped : std::runtime_error {
+    Stopped() : std::runtime_error("judecatorul se opreste") {}
 };
 
-std::string self_directory() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? "." : self.parent_path().string();
-}
+// The memory of the runs in flight, across every grading: a run starts only while it fits in
+// what the machine had free at the start, as the evaluator's -j schedules its own runs; a run
+// larger than the whole budget runs alone.
+struct Gate {
+    std::mutex lock;
+    std::condition_variable changed;
+    long long budget = 0, in_flight = 0;
+    int running = 0;
+} gate;
 
-std::string read_whole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// A run without a memory cap (the model's) counts as a solution's default limit.
+const long long UNCAPPED_BYTES = 256ll << 20;
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> csv_fields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (size_t k = 0; k < line.size(); k++) {
-        const char c = line[k];
-        if (quoted && c == '"' && k + 1 < line.size() && line[k + 1] == '"')
-            fields.back() += '"', k++;
-        else if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            fields.emplace_back();
-        else
-            fields.back() += c;
+class Reservation {
+  public:
+    explicit Reservation(long long bytes) : bytes_(bytes > 0 ? bytes : UNCAPPED_BYTES) {
+        std::unique_lock<std::mutex> held(gate.lock);
+        gate.changed.wait(held, [this] {
+            return stopping || gate.running == 0 || gate.budget <= 0 ||
+                   gate.in_flight + bytes_ < gate.budget;
+        });
+        if (stopping)
+            throw Stopped();
+        gate.running++;
+        gate.in_flight += bytes_;
     }
-    return fields;
+    ~Reservation() {
+        {
+            std::lock_guard<std::mutex> held(gate.lock);
+            gate.running--;
+            gate.in_flight -= bytes_;
+        }
+        gate.changed.notify_all();
+    }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+
+  private:
+    long long bytes_;
+};
+
+Context context_in(const fs::path& root) {
+    Context c;
+    c.scratch_root = root;
+    c.isolated = sandbox;
+    c.models = self_directory();
+    c.runner.spawn = [](const std::vector<std::string>& argv, const std::string& dir,
+                        const std::string& in, const std::string& out, const std::string& err,
+                        const Limits& limits, const std::vector<std::string>& env,
+                        const std::vector<std::string>& readable) {
+        const Reservation r(limits.resident_bytes);
+        return ::spawn(argv, dir, in, out, err, limits, env, readable);
+    };
+    c.runner.run_in_scratch = [](const ScratchRun& run) {
+        const Reservation r(run.limits.resident_bytes);
+        return ::run_in_scratch(run);
+    };
+    return c;
 }
 
-std::string kind_of_verdict(const std::string& verdict) {
-    static const std::pair<const char*, const char*> KINDS[] = {
-        {"OK", "OK"},
-        {"Raspuns gresit", "RG"},
-        {"Limita de timp", "LT"},
-        {"Limita de memorie", "LM"},
-        {"Eroare la", "EE"},
-        {"Fisier de iesire lipsa", "FL"},
-        {"Eroare de compilare", "EC"},
-    };
-    for (const auto& [prefix, kind] : KINDS)
-        if (verdict.compare(0, std::strlen(prefix), prefix) == 0)
-            return kind;
+// A directory of its own under the scratch root, removed when it goes.
+class Scratch {
+  public:
+    Scratch() {
+        std::string pattern = (scratch / "notare-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw InternalError("nu se poate crea un director temporar in " + scratch.string());
+        path = pattern;
+    }
+    ~Scratch() {
+        remove_whole(path.string());
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    fs::path path;
+};
+
+// The model's answers on the tests of a seed, computed once for every grading that needs them.
+using Key = std::tuple<std::string, unsigned, int>;
+std::mutex answers_lock;
+std::map<Key, std::shared_future<std::vector<Expected>>> answers;
+
+std::vector<Expected> answers_for(const Exercise& exercise, const Settings& settings) {
+    const Key key{exercise.name, settings.seed, settings.tests};
+    std::promise<std::vector<Expected>> made;
+    std::shared_future<std::vector<Expected>> ready;
+    bool mine = false;
+    {
+        std::lock_guard<std::mutex> held(answers_lock);
+        const auto found = answers.find(key);
+        if (found != answers.end()) {
+            ready = found->second;
+        } else {
+            ready = made.get_future().share();
+            answers[key] = ready;
+            mine = true;
+        }
+    }
+    if (mine) {
+        try {
+            std::vector<StoredTest> tests;
+            for (const Test& t : generated_tests(settings, exercise))
+                tests.push_back({t, ""});
+            const Scratch own;
+            made.set_value(model_answers(context_in(own.path), exercise, tests, false));
+        } catch (...) {
+            // Not kept: the next grading tries again.
+            std::lock_guard<std::mutex> held(answers_lock);
+            answers.erase(key);
+            made.set_exception(std::current_exception());
+        }
+    }
+    return ready.get();
+}
+
+const char* kind_abbreviation(VerdictKind kind) {
+    switch (kind) {
+    case VerdictKind::ok:
+        return "OK";
+    case VerdictKind::wrong:
+        return "RG";
+    case VerdictKind::time:
+        return "LT";
+    case VerdictKind::memory:
+        return "LM";
+    case VerdictKind::runtime:
+        return "EE";
+    case VerdictKind::missing:
+        return "FL";
+    case VerdictKind::compile:
+        return "EC";
+    }
     return "EE";
 }
 
-std::string trimmed(const std::string& text) {
-    const size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return "";
-    return text.substr(start, text.find_last_not_of(' ') + 1 - start);
+// The lines the report shows under a test's own line, without their indent.
+std::string detail_of(const std::string& lines) {
+    std::string detail;
+    size_t start = lines.find('\n');
+    while (start != std::string::npos && start + 1 < lines.size()) {
+        const size_t end = lines.find('\n', start + 1);
+        const std::string line = lines.substr(start + 1, end - start - 1);
+        detail += (line.compare(0, 7, "       ") == 0 ? line.substr(7) : line) + "\n";
+        start = end;
+    }
+    return detail;
 }
 
-// A test's line of the report: "    3  what  verdict  0.01 s  3.2 MB".
-bool test_line(const std::string& line, WebTest& t) {
-    const size_t number = line.find_first_not_of(' ');
-    if (line.size() < 60 || line.compare(line.size() - 3, 3, " MB") != 0 ||
-        number == std::string::npos || number > 5 || !std::isdigit(line[number]))
-        return false;
-    const size_t what = line.find_first_not_of("0123456789", number);
-    if (what == std::string::npos || line.compare(what, 2, "  ") != 0)
-        return false;
-    const size_t memory = line.rfind(' ', line.size() - 4) + 1;
-    const size_t unit = line.rfind(" s ", memory);
-    if (unit == std::string::npos || unit < what + 41)
-        return false;
-    const size_t time = line.rfind(' ', unit - 1) + 1;
-    t.what = trimmed(line.substr(what + 2, 38));
-    t.verdict = trimmed(line.substr(what + 41, time - what - 41));
-    t.kind = kind_of_verdict(t.verdict);
-    t.seconds = std::atof(line.c_str() + time);
-    t.peak_kb = static_cast<long long>(std::atof(line.c_str() + memory) * 1024);
-    return true;
+// The compiler's messages, which name the source by its path in the scratch directory, naming
+// it as the student does.
+std::string compiler_messages(std::string text, const fs::path& source) {
+    const std::string path = source.string(), name = source.filename().string();
+    for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at))
+        text.replace(at, path.size(), name);
+    return text;
 }
 
-// Reads the evaluator's report and CSV into a grade.
-WebGrade read_grade(const std::string& report, const std::string& csv) {
-    WebGrade g;
-    g.isolated = sandbox;
-    const std::vector<std::string> rows = split_lines(csv);
-    if (rows.size() < 2) {
-        g.error = "evaluatorul nu a scris rezultatul";
-        return g;
-    }
-    const std::vector<std::string> row = csv_fields(rows[1]);
-    g.points = row.size() > 1 ? std::atoi(row[1].c_str()) : 0;
-    const std::vector<std::string> lines = split_lines(report);
-    size_t k = 0;
-    while (k < lines.size() && lines[k].compare(0, 6, " test ") != 0)
-        k++;
-    k++;
-    if (row.size() > 2 && kind_of_verdict(row[2]) == "EC") {
-        g.compiled = false;
-        g.first_kind = "EC";
-        for (; k < lines.size() && lines[k].compare(0, 7, "    -  ") != 0; k++)
-            g.compiler_output += lines[k] + "\n";
-        return g;
-    }
-    for (; k < lines.size(); k++) {
+WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const fs::path& source) {
+    WebGrade w;
+    w.isolated = sandbox;
+    w.points = g.points;
+    w.compiled = g.compiled;
+    w.compiler_output = compiler_messages(g.compiler_output, source);
+    if (!g.compiled)
+        w.first_kind = "EC";
+    for (size_t k = 0; k < g.results.size(); k++) {
+        const TestResult& r = g.results[k];
         WebTest t;
-        if (test_line(lines[k], t)) {
-            g.tests.push_back(t);
-        } else if (lines[k].compare(0, 8, "Punctaj:") == 0) {
-            break;
-        } else if (!g.tests.empty()) {
-            g.tests.back().detail += (lines[k].size() > 7 ? lines[k].substr(7) : "") + "\n";
-        }
+        t.what = k < expected.size() ? expected[k].test.what : "";
+        t.kind = kind_abbreviation(r.verdict.kind);
+        t.verdict = verdict_text(r.verdict);
+        t.seconds = r.seconds;
+        t.peak_kb = r.peak_kb;
+        t.limit_seconds = r.limit_seconds;
+        t.limit_kb = r.limit_kb;
+        t.detail = detail_of(r.lines);
+        if (t.kind != "OK" && w.first_kind == "OK")
+            w.first_kind = t.kind;
+        w.tests.push_back(t);
     }
-    for (const WebTest& t : g.tests)
-        if (t.kind != "OK") {
-            g.first_kind = t.kind;
-            break;
-        }
-    return g;
-}
-
-// Runs argv in `dir`, its output into `out`; its exit status, or -1.
-int run_in(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out,
-           const fs::path& err) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t pid = 0;
-    int status = -1;
-    {
-        std::lock_guard<std::mutex> held(running_lock);
-        if (!stopping &&
-            posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ) == 0)
-            running.insert(pid);
-        else
-            pid = 0;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (pid == 0)
-        return -1;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    std::lock_guard<std::mutex> held(running_lock);
-    running.erase(pid);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return w;
 }
 
 } // namespace
 
-void prepare_grading() {}
+void prepare_grading() {
+    start_runner();
+}
 
 int start_grading(bool isolated, int runs) {
     sandbox = isolated;
+    gate.budget = free_memory();
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "judecator-XXXXXX").string();
+    if (error || !mkdtemp(pattern.data()))
+        throw InternalError("nu se poate crea un director temporar");
+    scratch = pattern;
     return std::max(1, runs);
 }
 
-WebGrade grade(const WebSubmission& s) {
-    WebGrade g;
-    std::string pattern = (fs::temp_directory_path() / "judecator-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        g.error = "nu se poate crea un director temporar";
-        return g;
+WebGrade grade_submission(const WebSubmission& s) {
+    WebGrade w;
+    const Exercise* exercise = find_exercise(s.exercise);
+    if (!exercise) {
+        w.error = "exercitiu necunoscut " + s.exercise;
+        return w;
     }
-    const fs::path dir = pattern;
-    const std::string file = s.language == "c" ? "solutie.c" : "solutie.cpp";
-    {
-        std::ofstream out(dir / file, std::ios::binary);
-        out << s.source;
+    Settings settings;
+    settings.tests = s.tests;
+    settings.seed = s.seed;
+    settings.threads = 1;
+    try {
+        const std::vector<Expected> expected = answers_for(*exercise, settings);
+        const Scratch own;
+        const fs::path source = own.path / (s.language == "c" ? "solutie.c" : "solutie.cpp");
+        write_or_fail(source, s.source);
+        const std::vector<Grade> grades = grade(context_in(own.path), *exercise, settings, expected,
+                                                {Solution{source.string(), "solutie", ""}});
+        if (stopping)
+            throw Stopped();
+        return web_grade(grades.at(0), expected, source);
+    } catch (const Stopped&) {
+        throw;
+    } catch (const InternalError& e) {
+        w.error = e.what();
     }
-    std::vector<std::string> argv = {
-        self_directory() + "/evaluator", s.exercise, file, "-s",    std::to_string(s.seed), "-n",
-        std::to_string(s.tests),         "-j",       "1",  "--csv", "rezultat.csv"};
-    if (!sandbox)
-        argv.push_back("--fara-izolare");
-    const int status = run_in(argv, dir, dir / "raport.txt", dir / "erori.txt");
-    if (status == 0 || status == 1) {
-        g = read_grade(read_whole(dir / "raport.txt"), read_whole(dir / "rezultat.csv"));
-    } else {
-        const std::string err = read_whole(dir / "erori.txt");
-        g.isolated = sandbox;
-        g.error = err.empty() ? "evaluatorul s-a oprit (" + std::to_string(status) + ")"
-                              : err.substr(0, err.find('\n'));
-    }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    return g;
+    return w;
 }
 
 void stop_grading() {
-    std::lock_guard<std::mutex> held(running_lock);
-    stopping = true;
-    for (pid_t pid : running)
-        kill(-pid, SIGTERM);
+    {
+        std::lock_guard<std::mutex> held(gate.lock);
+        stopping = true;
+    }
+    gate.changed.notify_all();
 }
 
 std::vector<std::string> exercise_list() {
-    return std::vector<std::string>(std::begin(NAMES), std::end(NAMES));
+    return exercise_names();
+}
+
+std::string exercise_folder_of(const std::string& exercise) {
+    return exercise_folder(exercise).string();
 }
 
 std::string examples_root() {
-    const fs::path installed = fs::path(self_directory()) / INSTALLED_EXAMPLES;
-    std::error_code error;
-    if (fs::is_directory(installed, error))
-        return installed.lexically_normal().string();
-    return EXAMPLES_DIR;
+    return examples_folder().string();
 }
 
-std::string exercise_folder(const std::string& exercise) {
-    return (fs::path(examples_root()) / exercise).string();
+std::string common_rules() {
+    return common_rules_file().string();
 }

@@ -40,17 +40,21 @@ void prepare_grading();
 // the machine may have (as the evaluator's -j). Returns how many submissions to grade at once.
 int start_grading(bool isolated, int runs);
 
-// Grades one submission; safe to call from several threads at once.
-WebGrade grade(const WebSubmission& submission);
+// Grades one submission; safe to call from several threads at once. Once stop_grading has been
+// called, no run starts any more and a grading in flight throws as soon as its run in flight ends.
+WebGrade grade_submission(const WebSubmission& submission);
 
-// Stops every grading in flight, for a server about to exit.
+// Stops the gradings, for a server about to exit.
 void stop_grading();
 
 // The exercises, in the order of exercitii.txt.
 std::vector<std::string> exercise_list();
 
 // The folder of an exercise's statement and examples.
-std::string exercise_folder(const std::string& exercise);
+std::string exercise_folder_of(const std::string& exercise);
 
 // The folder that holds every exercise's folder (and pages shared by all, such as the rules).
 std::string examples_root();
+
+// The rules that every statement links (reguli.md), which may be missing.
+std::string common_rules();

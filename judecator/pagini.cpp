@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -114,8 +115,11 @@ std::string navigation(const Visit& v) {
                "<a href=\"/profesor/trimiteri\">Trimiteri</a>"
                "<a href=\"/profesor/setari\">Setări</a>";
     if (!role.empty())
-        for (const std::string& p : shared_pages())
-            nav += "<a href=\"/pagina/" + esc(p) + "\">" + esc(p) + "</a>";
+        for (const std::string& p : shared_pages()) {
+            std::string label = p;
+            label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+            nav += "<a href=\"/pagina/" + esc(p) + "\">" + esc(label) + "</a>";
+        }
     std::string out = "<nav>" + nav + "</nav>";
     if (!role.empty())
         out += "<span>" + esc(v.session.name) + "</span><form method=\"post\" action=\"/iesire\">" +
@@ -155,7 +159,7 @@ ExerciseRow exercise_row(const std::string& name) {
 
 // The title of a statement: its first heading, without the exercise's name before the dash.
 std::string exercise_title(const std::string& name) {
-    std::ifstream in(fs::path(exercise_folder(name)) / "enunt.md");
+    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
     std::string line;
     std::getline(in, line);
     if (starts_with(line, "# "))
@@ -167,7 +171,7 @@ std::string exercise_title(const std::string& name) {
 // The example folders of an exercise: the first in its folder, then exemplul2, exemplul3, ...
 std::vector<fs::path> example_folders(const std::string& name) {
     std::vector<fs::path> folders;
-    const fs::path root = exercise_folder(name);
+    const fs::path root = exercise_folder_of(name);
     if (!fs::is_directory(root))
         return folders;
     folders.push_back(root);
@@ -440,8 +444,19 @@ Response statement(const Visit& v, const std::string& name) {
         return not_found(v);
     const ExerciseRow e = exercise_row(name);
     std::string body = "<div class=\"enunt\">" +
-                       markdown(read_text(fs::path(exercise_folder(name)) / "enunt.md")) +
-                       "</div><h2>Exemplele, ca fișiere</h2><ul>";
+                       markdown(read_text(fs::path(exercise_folder_of(name)) / "enunt.md")) +
+                       "</div>";
+    const std::string rules = read_text(common_rules());
+    if (!rules.empty()) {
+        // The statements link the rules as the file beside their folder; here they are below.
+        const std::string link = "href=\"../reguli.md\"";
+        for (size_t at = body.find(link); at != std::string::npos; at = body.find(link, at))
+            body.replace(at, link.size(), "href=\"#reguli\"");
+        body += "<details id=\"reguli\" class=\"enunt\"><summary>Regulile comune tuturor "
+                "enunțurilor</summary>" +
+                markdown(rules) + "</details>";
+    }
+    body += "<h2>Exemplele, ca fișiere</h2><ul>";
     const std::vector<fs::path> folders = example_folders(name);
     for (size_t k = 0; k < folders.size(); k++) {
         body += "<li>Exemplul " + std::to_string(k + 1) + ":";
@@ -676,6 +691,8 @@ Response route(Visit& v) {
     }
     if (starts_with(path, "/trimitere/"))
         return submission(v, path.substr(11));
+    if (path == "/reguli.md")
+        return redirect(v, "/pagina/" + fs::path(common_rules()).stem().string());
     if (starts_with(path, "/pagina/"))
         return shared_page(v, path.substr(8));
     return not_found(v);

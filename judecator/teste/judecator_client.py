@@ -31,7 +31,8 @@ def child_env():
 class Judge:
     """A judge process on its own data folder (a new temporary one unless given)."""
 
-    def __init__(self, data=None, extra=(), isolated=None):
+    def __init__(self, data=None, extra=(), isolated=None, binary=None):
+        self.binary = binary or BIN
         self.own = data is None
         self.data = data or tempfile.mkdtemp(prefix="judecator-test-")
         self.extra = list(extra)
@@ -46,7 +47,7 @@ class Judge:
         """Starts it; with `isolated` None, in the sandbox where this machine has one."""
         if self.isolated is None:
             self.isolated = sandbox_works()
-        args = [BIN, "--date", self.data, "--port", "0"] + self.extra
+        args = [self.binary, "--date", self.data, "--port", "0"] + self.extra
         if not self.isolated:
             args.append("--fara-izolare")
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,

@@ -7,6 +7,7 @@ both. Screenshots of the statement, the report and the table go to build/capturi
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -38,9 +39,36 @@ def missing():
     return None
 
 
+# A table in the restrictions of the installed copy's statement of piata: a statement's tables
+# are what this test reads through the Markdown renderer.
+TABLE = """
+| mărime | limite |
+|---|---|
+| n | 1 ≤ n ≤ 2147483647 |
+| i1, i2 | 1 ≤ i1 ≤ i2 ≤ n |
+| j1, j2 | 1 ≤ j1 ≤ j2 ≤ n |
+"""
+
+
+def install(prefix):
+    """The build installed into `prefix`, as `make install` does, its statement of piata with a
+    table; the judge installed there finds the examples installed beside it."""
+    subprocess.run([os.environ["CMAKE_COMMAND"], "--install", os.environ["BUILD_DIR"],
+                    "--prefix", prefix], check=True, stdout=subprocess.DEVNULL, timeout=300)
+    path = os.path.join(prefix, "share", "cerc_informatica", "examples", "piata", "enunt.md")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    heading = "## Restricții și precizări\n"
+    assert heading in text
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text.replace(heading, heading + TABLE + "\n"))
+    return os.path.join(prefix, "bin", "judecator")
+
+
 class Browser(unittest.TestCase):
     def setUp(self):
-        self.judge = jc.Judge().start()
+        self.prefix = tempfile.mkdtemp(prefix="judecator-instalat-")
+        self.judge = jc.Judge(binary=install(self.prefix)).start()
         self.profile = tempfile.mkdtemp(prefix="judecator-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
@@ -60,6 +88,7 @@ class Browser(unittest.TestCase):
         self.judge.stop()
         self.judge.remove()
         shutil.rmtree(self.profile, ignore_errors=True)
+        shutil.rmtree(self.prefix, ignore_errors=True)
 
     def go(self, path):
         self.browser.get(self.judge.url + path)
@@ -130,7 +159,8 @@ class Browser(unittest.TestCase):
         self.log_in("Ana Popescu", codes["Ana Popescu"])
         self.press("a[href='/exercitiu/piata']")
         statement = b.find_element(By.CSS_SELECTOR, ".enunt")
-        self.assertTrue(statement.find_elements(By.CSS_SELECTOR, "table td"))
+        cells = [c.text for c in statement.find_elements(By.CSS_SELECTOR, "table td")]
+        self.assertEqual(cells[:2], ["n", "1 ≤ n ≤ 2147483647"])
         self.assertIn("Restricții și precizări", statement.text)
         self.show(statement.find_element(By.CSS_SELECTOR, "table"))
         b.save_screenshot(os.path.join(SHOTS, "enunt.png"))

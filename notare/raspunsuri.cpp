@@ -1,7 +1,7 @@
 #include "raspunsuri.h"
 
 #include "executie.h"
-#include "oprire.h"
+#include "limite.h"
 #include "raport.h"
 #include "rulare.h"
 
@@ -11,9 +11,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The exercise's example first, then the generated tests.
 std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise) {
     std::vector<Test> tests;
     const fs::path example = exercise_folder(exercise.name);
@@ -34,23 +31,21 @@ std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise) {
     return tests;
 }
 
+namespace {
+
 // The limits line of an exported set: as given, else from the model's time and memory as a
 // grading would set them on its slowest and its largest test.
 std::string export_limits(const Settings& s, const std::vector<Expected>& expected) {
-    double seconds = 1;
-    long long kb = 256 * 1024;
+    TestLimits worst = test_limits(s, 0, 0);
     for (const Expected& e : expected) {
-        seconds = std::max(seconds, 3 * e.seconds);
-        kb = std::max(kb, 2 * e.peak_kb);
+        const TestLimits limits = test_limits(s, e.seconds, e.peak_kb);
+        worst.seconds = std::max(worst.seconds, limits.seconds);
+        worst.kb = std::max(worst.kb, limits.kb);
     }
-    if (s.seconds > 0)
-        seconds = s.seconds;
-    if (s.memory_mb > 0)
-        kb = s.memory_mb * 1024;
     char limits[160];
     std::snprintf(limits, sizeof limits,
                   "Limita de timp: %.1f s de procesor pe test. Limita de memorie: %lld MB.\n",
-                  seconds, (kb + 1023) / 1024);
+                  worst.seconds, (worst.kb + 1023) / 1024);
     return limits;
 }
 
@@ -84,15 +79,16 @@ std::string export_readme(const Settings& s, const Exercise& exercise,
 
 } // namespace
 
-std::vector<Expected> model_answers(const std::string& model, const Exercise& exercise,
+std::vector<Expected> model_answers(const Context& context, const Exercise& exercise,
                                     const std::vector<StoredTest>& given, bool own_answers) {
+    const std::string model = context.models + "/" + exercise.name;
     std::vector<Expected> expected;
     for (size_t k = 0; k < given.size(); k++) {
         Limits limits;
         limits.seconds = 600;
         limits.write_bytes = 0;
-        limits.stack_bytes = 256ll << 20; // the default memory limit of a solution
-        const Ran ran = execute(model, given[k].test, exercise.output, limits);
+        limits.stack_bytes = DEFAULT_MB << 20; // as a solution gets at least
+        const Ran ran = execute(context, model, given[k].test, exercise.output, limits);
         const bool ran_well = ran.outcome.exit_code == 0;
         if (!ran_well && !own_answers)
             throw InternalError("modelul nu a acceptat testul " + std::to_string(k + 1) + ": " +
@@ -107,29 +103,10 @@ std::vector<Expected> model_answers(const std::string& model, const Exercise& ex
     return expected;
 }
 
-std::vector<StoredTest> test_set(const Settings& s, const Exercise& exercise) {
-    std::vector<StoredTest> given;
-    if (!s.from_dir.empty()) {
-        const std::string error = import_tests(s.from_dir, exercise, given);
-        if (!error.empty())
-            usage_error(error);
-    } else {
-        for (const Test& t : generated_tests(s, exercise))
-            given.push_back({t, ""});
-    }
-    return given;
-}
-
-void export_set(const Settings& s, const Exercise& exercise,
-                const std::vector<Expected>& expected) {
+std::string export_set(const Settings& s, const Exercise& exercise,
+                       const std::vector<Expected>& expected, const std::string& dir) {
     std::vector<StoredTest> set;
     for (const Expected& e : expected)
         set.push_back({e.test, e.answer});
-    const std::string error =
-        export_tests(s.export_dir, exercise, set, export_readme(s, exercise, expected));
-    if (!error.empty()) {
-        remove_scratch();
-        usage_error(error);
-    }
-    std::printf("%zu teste scrise in %s/\n", set.size(), s.export_dir.c_str());
+    return export_tests(dir, exercise, set, export_readme(s, exercise, expected));
 }

@@ -1,6 +1,9 @@
 #include "notare.h"
 
+#include "clasa.h"
+#include "comparare.h"
 #include "executie.h"
+#include "limite.h"
 #include "paralel.h"
 #include "raport.h"
 
@@ -37,7 +40,7 @@ struct Compiled {
 };
 
 // Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
-Compiled compile(const std::string& source, const fs::path& scratch) {
+Compiled compile(const Context& context, const std::string& source, const fs::path& scratch) {
     Compiled c;
     const Kind kind = kind_of(source);
     if (kind == Kind::program) {
@@ -56,7 +59,7 @@ Compiled compile(const std::string& source, const fs::path& scratch) {
     Limits limits;
     limits.seconds = 120;
     limits.resident_bytes = COMPILE_BYTES;
-    const Outcome o = spawn_checked(command, dir.string(), "", "",
+    const Outcome o = spawn_checked(context, command, dir.string(), "", "",
                                     (scratch / "compilare.txt").string(), limits, {path});
     c.errors = read_file(scratch / "compilare.txt");
     if (o.exit_code != 0 && c.errors.empty())
@@ -67,50 +70,12 @@ Compiled compile(const std::string& source, const fs::path& scratch) {
     return c;
 }
 
-// ---- comparing ----
-
-// The lines of a text. Exact, every byte counts, the final line break too (as a last empty
-// line). Otherwise as white-diff does: the whitespace at the end of each line is forgiven, and
-// so are the lines left empty at the end, whatever side they are on.
-std::vector<std::string> lines(const std::string& text, bool exact) {
-    std::vector<std::string> result;
-    if (text.empty())
-        return result;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\n', start);
-        result.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    if (exact)
-        return result;
-    for (std::string& line : result)
-        line.erase(line.find_last_not_of(" \t\r\f\v") + 1);
-    while (!result.empty() && result.back().empty())
-        result.pop_back();
-    return result;
-}
-
-// "" when they match, else the report's line on the first line that differs, expected against
-// received.
-std::string difference(const std::string& expected, const std::string& received, bool exact) {
-    if (exact ? expected == received : lines(expected, false) == lines(received, false))
-        return "";
-    const auto a = lines(expected, exact), b = lines(received, exact);
-    size_t k = 0;
-    while (k < a.size() && k < b.size() && a[k] == b[k])
-        k++;
-    return line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr);
-}
-
 // ---- keeping failing tests ----
 
 // Removes a solution's kept tests of an earlier grading, and only those: the testK folders in
 // its own folder, then the folders left empty on the way up to evaluare/.
 void forget_kept(const fs::path& kept) {
-    if (!fs::is_directory(kept))
+    if (kept.empty() || !fs::is_directory(kept))
         return;
     for (const auto& entry : fs::directory_iterator(kept)) {
         const std::string name = entry.path().filename().string();
@@ -163,11 +128,12 @@ std::vector<std::string> keep(const fs::path& where, const Expected& e, const Ex
 
 // ---- one test: its limits, its run, its verdict and its lines in the report ----
 
-// The limits of a test: from the options, or from the model's time and memory on it.
-Limits test_limits(const Settings& s, const Expected& e, long long& limit_kb) {
+// The limits of a test's run: from the settings, or from the model's time and memory on it.
+Limits run_limits(const Settings& s, const Expected& e, long long& limit_kb) {
+    const TestLimits rule = test_limits(s, e.seconds, e.peak_kb);
     Limits limits;
-    limits.seconds = s.seconds > 0 ? s.seconds : std::max(1.0, 3 * e.seconds);
-    limit_kb = s.memory_mb > 0 ? s.memory_mb * 1024 : std::max(256ll * 1024, 2 * e.peak_kb);
+    limits.seconds = rule.seconds;
+    limit_kb = rule.kb;
     // The hard cap stops a runaway; above the limit, so that a solution that grows step by
     // step shows how far it went.
     limits.resident_bytes = limit_kb * 1024 * 3 / 2 + (64ll << 20);
@@ -234,13 +200,22 @@ std::string test_lines(const Exercise& exercise, const Expected& e, size_t k, co
     return text;
 }
 
-// One test of one solution: run, verdict, the report's lines, and the test kept when it failed
-// (or every test, with --pastreaza).
-Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, size_t k,
-                const std::string& program, const fs::path& kept) {
+// What the report shows of a failing test, for a front end that lays it out itself.
+void fill_notes(TestResult& r, const Test& test, const Ran& ran) {
+    const Verdict& v = r.verdict;
+    if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
+        r.error_line = first_said(ran.err);
+    if (v.kind == VerdictKind::missing)
+        r.left = ran.left;
+    r.input_shown = v.kind != VerdictKind::ok && !small_input(test).empty();
+}
+
+// One test of one solution: run, verdict, report lines; kept when it failed or with --pastreaza.
+Tested grade_test(const Context& context, const Settings& s, const Exercise& exercise,
+                  const Expected& e, size_t k, const std::string& program, const fs::path& kept) {
     long long limit_kb = 0;
-    const Limits limits = test_limits(s, e, limit_kb);
-    const Ran ran = execute(program, e.test, exercise.output, limits);
+    const Limits limits = run_limits(s, e, limit_kb);
+    const Ran ran = execute(context, program, e.test, exercise.output, limits);
     Tested t;
     TestResult& r = t.result;
     r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
@@ -248,17 +223,19 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, 
     r.peak_kb = ran.outcome.peak_kb;
     r.limit_seconds = limits.seconds;
     r.limit_kb = limit_kb;
+    fill_notes(r, e.test, ran);
     t.lines = test_lines(exercise, e, k, ran, r);
-    if (r.verdict.kind != VerdictKind::ok || s.keep_all)
+    if (!kept.empty() && (r.verdict.kind != VerdictKind::ok || s.keep_all))
         for (const std::string& note :
              keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran))
             t.lines += "       " + note + "\n";
+    r.lines = t.lines;
     return t;
 }
 
 // ---- the report of a solution ----
 
-std::string report_header(const Grade& g, const Exercise& exercise, size_t tests) {
+std::string report_header(const Grade& g, const Exercise& exercise, size_t tests, bool isolated) {
     std::string text = "\nSolutia " + shown(g.path) + ", exercitiul " + exercise.name + ", " +
                        std::to_string(tests) + " teste" +
                        (isolated ? "" : " (fara izolare: ruleaza cu drepturile utilizatorului)") +
@@ -292,6 +269,8 @@ std::string report_footer(const Settings& s, const Exercise& exercise,
         if (g.results[k].verdict.kind != VerdictKind::ok)
             failed.push_back(static_cast<int>(k + 1));
     std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
+    if (g.kept.empty())
+        return text;
     if (!failed.empty()) {
         text += "Testele gresite sunt pastrate in " + shown(g.kept) + "/:";
         for (int k : failed)
@@ -312,6 +291,7 @@ std::string report_footer(const Settings& s, const Exercise& exercise,
 
 // A grading in progress: each solution's compilation and tests, and how far its report got.
 struct Grading {
+    const Context& context;
     const Settings& s;
     const Exercise& exercise;
     const std::vector<Expected>& expected;
@@ -326,9 +306,9 @@ struct Grading {
     bool follow = false;
     size_t current = 0; // followed: the solution whose report is being written
 
-    Grading(const Settings& settings, const Exercise& e, const std::vector<Expected>& tests,
-            size_t count)
-        : s(settings), exercise(e), expected(tests), grades(count), compiled(count),
+    Grading(const Context& c, const Settings& settings, const Exercise& e,
+            const std::vector<Expected>& tests, size_t count)
+        : context(c), s(settings), exercise(e), expected(tests), grades(count), compiled(count),
           tested(count, std::vector<Tested>(tests.size())),
           finished(count, std::vector<bool>(tests.size(), false)), done(count, 0),
           printed(count, 0), headed(count, false), follow(count == 1 || settings.threads <= 1) {}
@@ -344,8 +324,8 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         forget_kept(solutions[i].kept);
         jobs.push_back({COMPILE_BYTES, [&g, &solutions, i] {
                             g.compiled[i] =
-                                compile(solutions[i].path,
-                                        scratch_root / ("compilare" + std::to_string(i)));
+                                compile(g.context, solutions[i].path,
+                                        g.context.scratch_root / ("compilare" + std::to_string(i)));
                         }});
     }
     run_jobs(jobs, g.s.threads, budget, [](size_t) {});
@@ -365,11 +345,12 @@ std::vector<Job> test_jobs(Grading& g) {
             continue;
         for (size_t k = 0; k < g.expected.size(); k++) {
             long long limit_kb = 0;
-            const Limits limits = test_limits(g.s, g.expected[k], limit_kb);
+            const Limits limits = run_limits(g.s, g.expected[k], limit_kb);
             g.which.push_back({i, k});
             jobs.push_back({limits.resident_bytes, [&g, i, k] {
-                                g.tested[i][k] = run_test(g.s, g.exercise, g.expected[k], k,
-                                                          g.compiled[i].program, g.grades[i].kept);
+                                g.tested[i][k] =
+                                    grade_test(g.context, g.s, g.exercise, g.expected[k], k,
+                                               g.compiled[i].program, g.grades[i].kept);
                             }});
         }
     }
@@ -390,35 +371,44 @@ void score(Grading& g, size_t i) {
     grade.points = g.expected.empty() ? 100 : 100 * ok / static_cast<int>(g.expected.size());
 }
 
+// A piece of solution i's report: kept whole in its grade, and given to the context's report.
+void emit(Grading& g, size_t i, const std::string& text) {
+    g.grades[i].report += text;
+    if (g.context.report)
+        g.context.report(text);
+}
+
+std::string header_of(const Grading& g, size_t i) {
+    return report_header(g.grades[i], g.exercise, g.expected.size(), g.context.isolated);
+}
+
 // Followed: writes what is ready of the solutions' reports, in their order.
 void follow_up(Grading& g) {
     for (; g.current < g.grades.size(); g.current++) {
         const size_t i = g.current;
         if (!g.headed[i])
-            std::fputs(report_header(g.grades[i], g.exercise, g.expected.size()).c_str(), stdout);
+            emit(g, i, header_of(g, i));
         g.headed[i] = true;
         if (!g.grades[i].compiled) {
-            std::fputs(compile_error_report(g.compiled[i]).c_str(), stdout);
+            emit(g, i, compile_error_report(g.compiled[i]));
             continue;
         }
         while (g.printed[i] < g.expected.size() && g.finished[i][g.printed[i]])
-            std::fputs(g.tested[i][g.printed[i]++].lines.c_str(), stdout);
+            emit(g, i, g.tested[i][g.printed[i]++].lines);
         if (g.printed[i] < g.expected.size())
             break;
         score(g, i);
-        std::fputs(report_footer(g.s, g.exercise, g.expected, g.grades[i]).c_str(), stdout);
+        emit(g, i, report_footer(g.s, g.exercise, g.expected, g.grades[i]));
     }
-    std::fflush(stdout);
 }
 
 // Not followed: a solution's report whole, once its last test has ended.
 void report_whole(Grading& g, size_t i) {
     score(g, i);
-    std::string text = report_header(g.grades[i], g.exercise, g.expected.size());
+    std::string text = header_of(g, i);
     for (const Tested& t : g.tested[i])
         text += t.lines;
-    std::fputs((text + report_footer(g.s, g.exercise, g.expected, g.grades[i])).c_str(), stdout);
-    std::fflush(stdout);
+    emit(g, i, text + report_footer(g.s, g.exercise, g.expected, g.grades[i]));
 }
 
 // What can be written before any test runs: the compile errors.
@@ -427,9 +417,7 @@ void report_start(Grading& g) {
         return follow_up(g);
     for (size_t i = 0; i < g.grades.size(); i++)
         if (!g.grades[i].compiled)
-            std::printf("%s%s", report_header(g.grades[i], g.exercise, g.expected.size()).c_str(),
-                        compile_error_report(g.compiled[i]).c_str());
-    std::fflush(stdout);
+            emit(g, i, header_of(g, i) + compile_error_report(g.compiled[i]));
 }
 
 void test_ended(Grading& g, size_t job) {
@@ -513,10 +501,10 @@ void check_kept_place(const fs::path& kept) {
     }
 }
 
-std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
-                             const std::vector<Expected>& expected,
-                             const std::vector<Solution>& solutions) {
-    Grading g(s, exercise, expected, solutions.size());
+std::vector<Grade> grade(const Context& context, const Exercise& exercise, const Settings& s,
+                         const std::vector<Expected>& expected,
+                         const std::vector<Solution>& solutions) {
+    Grading g(context, s, exercise, expected, solutions.size());
     const long long budget = free_memory();
     compile_all(g, solutions, budget);
     const std::vector<Job> jobs = test_jobs(g);

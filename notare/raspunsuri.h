@@ -1,0 +1,33 @@
+// The tests of a grading and the answers it expects: the exercise's example and the generated
+// tests, or a set from disk; the model's run on each, whose time and memory set a test's limits;
+// and --exporta, which writes them out as a set for an online judge.
+#pragma once
+
+#include "context.h"
+#include "exercitii.h"
+#include "set_teste.h"
+
+#include <string>
+#include <vector>
+
+// A test, and the model's answer, time and memory on it.
+struct Expected {
+    Test test;
+    std::string answer; // the model's output file or console
+    double seconds;     // the model's CPU time
+    long long peak_kb;
+};
+
+// The exercise's example, then `s.tests` tests generated from `s.seed`.
+std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise);
+
+// Runs the model (NAME in the context's models) on every test: its answer, unless the test brings
+// its own, and its time and memory, which set the limits. A test of a set from disk that the model
+// refuses keeps the default limits; a generated one that it refuses is an internal error.
+std::vector<Expected> model_answers(const Context& context, const Exercise& exercise,
+                                    const std::vector<StoredTest>& given, bool own_answers);
+
+// --exporta: the tests and the model's answers written into `dir` as a set for an online judge.
+// "" on success, else what failed.
+std::string export_set(const Settings& s, const Exercise& exercise,
+                       const std::vector<Expected>& expected, const std::string& dir);
