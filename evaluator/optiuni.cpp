@@ -1,6 +1,7 @@
 #include "optiuni.h"
 
 #include "exercitii.h"
+#include "fisiere.h"
 #include "limite.h"
 #include "rulare.h"
 
@@ -49,10 +50,12 @@ const char* const USAGE =
     "\n"
     "Testele gresite se pastreaza in evaluare/EXERCITIU/SOLUTIE/testK/. Fiecare rulare (si\n"
     "compilarea) se face intr-un sandbox bwrap: fara retea, fara directorul personal, doar\n"
-    "directorul ei de lucru poate fi scris.\n"
-    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel, 2 pentru o comanda gresita sau o\n"
-    "solutie care nu se poate rula, 3 pentru o eroare interna (a evaluatorului sau a\n"
-    "sistemului), 128 + semnalul pentru o evaluare intrerupta (130 pentru Ctrl-C).\n";
+    "directorul ei de lucru poate fi scris. Unde bwrap lipseste (pachetul bubblewrap) sau nu\n"
+    "poate crea un sandbox, evaluatorul nu ruleaza nicio solutie, decat cu --fara-izolare.\n"
+    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel, 2 pentru o comanda gresita, o\n"
+    "solutie care nu se poate rula sau lipsa sandboxului, 3 pentru o eroare interna (a\n"
+    "evaluatorului sau a sistemului). O evaluare intrerupta (Ctrl-C, SIGTERM, SIGHUP) se\n"
+    "termina prin acelasi semnal, dupa rezumatul solutiilor evaluate deja.\n";
 
 long long number_option(const std::string& option, const char* value, long long low,
                         long long high) {
