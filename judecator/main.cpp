@@ -247,6 +247,7 @@ int main(int argc, char** argv) {
     }
     stop_http();
     stop_workers();
+    end_grading();
     std::printf("judecator: oprit (%s)\n", strsignal(signal));
     return 0;
 }
