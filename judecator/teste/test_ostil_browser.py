@@ -22,6 +22,8 @@ try:
     from selenium.common.exceptions import NoAlertPresentException
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.expected_conditions import staleness_of
+    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     webdriver = None
 
@@ -114,7 +116,11 @@ class Inert(unittest.TestCase):
         self.as_user(t)
         self.inert("/profesor/elevi")
         b.find_element(By.NAME, "nume").send_keys(NAME)
+        old = b.find_element(By.TAG_NAME, "html")
         b.find_element(By.CSS_SELECTOR, "main form button[type=submit]").click()
+        # The codes page, once the browser has left the form's page.
+        WebDriverWait(b, 60).until(staleness_of(old))
+        WebDriverWait(b, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, "table.coduri"))
         self.inert("", [NAME])
         code = b.find_element(By.CSS_SELECTOR, "table.coduri td.cod").text
         self.assertRegex(code, r"^[a-z2-9]{8}$")
