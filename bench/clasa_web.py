@@ -61,6 +61,7 @@ class Class:
         self.accepted = []     # (student name, solution file, id)
         self.refused = []      # (student name, status, page's first words)
         self.polls = []        # (start, seconds, path)
+        self.submits = []      # (start, seconds)
         self.graded_at = {}    # id -> when its verdict was first seen
         self.regressed = set()  # ids seen graded, then not graded again
         self.errors = []
@@ -79,8 +80,10 @@ def student(judge, cls, name, code, files, window, start, deadline, rng):
             now = time.time() - start
             if k < len(files) and now >= moments[k]:
                 s.get("/exercitiu/" + EXERCISE)
+                t0 = time.time()
                 r = jc.submit(s, EXERCISE, files[k], read(files[k]))
                 with cls.lock:
+                    cls.submits.append((t0, time.time() - t0))
                     if r.status == 303:
                         i = int(r.header("Location").rsplit("/", 1)[1])
                         cls.accepted.append((name, files[k], i))
@@ -234,6 +237,11 @@ def run(a):
     print("pagini cerute            %d (%d cat lucrau evaluatorii)" % (len(cls.polls), len(busy)))
     print("latenta paginilor        p50 %.3f s, p99 %.3f s, cea mai mare %.3f s" %
           (percentile(busy, 50), percentile(busy, 99), max(busy, default=float("nan"))))
+    sent = [d for _, d in cls.submits]
+    print("trimiterea (POST)        p50 %.3f s, p99 %.3f s" % (percentile(sent, 50),
+                                                            percentile(sent, 99)))
+    print("ultima trimitere         la %.1f s de la inceput" %
+          (max((t0 for t0, _ in cls.submits), default=start) - start))
     print("ultimul verdict          la %.1f s de la inceput" % (last - start))
     print("evaluatorul, aceleasi fisiere: %.1f s" % cli_seconds)
     print("baza de date             integrity_check: %s" % integrity)
