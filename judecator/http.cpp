@@ -137,6 +137,10 @@ MHD_Result answer(void*, MHD_Connection* connection, const char* url, const char
     p->answered = true;
     if (p->too_large)
         return send(connection, settings.too_large());
+    // A body in which the decoder found no field (parts under another boundary than the one
+    // announced, a part without its header) is as unreadable as a broken one.
+    if (p->post && p->received > 0 && p->fields == 0)
+        p->request.malformed = true;
     // A multipart body that stops before its last boundary shows only here.
     if (p->post && MHD_destroy_post_processor(p->post) != MHD_YES)
         p->request.malformed = true;
