@@ -7,6 +7,7 @@ working again once there is room; solutions that fork without end, flood their o
 while the other students' pages still answer and the grading of the rest goes on."""
 
 import errno
+import http.client
 import json
 import os
 import random
@@ -62,7 +63,7 @@ def submit(student, name):
     try:
         student.get("/exercitiu/" + EX)
         r = jc.submit(student, EX, name, read(name))
-    except (OSError, ValueError):
+    except (OSError, ValueError, http.client.HTTPException):
         return None
     if r.status == 303:
         return int(r.header("Location").rsplit("/", 1)[1])
@@ -100,17 +101,18 @@ class Kills(unittest.TestCase):
                 self.assertIsNotNone(i)
                 accepted.append(i)
             for kill in range(20):
-                # A few more submissions, some of them racing the kill.
-                for k in range(rng.randint(0, 2)):
-                    i = submit(rng.choice(clients), rng.choice(MIX))
-                    if i:
-                        accepted.append(i)
                 if kill in (4, 14):
                     p = subprocess.run([jc.BIN, "--date", data, "--port", "0", "--fara-izolare"],
                                        capture_output=True, timeout=60, env=jc.child_env())
                     refusals.append((p.returncode, p.stderr))
+                # A few more submissions, racing the kill: accepted only when answered so.
+                who, what = rng.choice(clients), [rng.choice(MIX) for k in range(3)]
+                racing = threading.Thread(target=lambda: accepted.extend(
+                    i for i in (submit(who, name) for name in what) if i))
+                racing.start()
                 time.sleep(rng.uniform(0.05, 1.5))
                 judge.kill()
+                racing.join(60)
                 judge.stop()
                 judge = jc.Judge(data=data).start()
                 for c in clients:
@@ -241,13 +243,14 @@ class Runaway(unittest.TestCase):
                 for name in ("inversa.c", "in_ordine.cpp"):
                     good[(n, name)] = submit(students[n], name)
             self.assertNotIn(None, list(bad.values()) + list(good.values()))
-            latencies, states, at_first_verdict = [], {}, None
+            latencies, states, overlap = [], {}, 0
             end = time.time() + 600
             while time.time() < end:
-                if at_first_verdict is None and any(
-                        states.get(i, {}).get("stare") == "evaluat" for i in good.values()):
-                    at_first_verdict = [json.loads(students["Fugar"].get(
-                        "/trimitere/%d.json" % i).text)["stare"] for i in bad.values()]
+                runaways = [json.loads(students["Fugar"].get("/trimitere/%d.json" % i).text)
+                            ["stare"] for i in bad.values()]
+                if "evaluare" in runaways and any(states.get(i, {}).get("stare") in (
+                        "evaluare", "evaluat") for i in good.values()):
+                    overlap += 1
                 for (n, name), i in good.items():
                     for path in ("/elev?parte=1", "/trimitere/%d.json" % i):
                         t0 = time.time()
@@ -271,13 +274,13 @@ class Runaway(unittest.TestCase):
                           for name, i in bad.items()}
             latencies.sort()
             print("fugare: %s; paginile celorlalti: %d cereri, p50 %.3f s, p99 %.3f s, cea mai "
-                  "mare %.3f s; fugarii la primul verdict al celorlalti: %s" %
+                  "mare %.3f s; de %d ori ceilalti evaluati cat se evaluau fugarii" %
                   ({n: (g["punctaj"], g["verdicte"][:1]) for n, g in graded_bad.items()},
                    len(latencies), latencies[len(latencies) // 2],
-                   latencies[int(0.99 * len(latencies))], latencies[-1], at_first_verdict))
+                   latencies[int(0.99 * len(latencies))], latencies[-1], overlap))
             self.assertLess(latencies[-1], SLOW_PAGE)
             # The rest was being graded while the runaways still were.
-            self.assertNotEqual(at_first_verdict, ["evaluat"] * len(bad))
+            self.assertGreater(overlap, 0)
             for name, g in graded_bad.items():
                 self.assertEqual(g["punctaj"], 0, name)
             # The flood's report stays small, and no child of the forks is left.
