@@ -205,7 +205,8 @@ class Hostile(unittest.TestCase):
             ("../ spre baza de date, prin /static/",
              lambda: ana.get("/static/..%2f..%2fjudecator.sqlite"), 404, "Fișierul cerut nu există"),
             ("pagina comuna ../README", lambda: ana.get("/pagina/..%2f..%2fREADME"), 404, ""),
-            ("cerere HTTP stricata", lambda: raw(port, b"\x00\xff GARBAGE\r\n\r\n"),
+            # Answered, or closed at the latest when the judge's idle timeout (30 s) ends.
+            ("cerere HTTP stricata", lambda: raw(port, b"\x00\xff GARBAGE\r\n\r\n", timeout=60),
              (0, 400), ""),
         ]
         for what, send, status, said in rows:
