@@ -69,7 +69,7 @@ bench: build
 
 # The web judge's throughput, submissions graded per minute, against the evaluator's -j.
 bench-judecator: build
-	/usr/bin/python3 bench/judecator.py --build build
+	/usr/bin/python3 bench/judecator.py --build build --runde 3
 
 # The programs and the evaluator into $(DESTDIR)$(PREFIX)/bin, the examples that the
 # evaluator grades with and the statements into $(DESTDIR)$(PREFIX)/share/cerc_informatica/examples.
