@@ -1,6 +1,7 @@
 #include "optiuni.h"
 
 #include "exercitii.h"
+#include "fisiere.h"
 #include "limite.h"
 #include "rulare.h"
 
@@ -20,11 +21,12 @@ const char* const USAGE =
     "      sau: evaluator EXERCITIU --exporta DIR [optiuni]\n"
     "      sau: evaluator EXERCITIU --enunt\n"
     "Evalueaza fiecare SOLUTIE (un fisier .cpp sau .c, care se compileaza, sau un executabil)\n"
-    "a exercitiului EXERCITIU pe exemplul lui si pe teste generate, comparand-o cu programul\n"
-    "model din acelasi director cu evaluatorul.\n"
+    "a exercitiului EXERCITIU pe exemplele din enuntul lui, pe testele la limitele din enunt\n"
+    "si pe teste generate, comparand-o cu programul model din acelasi director cu evaluatorul.\n"
     "\n"
     "Optiuni:\n"
-    "  -n, --teste N       numarul de teste generate (implicit 20)\n"
+    "  -n, --teste N       numarul de teste generate, dupa exemple si testele la limite\n"
+    "                      (implicit 20)\n"
     "  -s, --samanta S     samanta testelor (implicit 1; aceeasi samanta, aceleasi teste)\n"
     "  -t, --timp SEC      limita de timp de procesor pe test (implicit %g s, sau de %d ori\n"
     "                      timpul modelului pe acel test daca e mai mult)\n"
@@ -49,10 +51,12 @@ const char* const USAGE =
     "\n"
     "Testele gresite se pastreaza in evaluare/EXERCITIU/SOLUTIE/testK/. Fiecare rulare (si\n"
     "compilarea) se face intr-un sandbox bwrap: fara retea, fara directorul personal, doar\n"
-    "directorul ei de lucru poate fi scris.\n"
-    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel, 2 pentru o comanda gresita sau o\n"
-    "solutie care nu se poate rula, 3 pentru o eroare interna (a evaluatorului sau a\n"
-    "sistemului), 128 + semnalul pentru o evaluare intrerupta (130 pentru Ctrl-C).\n";
+    "directorul ei de lucru poate fi scris. Unde bwrap lipseste (pachetul bubblewrap) sau nu\n"
+    "poate crea un sandbox, evaluatorul nu ruleaza nicio solutie, decat cu --fara-izolare.\n"
+    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel, 2 pentru o comanda gresita, o\n"
+    "solutie care nu se poate rula sau lipsa sandboxului, 3 pentru o eroare interna (a\n"
+    "evaluatorului sau a sistemului). O evaluare intrerupta (Ctrl-C, SIGTERM, SIGHUP) se\n"
+    "termina prin acelasi semnal, dupa rezumatul solutiilor evaluate deja.\n";
 
 long long number_option(const std::string& option, const char* value, long long low,
                         long long high) {

@@ -107,7 +107,7 @@ const char* kind_word(VerdictKind kind) {
     return info(kind).word;
 }
 
-void print_summary(const std::vector<Grade>& grades) {
+void print_summary(const std::vector<Grade>& grades, const std::string& interruption) {
     std::printf("\n%-30s %8s", "solutia", "punctaj");
     for (const KindInfo& k : KINDS)
         if (k.kind != VerdictKind::compile)
@@ -129,6 +129,8 @@ void print_summary(const std::vector<Grade>& grades) {
         }
         std::printf("  %s\n", first_failure(g).c_str());
     }
+    if (!interruption.empty())
+        std::printf("%s\n", interruption.c_str());
 }
 
 bool write_csv(const std::string& path, const Session& session, const std::vector<Grade>& grades) {
@@ -145,6 +147,8 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
                                                                 : COMPILE_ERROR);
         out << "\n";
     }
+    if (!session.interruption.empty())
+        out << csv_field(session.interruption) << "\n";
     out.flush();
     return static_cast<bool>(out);
 }
@@ -207,7 +211,10 @@ void header(std::ostream& out, const Session& session) {
         << "<tr><td>Izolare</td><td>"
         << (session.isolated ? "da, fiecare rulare intr-un sandbox bwrap"
                              : "nu, solutiile au rulat cu drepturile utilizatorului")
-        << "</td></tr>\n</table>\n";
+        << "</td></tr>\n";
+    if (!session.interruption.empty())
+        out << "<tr><td>Intrerupta</td><td>" << html(session.interruption) << "</td></tr>\n";
+    out << "</table>\n";
     out << "<p class=\"legenda\">";
     for (const KindInfo& k : KINDS)
         out << "<span" << cell_style(k.kind) << ">"

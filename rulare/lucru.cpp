@@ -1,5 +1,7 @@
 #include "lucru.h"
 
+#include "fisiere.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>

@@ -30,6 +30,8 @@ const std::vector<std::string> SOLUTIONS = {FIXTURES + "in_ordine.cpp", FIXTURES
 std::vector<std::string> scored_part(const std::string& report) {
     std::vector<std::string> lines;
     for (const std::string& line : lines_of(report)) {
+        if (line.find(" pastreaza doar primii ") != std::string::npos)
+            continue; // a note on a kept file: the command line keeps failing tests, not this
         lines.push_back(without_time_and_memory(line));
         if (line.rfind("Punctaj: ", 0) == 0)
             break;
@@ -104,9 +106,6 @@ void compare(bool isolated, const std::vector<Grade>& grades, const std::string&
 
 // Both at once, on two threads: nothing of one grading is shared with the other.
 TEST(Notare, TwoContextsGradeAsTheCommandLine) {
-    // Before the process grows, so that the runs' peaks do not count its memory; a no-op when
-    // the test binary's main has started it.
-    start_runner();
     // As the harness starts the evaluator: a sanitizer build of a model leaks its list nodes.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
     const bool can_isolate = isolation_problem().empty();
