@@ -71,8 +71,7 @@ void write_class_files(const Options& o, const Context& context, const Exercise&
     Session session;
     session.exercise = exercise.name;
     session.seed = o.seed;
-    session.source = o.from_dir.empty() ? "exemplul si " + std::to_string(o.tests) + " generate"
-                                        : "din " + o.from_dir;
+    session.source = tests_source(o, exercise);
     session.time_rule = time_rule(o);
     session.memory_rule = memory_rule(o);
     session.isolated = context.isolated;

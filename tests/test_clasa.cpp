@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -50,8 +51,9 @@ Files a_class() {
 const std::vector<std::string> CLASS = {"clasa/ana.cpp", "clasa/dan, \"bucla\".cpp",
                                         "clasa/eva.cpp", "clasa/ioana.cpp", "clasa/ion.cpp"};
 
-// The example, then three generated tests of 0, 446 and 100000 values: only the last is longer
-// than the 1000 values that ion.cpp keeps.
+// The two examples and the 11 boundary tests, then three generated tests of 0, 446 and 100000
+// values: only test 13, of 100000 values, and the last are longer than the 1000 values that
+// ion.cpp keeps.
 std::vector<std::string> class_args(std::vector<std::string> more) {
     std::vector<std::string> args = {"lista_inversa"};
     args.insert(args.end(), CLASS.begin(), CLASS.end());
@@ -61,26 +63,36 @@ std::vector<std::string> class_args(std::vector<std::string> more) {
     return args;
 }
 
-const std::string CSV =
-    "solutia,punctaj,test1,test2,test3,test4\n"
-    "clasa/ana.cpp,100,OK,OK,OK,OK\n"
-    "\"clasa/dan, \"\"bucla\"\".cpp\",0,Limita de timp depasita,Limita de timp depasita,Limita de "
-    "timp depasita,"
-    "Limita de timp depasita\n"
-    "clasa/eva.cpp,0,Eroare de compilare,Eroare de compilare,Eroare de compilare,"
-    "Eroare de compilare\n"
-    "clasa/ioana.cpp,0,Eroare la executie (SIGSEGV),Eroare la executie (SIGSEGV),"
-    "Eroare la executie (SIGSEGV),Eroare la executie (SIGSEGV)\n"
-    "clasa/ion.cpp,75,OK,OK,OK,Raspuns gresit\n";
+const int TESTS = 16;
+
+// A CSV line: the solution, its score, then `verdict` on every test but those of `other`.
+std::string csv_line(const std::string& solution, int score, const std::string& verdict,
+                     const std::set<int>& other = {}, const std::string& instead = "") {
+    std::string line = solution + "," + std::to_string(score);
+    for (int k = 1; k <= TESTS; k++)
+        line += "," + (other.count(k) ? instead : verdict);
+    return line + "\n";
+}
+
+std::string csv() {
+    std::string header = "solutia,punctaj";
+    for (int k = 1; k <= TESTS; k++)
+        header += ",test" + std::to_string(k);
+    return header + "\n" + csv_line("clasa/ana.cpp", 100, "OK") +
+           csv_line("\"clasa/dan, \"\"bucla\"\".cpp\"", 0, "Limita de timp depasita") +
+           csv_line("clasa/eva.cpp", 0, "Eroare de compilare") +
+           csv_line("clasa/ioana.cpp", 0, "Eroare la executie (SIGSEGV)") +
+           csv_line("clasa/ion.cpp", 87, "OK", {13, 16}, "Raspuns gresit");
+}
 
 const std::vector<std::string> SUMMARY = {
     "solutia                         punctaj OK gresit timp memorie executie lipsa  primul test "
     "gresit",
-    "ana.cpp                             100  4      0    0       0        0     0  -",
-    "dan, \"bucla\".cpp                      0  0      0    4       0        0     0  test1 timp",
+    "ana.cpp                             100 16      0    0       0        0     0  -",
+    "dan, \"bucla\".cpp                      0  0      0   16       0        0     0  test1 timp",
     "eva.cpp                               0  -      -    -       -        -     -  compilare",
-    "ioana.cpp                             0  0      0    0       0        4     0  test1 executie",
-    "ion.cpp                              75  3      1    0       0        0     0  test4 gresit",
+    "ioana.cpp                             0  0      0    0       0       16     0  test1 executie",
+    "ion.cpp                              87 14      2    0       0        0     0  test13 gresit",
 };
 
 std::vector<std::string> summary(const std::string& out) {
@@ -96,7 +108,7 @@ TEST(Clasa, SummaryCsvAndPage) {
     Result r = evaluate(class_args({"--csv", "note.csv", "--raport", "clasa.html"}), a_class());
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(summary(r.out), SUMMARY) << r.out;
-    EXPECT_EQ(r.files["note.csv"], CSV);
+    EXPECT_EQ(r.files["note.csv"], csv());
 
     const std::string page = r.files["clasa.html"];
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
@@ -108,24 +120,30 @@ TEST(Clasa, SummaryCsvAndPage) {
                             ">clasa/dan, &quot;bucla&quot;.cpp</td><td class=\"punctaj\">0</td>",
                             ">clasa/eva.cpp</td><td class=\"punctaj\">0</td>",
                             ">clasa/ioana.cpp</td><td class=\"punctaj\">0</td>",
-                            ">clasa/ion.cpp</td><td class=\"punctaj\">75</td>"})
+                            ">clasa/ion.cpp</td><td class=\"punctaj\">87</td>"})
         EXPECT_EQ(count(page, row), 1u) << row;
     // A cell per test of each solution that compiled, each with its verdict, time and memory.
-    EXPECT_EQ(count(page, " title=\"test "), 16u);
-    EXPECT_EQ(count(page, "title=\"test 4: Raspuns gresit\ntimp "), 1u);
-    EXPECT_EQ(count(page, ": Limita de timp depasita\ntimp "), 4u);
-    EXPECT_EQ(count(page, ": Eroare la executie (SIGSEGV)\ntimp "), 4u);
-    EXPECT_EQ(count(page, ": OK\ntimp "), 7u);
-    EXPECT_EQ(count(page, " (limita 1.00 s)\nmemorie "), 16u);
-    EXPECT_EQ(count(page, "\">RG</a></td>"), 1u);
-    EXPECT_EQ(count(page, "\">LT</a></td>"), 4u);
-    EXPECT_EQ(count(page, "\">EE</a></td>"), 4u);
-    EXPECT_EQ(count(page, "\">OK</td>"), 7u);
-    EXPECT_EQ(count(page, "<td colspan=\"4\""), 1u);
+    const size_t tests = TESTS;
+    EXPECT_EQ(count(page, " title=\"test "), 4 * tests);
+    EXPECT_EQ(count(page, "title=\"test 13: Raspuns gresit\ntimp "), 1u);
+    EXPECT_EQ(count(page, "title=\"test 16: Raspuns gresit\ntimp "), 1u);
+    EXPECT_EQ(count(page, ": Limita de timp depasita\ntimp "), tests);
+    EXPECT_EQ(count(page, ": Eroare la executie (SIGSEGV)\ntimp "), tests);
+    EXPECT_EQ(count(page, ": OK\ntimp "), 2 * tests - 2);
+    EXPECT_EQ(count(page, " (limita 1.00 s)\nmemorie "), 4 * tests);
+    EXPECT_EQ(count(page, "\">RG</a></td>"), 2u);
+    EXPECT_EQ(count(page, "\">LT</a></td>"), tests);
+    EXPECT_EQ(count(page, "\">EE</a></td>"), tests);
+    EXPECT_EQ(count(page, "\">OK</td>"), 2 * tests - 2);
+    EXPECT_EQ(count(page, "<td colspan=\"16\""), 1u);
     // Below: the first difference, the small input, the compiler's message.
     EXPECT_NE(
-        page.find("<p>linia 1, coloana 2: asteptat &quot;1546205484 665625233 814450647&quot;..., "
-                  "primit &quot;1186651572 833339591 977114843&quot;...</p>"),
+        page.find("<p>linia 1, coloana 1: asteptat &quot;2096205612 2012376712 12634883&quot;..., "
+                  "primit &quot;1402095986 658932921 101438421&quot;...</p>"),
+        std::string::npos);
+    EXPECT_NE(
+        page.find("<p>linia 1, coloana 2: asteptat &quot;2047484647 2047485647 20474866&quot;..., "
+                  "primit &quot;2146484647 2146485647 21464866&quot;...</p>"),
         std::string::npos);
     EXPECT_NE(
         page.find("<p><b>test 1</b> (exemplul din examples/lista_inversa): Eroare la "
@@ -133,8 +151,9 @@ TEST(Clasa, SummaryCsvAndPage) {
         std::string::npos);
     EXPECT_NE(page.find("nedeclarat"), std::string::npos);
     // ion.cpp fails only on 100000 values: too large to show.
-    ASSERT_NE(page.find("id=\"s5t4\""), std::string::npos);
-    EXPECT_EQ(page.find("<pre>", page.find("id=\"s5t4\"")), std::string::npos);
+    ASSERT_NE(page.find("id=\"s5t13\""), std::string::npos);
+    ASSERT_NE(page.find("id=\"s5t16\""), std::string::npos);
+    EXPECT_EQ(page.find("<pre>", page.find("id=\"s5t13\"")), std::string::npos);
     for (const char* outside : {"<script", "src=", "<link", "href=\"h", "url("})
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
 }
@@ -143,21 +162,22 @@ TEST(Clasa, SummaryCsvAndPage) {
 TEST(Clasa, ExportedSetGradesTheSame) {
     Result exported = evaluate({"lista_inversa", "--exporta", "set", "-s", "5", "-n", "3"});
     EXPECT_EQ(exported.status, 0) << exported.err;
-    EXPECT_EQ(exported.out, "4 teste scrise in set/\n");
+    EXPECT_EQ(exported.out, "16 teste scrise in set/\n");
     Files set;
     for (const auto& [name, text] : exported.files)
         if (name.rfind("set/", 0) == 0)
             set[name] = text;
-    EXPECT_EQ(set.size(), 10u) << "set/, four tests of two files, README.txt";
+    EXPECT_EQ(set.size(), 2u * TESTS + 2) << "set/, each test's two files, README.txt";
     EXPECT_EQ(set["set/01-lista_inversa.in"], "1 2 3 0\n");
     EXPECT_EQ(set["set/01-lista_inversa.ok"], "3 2 1 \n");
-    EXPECT_EQ(count(set["set/04-lista_inversa.in"], " ") +
-                  count(set["set/04-lista_inversa.in"], "\n"),
+    EXPECT_EQ(set["set/02-lista_inversa.in"], "0 5 6\n");
+    EXPECT_EQ(count(set["set/16-lista_inversa.in"], " ") +
+                  count(set["set/16-lista_inversa.in"], "\n"),
               100001u);
     EXPECT_EQ(set["set/README.txt"],
               "Teste pentru exercitiul lista_inversa\n"
-              "Samanta 5, 4 teste: exemplul, apoi 3 generate (evaluator lista_inversa --exporta "
-              "DIR -s 5 -n 3).\n"
+              "Samanta 5, 16 teste: 2 exemple, 11 teste la limite si 3 generate (evaluator "
+              "lista_inversa --exporta DIR -s 5 -n 3).\n"
               "Programul citeste de la tastatura (intrarea standard) si scrie pe ecran (iesirea "
               "standard).\n"
               "Testul NN are intrarea in NN-lista_inversa.in si raspunsul asteptat in "
@@ -175,7 +195,7 @@ TEST(Clasa, ExportedSetGradesTheSame) {
     Result back = evaluate(args, with_set);
     EXPECT_EQ(back.status, 1) << back.err;
     EXPECT_EQ(summary(back.out), SUMMARY) << back.out;
-    EXPECT_EQ(back.files["note.csv"], CSV);
+    EXPECT_EQ(back.files["note.csv"], csv());
 }
 
 // A set written by hand: its own names, in their order; the answers are the .ok files, even where
@@ -248,7 +268,7 @@ TEST(Clasa, ParallelEqualsSequential) {
     Result many = evaluate(class_args({"--paralel", "8", "--csv", "note.csv"}), a_class());
     EXPECT_EQ(one.status, 1) << one.err;
     EXPECT_EQ(many.status, 1) << many.err;
-    EXPECT_EQ(one.files["note.csv"], CSV);
+    EXPECT_EQ(one.files["note.csv"], csv());
     EXPECT_EQ(summary(many.out), SUMMARY) << many.out;
     EXPECT_EQ(reports(many.out).size(), 5u) << many.out;
     EXPECT_EQ(reports(many.out), reports(one.out));
@@ -262,7 +282,7 @@ TEST(Clasa, ParallelEqualsSequential) {
         evaluate({"lista_inversa", "ion.cpp", "-s", "5", "-n", "8", "-j", "6"}, one_solution);
     EXPECT_EQ(reports(at_once.out), reports(alone.out));
     EXPECT_EQ(at_once.files, alone.files);
-    EXPECT_NE(alone.out.find("Punctaj: 66 din 100\n"), std::string::npos) << alone.out;
+    EXPECT_NE(alone.out.find("Punctaj: 80 din 100\n"), std::string::npos) << alone.out;
 }
 
 // Installed into a DESTDIR, the evaluator finds the models beside it and the examples under
