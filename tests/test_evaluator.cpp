@@ -867,12 +867,10 @@ bool common_facet(const std::string& facet, const std::string& in, bool& known) 
     long long n = 0;
     if (facet == "BOM" || facet == "BOM la inceput")
         return in.rfind(BOM, 0) == 0;
-    if (facet == "doar BOM")
-        return in == BOM;
-    if (facet == "BOM la inceput si in text" || facet == "BOM la inceput si in rand")
-        return in.rfind(BOM, 0) == 0 && in.find(BOM, 3) != std::string::npos;
-    if (facet == "doua BOM-uri")
-        return in.rfind(BOM, 0) == 0 && in.find(BOM, 3) != std::string::npos;
+    if (facet == "BOM in text" || facet == "BOM in rand") // never at the start: no test is
+        return in.find(BOM) != std::string::npos && in.rfind(BOM, 0) != 0;
+    if (facet == "BOM dupa luni")
+        return in.find(BOM) == 1;
     if (facet == "CR LF")
         return has(in, "\r\n");
     if (facet == "CR CR LF")
@@ -929,8 +927,6 @@ bool common_facet(const std::string& facet, const std::string& in, bool& known) 
         return has(in, "\xF4\x8F\xBF\xBF");
     if (facet == "BOM dupa spatii albe")
         return !in.empty() && white(in[0]) && in.find(BOM) == in.find_first_not_of(" \t\n\r\v\f");
-    if (facet == "apoi un spatiu")
-        return in.rfind(BOM + " ", 0) == 0;
     if (facet == "semn combinat")
         return has(in, "\xCC\x86");
     if (facet == "octetul 0")
@@ -1192,8 +1188,8 @@ bool text_facet(const std::string& exercise, const std::string& facet, const std
             if (!lower(c) && !(c >= 'A' && c <= 'Z'))
                 c = ' ';
         const std::vector<std::string> latin = words_of(letters);
-        if (counts(facet, "caracter", "caractere", n))
-            return static_cast<long long>(characters_of(line).size()) == n;
+        if (counts(facet, "octet", "octeti", n))
+            return static_cast<long long>(line.size()) == n;
         if (facet == "rand gol")
             return line.empty() && in.size() > 1;
         if (facet == "doar separatori")
@@ -1375,8 +1371,8 @@ TEST(Evaluator, GeneratedTestsHaveTheirShapes) {
          {"un caracter, un rand", "52 de caractere, 2 randuri", "1413 caractere, 148 de randuri",
           "37605 caractere, 486 de randuri", "1000000 de caractere"}},
         {"majuscule",
-         {"2 caractere, un rand", "30 de caractere, un rand", "448 de caractere, un rand",
-          "6688 de caractere, un rand", "100004 caractere, un rand"}},
+         {"2 octeti, un rand", "27 de octeti, un rand", "445 de octeti, un rand",
+          "6684 de octeti, un rand", "100000 de octeti, un rand"}},
         {"stiva_resturi",
          {"o valoare, apoi -97", "8 valori, apoi -58", "43 de valori, apoi -82",
           "210 valori, apoi -62", "1000 de valori, apoi 0"}},
