@@ -137,8 +137,9 @@ class Kills(unittest.TestCase):
             self.assertEqual(queued, 0)
             self.assertTrue(set(accepted) <= set(stored))
             self.assertEqual({i: results[i] for i in stored}, {i: 1 for i in stored})
-            # Each graded whole: every test of each compiled submission has its row.
-            self.assertEqual(set(tests.values()), {4})
+            # Each graded whole: every test of each compiled submission has its row, lista_inversa's
+            # 2 examples, its 11 boundary tests and the 3 generated ones.
+            self.assertEqual(set(tests.values()), {16})
         finally:
             judge.remove()
 
