@@ -589,6 +589,7 @@ std::vector<Test> fraza_cuvinte_limits() {
         in_file(f, "CR la sfarsit, fara LF", "ana are ana\r"),
         in_file(f, "CR in rand", "ana\rare ana\rare ana\n"),
         in_file(f, "tab", "a\tb a b a\tb\n"),
+        in_file(f, "VT, FF", "a\vb a\fb a\vb\n"),
         in_file(f, "BOM in rand", "ana " + BOM + "ana ana\n"),
         in_file(f, "litere mari si mici", "Ana ana ANA ana\n"),
         in_file(f, "caractere de 2 pana la 4 octeti",
@@ -609,6 +610,7 @@ std::vector<Test> text_limits(const std::string& f) {
         in_file(f, "fisier gol", ""),
         in_file(f, "doar spatii albe", " \t\r\n\v\f\n"),
         in_file(f, "BOM in text", "a" + BOM + "a\n"),
+        in_file(f, "tab, VT, FF", "a\tb\vc\fd\ve\n"),
         in_file(f, "CR LF, 3 randuri", "ab\r\nba\r\ncd\r\n"),
         in_file(f, "CR singur", "a\rb\ra\n"),
         in_file(f, "caractere de 2 pana la 4 octeti",
@@ -655,6 +657,7 @@ std::vector<Test> cuvant_st_dr_limits() {
                 "\xC3\xC3\n"),
         in_file(f, "CR LF, 3 randuri", "w\r\na b\r\ncd\r\n"),
         in_file(f, "BOM in text", "w a" + BOM + "b" + BOM + "\n"),
+        in_file(f, "tab, VT, FF", "w a\tb\vc\fd e\n"),
         in_file(f, "U+00A0",
                 "w a\xC2\xA0"
                 "b\n"),
