@@ -248,6 +248,7 @@ int main(int argc, char** argv) {
     }
     stop_http();
     stop_workers();
+    end_grading();
     std::printf("judecator: oprit (%s)\n", signal_name(signal).c_str());
     return 0;
 }
