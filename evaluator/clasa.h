@@ -32,7 +32,7 @@ const char* kind_word(VerdictKind kind);
 
 struct TestResult {
     Verdict verdict;
-    std::string detail; // the first difference, for a wrong answer
+    std::string detail; // the report's lines on why it failed: the difference, stderr, files left
     double seconds = 0;
     long long peak_kb = 0;
     double limit_seconds = 0;
@@ -60,6 +60,10 @@ struct Session {
     bool isolated = false;
     std::vector<Test> tests;
 };
+
+// The paths in the order a class list takes: without regard to case or diacritics ("Școala.cpp"
+// after "ana.cpp"), ties in byte order.
+std::vector<std::string> in_class_order(std::vector<std::string> paths);
 
 // Per solution: its score, the count of each verdict kind and the first failing test's verdict.
 void print_summary(const std::vector<Grade>& grades);

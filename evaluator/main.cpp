@@ -78,7 +78,8 @@ int evaluate(const Settings& s) {
     const std::string model = self_directory() + "/" + exercise.name;
     if (access(model.c_str(), X_OK) != 0)
         usage_error("nu exista programul model " + model + " (construiti-l cu make)");
-    const std::vector<Solution> solutions = solutions_of(s.solutions, exercise.name);
+    const std::vector<Solution> solutions =
+        solutions_of(in_class_order(s.solutions), exercise.name);
     for (const Solution& solution : solutions)
         check_kept_place(solution.kept);
     const std::vector<StoredTest> given = test_set(s, exercise);

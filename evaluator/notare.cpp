@@ -216,20 +216,24 @@ Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, co
     return v;
 }
 
+// Why a run failed, as the report says it under the verdict: the first line of standard error
+// of a runtime error, the files left in place of a missing output file.
+std::string failure_reason(const Exercise& exercise, const Ran& ran, const Verdict& v) {
+    if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
+        return first_error_line(ran.err);
+    if (v.kind == VerdictKind::missing)
+        return missing_output(exercise.output, ran.left, ran.out.size());
+    return "";
+}
+
 // The report's line on a test, then under a failing verdict what shows the case.
-std::string test_lines(const Exercise& exercise, const Expected& e, size_t k, const Ran& ran,
-                       const TestResult& r) {
+std::string test_lines(const Expected& e, size_t k, const Ran& ran, const TestResult& r) {
     char line[256];
     std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
                   cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(),
                   ran.outcome.cpu_seconds, megabytes(ran.outcome.peak_kb).c_str());
     std::string text = line + r.detail;
-    const Verdict& v = r.verdict;
-    if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
-        text += first_error_line(ran.err);
-    if (v.kind == VerdictKind::missing)
-        text += missing_output(exercise.output, ran.left, ran.out.size());
-    if (v.kind != VerdictKind::ok)
+    if (r.verdict.kind != VerdictKind::ok)
         text += small_input(e.test);
     return text;
 }
@@ -248,7 +252,8 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, 
     r.peak_kb = ran.outcome.peak_kb;
     r.limit_seconds = limits.seconds;
     r.limit_kb = limit_kb;
-    t.lines = test_lines(exercise, e, k, ran, r);
+    r.detail += failure_reason(exercise, ran, r.verdict);
+    t.lines = test_lines(e, k, ran, r);
     if (r.verdict.kind != VerdictKind::ok || s.keep_all)
         for (const std::string& note :
              keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran))

@@ -99,11 +99,15 @@ TEST(Clasa, SummaryCsvAndPage) {
     EXPECT_NE(page.find("<tr><td>Limita de timp</td><td>1 s de procesor pe test</td></tr>"),
               std::string::npos);
     EXPECT_NE(page.find("<tr><td>Izolare</td>"), std::string::npos);
-    for (const char* row : {">clasa/ana.cpp</td><td class=\"punctaj\">100</td>",
-                            ">clasa/dan, &quot;bucla&quot;.cpp</td><td class=\"punctaj\">0</td>",
-                            ">clasa/eva.cpp</td><td class=\"punctaj\">0</td>",
-                            ">clasa/ioana.cpp</td><td class=\"punctaj\">0</td>",
-                            ">clasa/ion.cpp</td><td class=\"punctaj\">75</td>"})
+    // Each row named without the folder the whole class is in, the full path on hover.
+    EXPECT_NE(page.find("<tr><td>Solutiile</td><td>5, din clasa/</td></tr>"), std::string::npos);
+    for (const char* row :
+         {"<td class=\"nume\" title=\"clasa/ana.cpp\">ana.cpp</td><td class=\"punctaj\">100</td>",
+          "<td class=\"nume\" title=\"clasa/dan, &quot;bucla&quot;.cpp\">dan, &quot;bucla&quot;.cpp"
+          "</td><td class=\"punctaj\">0</td>",
+          "<td class=\"nume\" title=\"clasa/eva.cpp\">eva.cpp</td><td class=\"punctaj\">0</td>",
+          "<td class=\"nume\" title=\"clasa/ioana.cpp\">ioana.cpp</td><td class=\"punctaj\">0</td>",
+          "<td class=\"nume\" title=\"clasa/ion.cpp\">ion.cpp</td><td class=\"punctaj\">75</td>"})
         EXPECT_EQ(count(page, row), 1u) << row;
     // A cell per test of each solution that compiled, each with its verdict, time and memory.
     EXPECT_EQ(count(page, " title=\"test "), 16u);
@@ -116,7 +120,7 @@ TEST(Clasa, SummaryCsvAndPage) {
     EXPECT_EQ(count(page, "\">LT</a></td>"), 4u);
     EXPECT_EQ(count(page, "\">EE</a></td>"), 4u);
     EXPECT_EQ(count(page, "\">OK</td>"), 7u);
-    EXPECT_EQ(count(page, "<td colspan=\"4\""), 1u);
+    EXPECT_EQ(count(page, "<td class=\"compilare\" colspan=\"4\""), 1u);
     // Below: the first difference, the small input, the compiler's message.
     EXPECT_NE(
         page.find("<p>linia 1, coloana 2: asteptat &quot;1546205484 665625233 814450647&quot;..., "
@@ -132,6 +136,77 @@ TEST(Clasa, SummaryCsvAndPage) {
     EXPECT_EQ(page.find("<pre>", page.find("id=\"s5t4\"")), std::string::npos);
     for (const char* outside : {"<script", "src=", "<link", "href=\"h", "url("})
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+}
+
+// A class of imagine_zone named as a shell lists it, in byte order: graded in the order of a
+// class list, whatever the case and the diacritics, with the summary's columns kept in place
+// after a name with diacritics. The page says why each test failed as the report does: the
+// first line of standard error, the files left in place of the output; it counts the verdicts
+// and the failures of each test, and shows the tests a solution failed the same way once.
+TEST(Clasa, PageSaysWhy) {
+    const std::string model = read_file(std::string(SOURCE_DIR) + "/src/imagine_zone/main.cpp");
+    Result r = evaluate({"imagine_zone", "clasa/Bogdan.cpp", "clasa/ana.cpp", "clasa/Școala.cpp",
+                         "clasa/Știința.cpp", "-n", "3", "-t", "60", "--raport", "clasa.html"},
+                        {{"clasa/Bogdan.cpp", read_file(FIXTURES + "fara_fisier.cpp")},
+                         {"clasa/ana.cpp", model},
+                         {"clasa/Școala.cpp", read_file(FIXTURES + "cale_windows.cpp")},
+                         {"clasa/Știința.cpp", read_file(FIXTURES + "arunca.cpp")}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - 4, lines.end()),
+        (std::vector<std::string>{
+            "ana.cpp                             100  4      0    0       0        0     0  -",
+            "Bogdan.cpp                            0  0      0    0       0        0     4  "
+            "test1 lipsa",
+            "Școala.cpp                            0  0      0    0       0        0     4  "
+            "test1 lipsa",
+            "Știința.cpp                           0  0      0    0       0        4     0  "
+            "test1 executie"}))
+        << r.out;
+
+    const std::string page = r.files["clasa.html"];
+    size_t at = 0;
+    for (const char* name : {"ana.cpp", "Bogdan.cpp", "Școala.cpp", "Știința.cpp"}) {
+        const std::string row =
+            "<tr><td class=\"nume\" title=\"clasa/" + std::string(name) + "\">" + name + "</td>";
+        EXPECT_GT(page.find(row), at) << row;
+        at = page.find(row);
+    }
+    for (const char* part : {
+             "<p>prima linie din stderr: &quot;terminate called after throwing an instance of "
+             "'std::out_of_range'&quot;</p>\n",
+             "<p>se astepta imagine.out; solutia a lasat: C:\\teme\\imagine.out</p>\n",
+             "<p>se astepta imagine.out; solutia nu a lasat niciun fisier</p>\n",
+             "<p class=\"numere\">Verdictele: <span style=\"background: #b9e7b9\" title=\"OK\">OK "
+             "4</span><span style=\"background: #f19fd0\" title=\"Eroare la executie\">EE "
+             "4</span><span style=\"background: #eeea98\" title=\"Fisier de iesire lipsa\">FL "
+             "8</span></p>\n",
+             "<tr class=\"gresite\"><th class=\"nume\">gresit de</th><th></th><th title=\"gresit "
+             "de 3 din 4 solutii care au rulat\">3</th>",
+             "<p>Testele gresite de cel putin jumatate din cele 4 solutii care au rulat: <span "
+             "title=\"exemplul din examples/imagine_zone\">test 1</span> (3),",
+         })
+        EXPECT_EQ(count(page, part), 1u) << part;
+    EXPECT_EQ(count(page, " solutii care au rulat\">3</th>"), 4u);
+    // Each failing solution: its first failure whole, the three others after it by number.
+    EXPECT_EQ(count(page, "<div class=\"test\""), 3u);
+    for (const char* solution : {"s2", "s3", "s4"}) {
+        const std::string s = solution;
+        EXPECT_EQ(count(page, "<div class=\"test\" id=\"" + s + "t1\">"), 1u) << s;
+        EXPECT_EQ(count(page, "<p class=\"la-fel\">încă 3 teste la fel: <span id=\"" + s + "t2\""),
+                  1u)
+            << s;
+    }
+    // Every failing cell's link leads to its test.
+    size_t links = 0;
+    for (size_t href = page.find("href=\"#"); href != std::string::npos;
+         href = page.find("href=\"#", href + 1), links++) {
+        const std::string id = page.substr(href + 7, page.find('"', href + 7) - href - 7);
+        EXPECT_EQ(count(page, " id=\"" + id + "\""), 1u) << id;
+    }
+    EXPECT_EQ(links, 12u);
 }
 
 // A set exported without any solution, graded back: the same verdicts as the same seed gives.

@@ -259,7 +259,8 @@ TEST(Evaluator, SeveralSolutions) {
 }
 
 // Solutions of the same name in several folders: each named, and kept, by the part of its path
-// that tells it apart; grading one again removes its own earlier kept tests, and only those.
+// that tells it apart, in the order of a class list; grading one again removes its own earlier
+// kept tests, and only those.
 TEST(Evaluator, SolutionsKeyedByPath) {
     const Files files = {{"clasa/ion/main.cpp", fixture("cade.cpp")},
                          {"clasa/ana/main.cpp", fixture("spatii.cpp")},
@@ -275,9 +276,9 @@ TEST(Evaluator, SolutionsKeyedByPath) {
         (std::vector<std::string>{
             "solutia                         punctaj OK gresit timp memorie executie lipsa  primul "
             "test gresit",
+            "ana/main.cpp                        100  2      0    0       0        0     0  -",
             "ion/main.cpp                          0  0      0    0       0        2     0  test1 "
             "executie",
-            "ana/main.cpp                        100  2      0    0       0        0     0  -",
             "maria/main.cpp                        0  0      2    0       0        0     0  test1 "
             "gresit"}));
     EXPECT_EQ(r.files.count("evaluare/lista_inversa/ion/main/test2/"), 1u);
