@@ -6,10 +6,14 @@ CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 # The make that CMake starts must not see this make's job server, or it warns about -j.
 BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
+# Installs the Debian packages of the groups it is given where they are missing (the one list of them).
+DEPENDINTE = bash tools/dependinte.sh
+# More options for the judge, e.g. JUDECATOR_FLAGS='--port 8081'.
+JUDECATOR_FLAGS ?=
 SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h \
           rulare/*.cpp rulare/*.h
 
-.PHONY: all build demo test bench install format format-check clean
+.PHONY: all build demo test judecator bench install format format-check clean
 
 all: build
 
@@ -26,8 +30,9 @@ demo:
 	@bash tools/demo.sh build/bin examples exercitii.txt
 
 # The whole suite, then the same suite on programs built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Needs GoogleTest.
+# UndefinedBehaviorSanitizer, once what they need is installed.
 test:
+	$(DEPENDINTE) construire teste
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON $(CMAKE_FLAGS)
 	$(BUILD) build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
@@ -35,6 +40,22 @@ test:
 	    $(CMAKE_FLAGS)
 	$(BUILD) build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# The web judge, once what it needs is installed, on the data folder date/ of the working tree
+# (made on the first run); it prints the teacher's first link and runs until Ctrl-C. The build's
+# own lines are shown only when it fails.
+judecator:
+	@$(DEPENDINTE) construire judecator
+	@if [ ! -f judecator/CMakeLists.txt ]; then \
+	    echo "make judecator: judecatorul web nu este inca in acest depozit (judecator/)" >&2; \
+	    exit 1; fi
+	@echo "make judecator: se construieste build/bin/judecator"
+	@log=$$(mktemp); \
+	if cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=OFF $(CMAKE_FLAGS) >$$log 2>&1 \
+	   && $(BUILD) build -j $(JOBS) --target judecator >>$$log 2>&1; then rm -f $$log; \
+	else cat $$log; rm -f $$log; exit 1; fi
+	@mkdir -p date
+	build/bin/judecator --date date $(JUDECATOR_FLAGS)
 
 bench: build
 	build/bench/bench
