@@ -76,14 +76,26 @@ std::string csv_field(const std::string& text) {
     return s + "\"";
 }
 
+// What the summary, the CSV and the page say of a solution that cannot run.
+std::string refusal(const Grade& g) {
+    return "Nu se poate rula: " + g.refused;
+}
+
 // "test3 gresit", "compilare", or "-" when every test passed.
 std::string first_failure(const Grade& g) {
+    if (!g.refused.empty())
+        return refusal(g);
     if (!g.compiled)
         return kind_word(VerdictKind::compile);
     if (g.first_failed == 0)
         return "-";
-    return "test" + std::to_string(g.first_failed) + " " +
-           kind_word(g.results[g.first_failed - 1].verdict.kind);
+    const TestResult& r = g.results[g.first_failed - 1];
+    return "test" + std::to_string(r.number) + " " + kind_word(r.verdict.kind);
+}
+
+// Test k's number in the whole set, as the report names it.
+size_t number_of(const Session& session, size_t k) {
+    return k < session.numbers.size() ? session.numbers[k] : k + 1;
 }
 
 } // namespace
@@ -204,14 +216,16 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
     std::ofstream out(path, std::ios::binary);
     out << "solutia,punctaj";
     for (size_t k = 0; k < session.tests.size(); k++)
-        out << ",test" << k + 1;
+        out << ",test" << number_of(session, k);
     out << "\n";
     for (const Grade& g : grades) {
         out << csv_field(g.path) << "," << g.points;
         for (size_t k = 0; k < session.tests.size(); k++)
             out << ","
-                << csv_field(g.compiled && k < g.results.size() ? verdict_text(g.results[k].verdict)
-                                                                : COMPILE_ERROR);
+                << csv_field(!g.refused.empty() ? refusal(g)
+                             : g.compiled && k < g.results.size()
+                                 ? verdict_text(g.results[k].verdict)
+                                 : COMPILE_ERROR);
         out << "\n";
     }
     out.flush();
@@ -343,7 +357,7 @@ void counts(std::ostream& out, const Session& session, const std::vector<Grade>&
         size_t count = 0;
         for (const Grade& g : grades)
             if (k.kind == VerdictKind::compile)
-                count += !g.compiled;
+                count += !g.compiled && g.refused.empty();
             else
                 for (const TestResult& r : g.results)
                     count += g.compiled && r.verdict.kind == k.kind;
@@ -354,6 +368,11 @@ void counts(std::ostream& out, const Session& session, const std::vector<Grade>&
                                                    : std::to_string(count))
                 << "</span>";
     }
+    const size_t refused = static_cast<size_t>(std::count_if(
+        grades.begin(), grades.end(), [](const Grade& g) { return !g.refused.empty(); }));
+    if (refused > 0)
+        out << "<span" << cell_style(VerdictKind::compile) << " title=\"Nu se poate rula\">NR "
+            << counted(refused, "o solutie", "solutii") << "</span>";
     out << "</p>\n";
     const size_t solutions = ran(grades);
     if (solutions < 2 || session.tests.empty())
@@ -374,7 +393,7 @@ void counts(std::ostream& out, const Session& session, const std::vector<Grade>&
     const size_t shown = std::min<size_t>(most.size(), 10);
     for (size_t i = 0; i < shown; i++)
         out << (i > 0 ? "," : "") << " <span title=\"" << html(session.tests[most[i]].what)
-            << "\">test " << most[i] + 1 << "</span> (" << failed[most[i]] << ")";
+            << "\">test " << number_of(session, most[i]) << "</span> (" << failed[most[i]] << ")";
     if (most.size() > shown)
         out << " si inca " << most.size() - shown;
     out << "</p>\n";
@@ -387,7 +406,8 @@ void table(std::ostream& out, const Session& session, const std::vector<Grade>& 
     out << "<div class=\"clasa\"><table class=\"clasa\">\n<tr><th class=\"nume\">solutia</th>"
            "<th>punctaj</th>";
     for (size_t k = 0; k < session.tests.size(); k++)
-        out << "<th title=\"" << html(session.tests[k].what) << "\">" << k + 1 << "</th>";
+        out << "<th title=\"" << html(session.tests[k].what) << "\">" << number_of(session, k)
+            << "</th>";
     out << "</tr>\n<tr class=\"gresite\"><th class=\"nume\">gresit de</th><th></th>";
     for (size_t k = 0; k < session.tests.size(); k++)
         out << "<th title=\"gresit de " << failed[k] << " din " << solutions
@@ -400,16 +420,18 @@ void table(std::ostream& out, const Session& session, const std::vector<Grade>& 
         if (!g.compiled) {
             out << "<td class=\"compilare\" colspan=\"" << std::max<size_t>(1, session.tests.size())
                 << "\"" << cell_style(VerdictKind::compile) << "><a href=\"#" << anchor(s, 0)
-                << "\">" << COMPILE_ERROR << "</a></td></tr>\n";
+                << "\">" << (g.refused.empty() ? COMPILE_ERROR : html(refusal(g)))
+                << "</a></td></tr>\n";
             continue;
         }
         for (size_t k = 0; k < g.results.size(); k++) {
             const TestResult& r = g.results[k];
             const VerdictKind kind = r.verdict.kind;
             const std::string title =
-                "test " + std::to_string(k + 1) + ": " + verdict_text(r.verdict) + "\ntimp " +
-                number(r.seconds, "%.2f s") + " (limita " + number(r.limit_seconds, "%.2f s") +
-                ")\nmemorie " + megabytes(r.peak_kb) + " (limita " + megabytes(r.limit_kb) + ")";
+                "test " + std::to_string(number_of(session, k)) + ": " + verdict_text(r.verdict) +
+                "\ntimp " + number(r.seconds, "%.2f s") + " (limita " +
+                number(r.limit_seconds, "%.2f s") + ")\nmemorie " + megabytes(r.peak_kb) +
+                " (limita " + megabytes(r.limit_kb) + ")";
             out << "<td" << cell_style(kind) << " title=\"" << html(title) << "\">";
             if (kind == VerdictKind::ok)
                 out << info(kind).abbrev;
@@ -437,8 +459,8 @@ std::string more_alike(size_t count) {
 // tests that failed the same way, each the target of its cell's link.
 void failed_test(std::ostream& out, const Session& session, const TestResult& r, size_t s, size_t k,
                  const std::vector<size_t>& alike) {
-    out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << k + 1 << "</b> ("
-        << html(k < session.tests.size() ? session.tests[k].what : "")
+    out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << number_of(session, k)
+        << "</b> (" << html(k < session.tests.size() ? session.tests[k].what : "")
         << "): " << html(verdict_text(r.verdict)) << "</p>\n";
     std::istringstream reasons(r.detail);
     for (std::string line; std::getline(reasons, line);)
@@ -455,7 +477,7 @@ void failed_test(std::ostream& out, const Session& session, const TestResult& r,
         for (size_t i = 0; i < alike.size(); i++)
             out << (i > 0 ? "," : "") << " <span id=\"" << anchor(s, alike[i]) << "\" title=\""
                 << html(alike[i] < session.tests.size() ? session.tests[alike[i]].what : "")
-                << "\">" << alike[i] + 1 << "</span>";
+                << "\">" << number_of(session, alike[i]) << "</span>";
         out << "</p>\n";
     }
     out << "</div>\n";
@@ -474,6 +496,11 @@ void failures(std::ostream& out, const Session& session, const std::vector<Grade
         if (g.compiled && g.first_failed == 0)
             continue;
         out << "<h3" << name_cell(g, folder) << ": " << g.points << " din 100</h3>\n";
+        if (!g.refused.empty()) {
+            out << "<div class=\"test\" id=\"" << anchor(s, 0) << "\"><p>" << html(refusal(g))
+                << "</p></div>\n";
+            continue;
+        }
         if (!g.compiled) {
             out << "<div class=\"test\" id=\"" << anchor(s, 0) << "\"><p>" << COMPILE_ERROR
                 << "</p>\n<pre>" << html(g.compiler_output.substr(0, 2000)) << "</pre></div>\n";

@@ -31,6 +31,7 @@ std::string verdict_text(const Verdict& verdict);
 const char* kind_word(VerdictKind kind);
 
 struct TestResult {
+    size_t number = 0; // the test's place in the whole set, from 1
     Verdict verdict;
     std::string detail; // the report's lines on why it failed: the difference, stderr, files left
     double seconds = 0;
@@ -44,8 +45,9 @@ struct Grade {
     std::string name; // its row in the summary
     int points = 0;
     int first_failed = 0;        // 0: none, every test was OK
-    bool compiled = true;        // false: a compile error, and no test ran
+    bool compiled = true;        // false: a compile error, or it cannot run, and no test ran
     std::string compiler_output; // what the compiler said, when it failed
+    std::string refused;         // why it cannot run at all (an empty file...), or ""
     std::string kept;            // where its failing tests are kept
     std::vector<TestResult> results;
 };
@@ -59,6 +61,7 @@ struct Session {
     std::string memory_rule;
     bool isolated = false;
     std::vector<Test> tests;
+    std::vector<size_t> numbers; // each test's place in the whole set, from 1
 };
 
 // The paths in the order a class list takes: without regard to case or diacritics ("Școala.cpp"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "generatoare.h"
+#include "lucru.h"
 #include "rulare.h"
 
 #include <filesystem>
@@ -33,6 +34,7 @@ struct Ran {
     bool has_output_file = false;
     std::string output_file;
     std::vector<std::string> left; // the names it left there besides the task files, sorted
+    Files left_files; // the regular files among them, by path, up to the cap execute was given
 };
 
 // Runs argv in `dir` as spawn does, in a sandbox when the grading has one and with the
@@ -43,6 +45,7 @@ Outcome spawn_checked(const std::vector<std::string>& argv, const std::string& d
                       Limits limits, const std::vector<std::string>& readable = {});
 
 // Runs the program on a test in a directory of this run alone under the scratch root, removed
-// after; an InternalError when the runner failed or the test's files could not be written.
+// after; an InternalError when the runner failed or the test's files could not be written. Of
+// the files it leaves besides the output, up to `left_cap` bytes each come back.
 Ran execute(const std::string& program, const Test& test, const std::string& output,
-            const Limits& limits);
+            const Limits& limits, size_t left_cap = 0);

@@ -60,11 +60,17 @@ void write_class_files(const Settings& s, const Exercise& exercise,
     session.seed = s.seed;
     session.source = s.from_dir.empty() ? "exemplul si " + std::to_string(s.tests) + " generate"
                                         : "din " + s.from_dir;
+    if (!s.added_dir.empty())
+        session.source += ", si adaugate din " + s.added_dir;
+    if (s.only_test > 0)
+        session.source += "; doar testul " + std::to_string(s.only_test);
     session.time_rule = time_rule(s);
     session.memory_rule = memory_rule(s);
     session.isolated = isolated;
-    for (const Expected& e : expected)
+    for (const Expected& e : expected) {
         session.tests.push_back(e.test);
+        session.numbers.push_back(e.number);
+    }
     if (!s.csv.empty() && !write_csv(s.csv, session, grades))
         throw InternalError("nu se poate scrie " + s.csv);
     if (!s.page.empty() && !write_page(s.page, session, grades))
@@ -79,7 +85,7 @@ int evaluate(const Settings& s) {
     if (access(model.c_str(), X_OK) != 0)
         usage_error("nu exista programul model " + model + " (construiti-l cu make)");
     const std::vector<Solution> solutions =
-        solutions_of(in_class_order(s.solutions), exercise.name);
+        solutions_of(in_class_order(s.solutions), exercise.name, set_name(s));
     for (const Solution& solution : solutions)
         check_kept_place(solution.kept);
     const std::vector<StoredTest> given = test_set(s, exercise);
@@ -88,8 +94,7 @@ int evaluate(const Settings& s) {
     if (scratch_root.empty())
         throw InternalError("nu se poate crea un director temporar");
 
-    const std::vector<Expected> expected =
-        model_answers(model, exercise, given, !s.from_dir.empty());
+    const std::vector<Expected> expected = model_answers(model, exercise, given);
     if (!s.export_dir.empty())
         export_set(s, exercise, expected);
     const std::vector<Grade> grades = grade_all(s, exercise, expected, solutions);

@@ -29,16 +29,22 @@ std::string on_path(const std::string& command) {
     return command;
 }
 
-// A solution ready to run: its program, or what the compiler said.
+// A solution ready to run: its program, or what the compiler said, or why it cannot run at all.
 struct Compiled {
     std::string program;
     bool ok = true;
     std::string errors;
+    std::string refused;
 };
 
 // Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
 Compiled compile(const std::string& source, const fs::path& scratch) {
     Compiled c;
+    c.refused = why_not_runnable(source);
+    if (!c.refused.empty()) {
+        c.ok = false;
+        return c;
+    }
     const Kind kind = kind_of(source);
     if (kind == Kind::program) {
         c.program = fs::absolute(source).string();
@@ -48,11 +54,13 @@ Compiled compile(const std::string& source, const fs::path& scratch) {
     fs::remove_all(scratch);
     fs::create_directories(dir);
     const std::string path = fs::absolute(source).lexically_normal().string();
+    // The language named, since gcc goes by the extension and takes "Tema 1.C" for C++.
     std::vector<std::string> command =
         kind == Kind::c
-            ? std::vector<std::string>{on_path("gcc"), "-std=c11", "-O2", "-o",
-                                       "solutie",      path,       "-lm"}
-            : std::vector<std::string>{on_path("g++"), "-std=c++17", "-O2", "-o", "solutie", path};
+            ? std::vector<std::string>{on_path("gcc"), "-std=c11", "-O2", "-o", "solutie",
+                                       "-x",           "c",        path,  "-lm"}
+            : std::vector<std::string>{on_path("g++"), "-std=c++17", "-O2", "-o",
+                                       "solutie",      "-x",         "c++", path};
     Limits limits;
     limits.seconds = 120;
     limits.resident_bytes = COMPILE_BYTES;
@@ -107,28 +115,42 @@ std::string difference(const std::string& expected, const std::string& received,
 
 // ---- keeping failing tests ----
 
-// Removes a solution's kept tests of an earlier grading, and only those: the testK folders in
-// its own folder, then the folders left empty on the way up to evaluare/.
-void forget_kept(const fs::path& kept) {
+// Removes a solution's kept tests of an earlier grading on the same test set, and only those:
+// the testK folders in its folder for the set (with --test, only that test's), then the folders
+// left empty on the way up to evaluare/. The other sets' folders stay.
+void forget_kept(const fs::path& kept, size_t only) {
     if (!fs::is_directory(kept))
         return;
     for (const auto& entry : fs::directory_iterator(kept)) {
         const std::string name = entry.path().filename().string();
         if (name.size() > 4 && name.compare(0, 4, "test") == 0 &&
-            name.find_first_not_of("0123456789", 4) == std::string::npos)
+            name.find_first_not_of("0123456789", 4) == std::string::npos &&
+            (only == 0 || name == "test" + std::to_string(only)))
             fs::remove_all(entry.path());
     }
     for (fs::path dir = kept; dir.has_parent_path() && fs::is_empty(dir); dir = dir.parent_path())
         fs::remove(dir);
 }
 
+// The program a kept test's relua.sh runs, beside the solution's kept folders.
+const char* const KEPT_PROGRAM = "solutie";
+
+// A one-line script that runs the solution's kept program again on the kept test, in its folder.
+std::string rerun_script(const Expected& e, const Exercise& exercise) {
+    const std::string typed =
+        exercise.input.empty() ? e.test.typed.empty() ? " < /dev/null" : " < tastatura.txt" : "";
+    return std::string("#!/bin/sh\ncd \"$(dirname \"$0\")\" && exec ../") + KEPT_PROGRAM + typed +
+           "\n";
+}
+
 // What a solution wrote is kept up to this size, so that a runaway writer cannot fill the disk;
 // the test's own files are kept whole, as rerunning it needs them.
 const size_t KEPT_CAP = 1 << 20;
 
-// Keeps a failing test; returns a note for each file of the solution that was cut.
+// Keeps a failing test, with the files the solution left in place of a missing output and the
+// script that reruns it; returns a note for each file of the solution that was cut.
 std::vector<std::string> keep(const fs::path& where, const Expected& e, const Exercise& exercise,
-                              const Ran& ran) {
+                              const Ran& ran, VerdictKind kind) {
     fs::remove_all(where);
     fs::create_directories(where / "asteptat");
     fs::create_directories(where / "primit");
@@ -152,6 +174,16 @@ std::vector<std::string> keep(const fs::path& where, const Expected& e, const Ex
         received("consola.txt", ran.out);
     if (!ran.err.empty())
         received("erori.txt", ran.err);
+    if (kind == VerdictKind::missing)
+        for (const auto& [name, text] : ran.left_files) {
+            if (fs::path(name).has_parent_path())
+                fs::create_directories(where / "primit" / fs::path(name).parent_path());
+            received(name, text);
+        }
+    write_or_fail(where / "relua.sh", rerun_script(e, exercise));
+    fs::permissions(where / "relua.sh", fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec);
     if (!notes.empty()) {
         std::string text;
         for (const std::string& note : notes)
@@ -227,9 +259,9 @@ std::string failure_reason(const Exercise& exercise, const Ran& ran, const Verdi
 }
 
 // The report's line on a test, then under a failing verdict what shows the case.
-std::string test_lines(const Expected& e, size_t k, const Ran& ran, const TestResult& r) {
+std::string test_lines(const Expected& e, const Ran& ran, const TestResult& r) {
     char line[256];
-    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
+    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", e.number,
                   cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(),
                   ran.outcome.cpu_seconds, megabytes(ran.outcome.peak_kb).c_str());
     std::string text = line + r.detail;
@@ -240,28 +272,32 @@ std::string test_lines(const Expected& e, size_t k, const Ran& ran, const TestRe
 
 // One test of one solution: run, verdict, the report's lines, and the test kept when it failed
 // (or every test, with --pastreaza).
-Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e, size_t k,
+Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e,
                 const std::string& program, const fs::path& kept) {
     long long limit_kb = 0;
     const Limits limits = test_limits(s, e, limit_kb);
-    const Ran ran = execute(program, e.test, exercise.output, limits);
+    const Ran ran = execute(program, e.test, exercise.output, limits, KEPT_CAP);
     Tested t;
     TestResult& r = t.result;
+    r.number = e.number;
     r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
     r.seconds = ran.outcome.cpu_seconds;
     r.peak_kb = ran.outcome.peak_kb;
     r.limit_seconds = limits.seconds;
     r.limit_kb = limit_kb;
     r.detail += failure_reason(exercise, ran, r.verdict);
-    t.lines = test_lines(e, k, ran, r);
+    t.lines = test_lines(e, ran, r);
     if (r.verdict.kind != VerdictKind::ok || s.keep_all)
         for (const std::string& note :
-             keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran))
+             keep(kept / ("test" + std::to_string(e.number)), e, exercise, ran, r.verdict.kind))
             t.lines += "       " + note + "\n";
     return t;
 }
 
 // ---- the report of a solution ----
+
+// The report of each solution, kept in its folder: what a teacher hands back.
+const char* const REPORT_FILE = "raport.txt";
 
 std::string report_header(const Grade& g, const Exercise& exercise, size_t tests) {
     std::string text = "\nSolutia " + shown(g.path) + ", exercitiul " + exercise.name + ", " +
@@ -281,35 +317,38 @@ std::string report_header(const Grade& g, const Exercise& exercise, size_t tests
 }
 
 std::string compile_error_report(const Compiled& c) {
+    char text[256];
+    if (!c.refused.empty()) {
+        std::snprintf(text, sizeof text, "%5s  %-38s %s\n", "-", "pornirea", "Nu se poate rula");
+        return text + std::string("       ") + shown(c.refused) + "\nPunctaj: 0 din 100\n";
+    }
     Verdict failed;
     failed.kind = VerdictKind::compile;
-    char text[256];
     std::snprintf(text, sizeof text, "%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
                   verdict_text(failed).c_str());
     return shown(c.errors.substr(0, 4000), true) + text;
 }
 
-// The score, then where the failing tests are kept and how to run one again.
-std::string report_footer(const Settings& s, const Exercise& exercise,
-                          const std::vector<Expected>& expected, const Grade& g) {
-    std::vector<int> failed;
-    for (size_t k = 0; k < g.results.size(); k++)
-        if (g.results[k].verdict.kind != VerdictKind::ok)
-            failed.push_back(static_cast<int>(k + 1));
+// The score, then where the failing tests are kept and how to run one again, and where the
+// report is kept.
+std::string report_footer(const Settings& s, const Grade& g) {
+    std::vector<size_t> failed;
+    for (const TestResult& r : g.results)
+        if (r.verdict.kind != VerdictKind::ok)
+            failed.push_back(r.number);
     std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
     if (!failed.empty()) {
         text += "Testele gresite sunt pastrate in " + shown(g.kept) + "/:";
-        for (int k : failed)
+        for (size_t k : failed)
             text += " test" + std::to_string(k);
         text += "\n(intrarea, iesirea asteptata in asteptat/ si a solutiei in primit/; pentru a "
-                "relua un test: cd " +
-                shown(g.kept) + "/test" + std::to_string(failed[0]) + " si rulati solutia acolo";
-        text += exercise.output.empty() && !expected[failed[0] - 1].test.typed.empty()
-                    ? " cu < tastatura.txt)\n"
-                    : ")\n";
+                "relua un test: " +
+                shown(g.kept) + "/test" + std::to_string(failed[0]) + "/relua.sh)\n";
     } else if (s.keep_all) {
         text += "Testele sunt pastrate in " + shown(g.kept) + "/\n";
     }
+    if (s.only_test == 0)
+        text += "Raportul e pastrat in " + shown(g.kept) + "/" + REPORT_FILE + "\n";
     return text;
 }
 
@@ -329,15 +368,32 @@ struct Grading {
     std::vector<std::pair<size_t, size_t>> which; // job -> (solution, test)
     // Followed, the report goes test by test; else each solution whole as its last test ends.
     bool follow = false;
-    size_t current = 0; // followed: the solution whose report is being written
+    size_t current = 0;               // followed: the solution whose report is being written
+    std::vector<std::string> reports; // each solution's report as written so far
 
     Grading(const Settings& settings, const Exercise& e, const std::vector<Expected>& tests,
             size_t count)
         : s(settings), exercise(e), expected(tests), grades(count), compiled(count),
           tested(count, std::vector<Tested>(tests.size())),
           finished(count, std::vector<bool>(tests.size(), false)), done(count, 0),
-          printed(count, 0), headed(count, false), follow(count == 1 || settings.threads <= 1) {}
+          printed(count, 0), headed(count, false), follow(count == 1 || settings.threads <= 1),
+          reports(count) {}
 };
+
+// Writes a piece of solution i's report on the console, and keeps it for its raport.txt.
+void say(Grading& g, size_t i, const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    g.reports[i] += text;
+}
+
+// The program that the kept tests' relua.sh runs, kept beside them.
+void keep_program(const std::string& program, const fs::path& kept) {
+    fs::create_directories(kept);
+    fs::copy_file(program, kept / KEPT_PROGRAM, fs::copy_options::overwrite_existing);
+    fs::permissions(kept / KEPT_PROGRAM,
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add);
+}
 
 // Compiles every solution, `s.threads` at once, after removing its tests kept from before.
 void compile_all(Grading& g, const std::vector<Solution>& solutions, long long budget) {
@@ -346,7 +402,7 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         g.grades[i].path = solutions[i].path;
         g.grades[i].name = solutions[i].name;
         g.grades[i].kept = solutions[i].kept.string();
-        forget_kept(solutions[i].kept);
+        forget_kept(solutions[i].kept, static_cast<size_t>(g.s.only_test));
         jobs.push_back({COMPILE_BYTES, [&g, &solutions, i] {
                             g.compiled[i] =
                                 compile(solutions[i].path,
@@ -358,7 +414,10 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         if (!g.compiled[i].ok) {
             g.grades[i].compiled = false;
             g.grades[i].compiler_output = g.compiled[i].errors;
+            g.grades[i].refused = g.compiled[i].refused;
             g.grades[i].first_failed = 1;
+        } else {
+            keep_program(g.compiled[i].program, solutions[i].kept);
         }
 }
 
@@ -373,7 +432,7 @@ std::vector<Job> test_jobs(Grading& g) {
             const Limits limits = test_limits(g.s, g.expected[k], limit_kb);
             g.which.push_back({i, k});
             jobs.push_back({limits.resident_bytes, [&g, i, k] {
-                                g.tested[i][k] = run_test(g.s, g.exercise, g.expected[k], k,
+                                g.tested[i][k] = run_test(g.s, g.exercise, g.expected[k],
                                                           g.compiled[i].program, g.grades[i].kept);
                             }});
         }
@@ -400,18 +459,18 @@ void follow_up(Grading& g) {
     for (; g.current < g.grades.size(); g.current++) {
         const size_t i = g.current;
         if (!g.headed[i])
-            std::fputs(report_header(g.grades[i], g.exercise, g.expected.size()).c_str(), stdout);
+            say(g, i, report_header(g.grades[i], g.exercise, g.expected.size()));
         g.headed[i] = true;
         if (!g.grades[i].compiled) {
-            std::fputs(compile_error_report(g.compiled[i]).c_str(), stdout);
+            say(g, i, compile_error_report(g.compiled[i]));
             continue;
         }
         while (g.printed[i] < g.expected.size() && g.finished[i][g.printed[i]])
-            std::fputs(g.tested[i][g.printed[i]++].lines.c_str(), stdout);
+            say(g, i, g.tested[i][g.printed[i]++].lines);
         if (g.printed[i] < g.expected.size())
             break;
         score(g, i);
-        std::fputs(report_footer(g.s, g.exercise, g.expected, g.grades[i]).c_str(), stdout);
+        say(g, i, report_footer(g.s, g.grades[i]));
     }
     std::fflush(stdout);
 }
@@ -422,7 +481,7 @@ void report_whole(Grading& g, size_t i) {
     std::string text = report_header(g.grades[i], g.exercise, g.expected.size());
     for (const Tested& t : g.tested[i])
         text += t.lines;
-    std::fputs((text + report_footer(g.s, g.exercise, g.expected, g.grades[i])).c_str(), stdout);
+    say(g, i, text + report_footer(g.s, g.grades[i]));
     std::fflush(stdout);
 }
 
@@ -432,8 +491,9 @@ void report_start(Grading& g) {
         return follow_up(g);
     for (size_t i = 0; i < g.grades.size(); i++)
         if (!g.grades[i].compiled)
-            std::printf("%s%s", report_header(g.grades[i], g.exercise, g.expected.size()).c_str(),
-                        compile_error_report(g.compiled[i]).c_str());
+            say(g, i,
+                report_header(g.grades[i], g.exercise, g.expected.size()) +
+                    compile_error_report(g.compiled[i]));
     std::fflush(stdout);
 }
 
@@ -460,7 +520,7 @@ void report_end(Grading& g) {
 } // namespace
 
 std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
-                                   const std::string& exercise) {
+                                   const std::string& exercise, const std::string& set) {
     std::vector<std::vector<std::string>> full, bare;
     for (const std::string& p : paths) {
         std::vector<std::string> parts;
@@ -494,7 +554,7 @@ std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
                 break;
         }
         result.push_back({paths[i], ending(full[i], k).string(),
-                          fs::path("evaluare") / exercise / ending(keys[i], k)});
+                          fs::path("evaluare") / exercise / ending(keys[i], k) / set});
     }
     return result;
 }
@@ -528,5 +588,14 @@ std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
     report_start(g);
     run_jobs(jobs, s.threads, budget, [&g](size_t job) { test_ended(g, job); });
     report_end(g);
+    if (s.only_test == 0)
+        for (size_t i = 0; i < g.grades.size(); i++) {
+            const std::string& report = g.reports[i];
+            fs::create_directories(solutions[i].kept);
+            write_or_fail(solutions[i].kept / REPORT_FILE,
+                          report.substr(report.find_first_not_of('\n') == std::string::npos
+                                            ? report.size()
+                                            : report.find_first_not_of('\n')));
+        }
     return g.grades;
 }

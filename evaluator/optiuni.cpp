@@ -3,6 +3,7 @@
 #include "generatoare.h"
 #include "rulare.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -38,16 +39,23 @@ const char* const USAGE =
     "      --exporta DIR   scrie testele in DIR pentru un evaluator online: NN-EXERCITIU.in,\n"
     "                      NN-EXERCITIU.ok si README.txt; solutiile pot lipsi\n"
     "      --din DIR       evalueaza pe testele din DIR (asezate ca la --exporta) in locul\n"
-    "                      celor generate; raspunsurile asteptate sunt fisierele .ok\n"
+    "                      celor generate; raspunsurile asteptate sunt fisierele .ok, iar\n"
+    "                      un .ok care lipseste il calculeaza modelul\n"
+    "      --adauga DIR    adauga testele din DIR (NUME.in, cu NUME.ok sau fara) dupa\n"
+    "                      celelalte; numele fisierelor spun ce sunt\n"
+    "      --test K        evalueaza doar testul K, cu aceeasi samanta si aceleasi optiuni\n"
     "      --enunt         afiseaza enuntul exercitiului, fara sa evalueze ceva\n"
     "  -h, --help          acest text\n"
     "\n"
-    "Testele gresite se pastreaza in evaluare/EXERCITIU/SOLUTIE/testK/. Fiecare rulare (si\n"
-    "compilarea) se face intr-un sandbox bwrap: fara retea, fara directorul personal, doar\n"
-    "directorul ei de lucru poate fi scris.\n"
-    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel, 2 pentru o comanda gresita sau o\n"
-    "solutie care nu se poate rula, 3 pentru o eroare interna (a evaluatorului sau a\n"
-    "sistemului), 128 + semnalul pentru o evaluare intrerupta (130 pentru Ctrl-C).\n";
+    "Fiecare solutie isi are in evaluare/EXERCITIU/SOLUTIE/SETUL/ raportul (raport.txt),\n"
+    "programul si testele gresite (testK/, fiecare cu relua.sh, care reia testul); SETUL\n"
+    "numeste testele, de exemplu samanta1-n20 sau din-DIR. Fiecare rulare (si compilarea) se\n"
+    "face intr-un sandbox bwrap: fara retea, fara directorul personal, doar directorul ei de\n"
+    "lucru poate fi scris.\n"
+    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel (si cand o solutie nu se poate\n"
+    "rula sau compila), 2 pentru o comanda gresita, 3 pentru o eroare interna (a\n"
+    "evaluatorului sau a sistemului), 128 + semnalul pentru o evaluare intrerupta (130 pentru\n"
+    "Ctrl-C).\n";
 
 long long number_option(const std::string& option, const char* value, long long low,
                         long long high) {
@@ -64,13 +72,16 @@ std::string path_option(const std::string& option, const char* value) {
     return value;
 }
 
-// "" when the solution is a source or a program that can start, else why it cannot.
+} // namespace
+
 std::string why_not_runnable(const std::string& solution) {
-    if (kind_of(solution) != Kind::program)
-        return "";
     std::error_code error;
+    if (!fs::is_regular_file(solution, error))
+        return "nu e un fisier, ci un director sau un dispozitiv";
     if (fs::file_size(solution, error) == 0)
         return "fisierul e gol";
+    if (kind_of(solution) != Kind::program)
+        return "";
     if (access(solution.c_str(), X_OK) != 0)
         return "nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c";
     const std::string start = read_file(solution).substr(0, 4);
@@ -80,6 +91,8 @@ std::string why_not_runnable(const std::string& solution) {
         return "nu e un executabil (ELF) si nici un script (#!), si nu e un fisier .cpp sau .c";
     return "";
 }
+
+namespace {
 
 [[noreturn]] void print_help() {
     std::fputs(USAGE, stdout);
@@ -126,6 +139,10 @@ int read_option(const std::string& arg, const char* value, Settings& s) {
         s.export_dir = path_option(arg, value);
     else if (arg == "--din")
         s.from_dir = path_option(arg, value);
+    else if (arg == "--adauga")
+        s.added_dir = path_option(arg, value);
+    else if (arg == "--test")
+        s.only_test = static_cast<int>(number_option(arg, value, 1, 100000));
     else if (!arg.empty() && arg[0] == '-')
         usage_error("optiune necunoscuta \"" + arg + "\"");
     else
@@ -133,15 +150,13 @@ int read_option(const std::string& arg, const char* value, Settings& s) {
     return 1;
 }
 
-// Every solution exists, can run, and is named once.
+// Every solution exists and is named once. One that cannot run is graded 0, with the reason.
 void check_solutions(const std::vector<std::string>& solutions) {
     std::vector<fs::path> seen;
     for (const std::string& solution : solutions) {
-        if (!fs::is_regular_file(solution))
+        std::error_code error;
+        if (!fs::exists(solution, error))
             usage_error("nu exista solutia \"" + solution + "\"");
-        const std::string why = why_not_runnable(solution);
-        if (!why.empty())
-            usage_error("solutia \"" + solution + "\" nu se poate rula: " + why);
         const fs::path path = fs::absolute(solution).lexically_normal();
         if (std::find(seen.begin(), seen.end(), path) != seen.end())
             usage_error("solutia \"" + solution + "\" apare de doua ori");
@@ -169,8 +184,15 @@ fs::path statement_file(const std::string& exercise) {
 }
 
 Kind kind_of(const std::string& solution) {
-    const std::string extension = fs::path(solution).extension().string();
-    return extension == ".cpp" ? Kind::cpp : extension == ".c" ? Kind::c : Kind::program;
+    std::string extension = fs::path(solution).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".c")
+        return Kind::c;
+    for (const char* cpp : {".cpp", ".cc", ".cxx", ".c++", ".cp"})
+        if (extension == cpp)
+            return Kind::cpp;
+    return Kind::program;
 }
 
 Settings parse(int argc, char** argv) {

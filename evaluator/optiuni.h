@@ -21,6 +21,8 @@ struct Settings {
     bool isolated = true;
     std::string csv, page;            // --csv, --raport: "" for none
     std::string export_dir, from_dir; // --exporta, --din: "" for none
+    std::string added_dir;            // --adauga: "" for none
+    int only_test = 0;                // --test K: 1 to the number of tests, 0 for every test
     int threads = std::max(1u, std::thread::hardware_concurrency()); // --paralel
     bool statement = false;                                          // only print the statement
 };
@@ -42,7 +44,11 @@ std::filesystem::path exercise_folder(const std::string& exercise);
 // enunt.md in the exercise's folder.
 std::filesystem::path statement_file(const std::string& exercise);
 
-// What a solution is: a source that gets compiled, or a program that runs as it is.
+// What a solution is: a source that gets compiled, or a program that runs as it is. The
+// extension counts whatever its case, as Windows editors write it: .C and .CPP too.
 enum class Kind { cpp, c, program };
 
 Kind kind_of(const std::string& solution);
+
+// "" when the solution is a source or a program that can start, else why it cannot.
+std::string why_not_runnable(const std::string& solution);

@@ -268,35 +268,46 @@ TEST(Clasa, HandWrittenSet) {
 
     struct Row {
         Files files;
-        std::string message;
+        std::string message, out;
     };
     const std::vector<Row> rows = {
-        {{}, "nu exista directorul de teste \"mele\""},
-        {{{"mele/", ""}, {"mele/1.ok", "1 \n"}}, "directorul \"mele\" nu are teste (fisiere .in)"},
-        {{{"mele/", ""}, {"mele/1.in", "1 0\n"}}, "testul mele/1.in nu are raspunsul 1.ok"},
+        {{}, "nu exista directorul de teste \"mele\"", ""},
+        {{{"mele/", ""}, {"mele/1.ok", "1 \n"}},
+         "directorul \"mele\" nu are teste (fisiere .in)",
+         ""},
+        // No answer of its own, and none the model gives.
+        {{{"mele/", ""}, {"mele/1.in", "x\n"}},
+         "testul 1 nu are .ok, iar modelul nu il accepta: lista_inversa: \"x\" nu este un numar "
+         "intreg",
+         "Un test nu are .ok, iar raspunsul lui il da modelul: 1\n"},
     };
     for (const Row& row : rows) {
         Result bad = evaluate({"lista_inversa", model, "--din", "mele"}, row.files);
         EXPECT_EQ(bad.status, 2) << row.message;
         EXPECT_EQ(bad.err, "evaluator: " + row.message + "\n(evaluator --help arata utilizarea)\n");
-        EXPECT_EQ(bad.out, "");
+        EXPECT_EQ(bad.out, row.out);
     }
 }
 
-// The report of each solution, without its times and memory, which differ from run to run, nor
-// the working directory, in the compiler's messages; sorted, since runs at once end in any order.
+// A line of a report without its time and memory, which differ from run to run, nor the working
+// directory, in the compiler's messages.
+std::string comparable(std::string line) {
+    line = without_time_and_memory(line);
+    const size_t work = line.find("/work/");
+    if (work != std::string::npos) {
+        const size_t start = line.rfind(' ', work);
+        line.erase(start == std::string::npos ? 0 : start + 1,
+                   work + 6 - (start == std::string::npos ? 0 : start + 1));
+    }
+    return line;
+}
+
+// The report of each solution, each line as comparable() leaves it; sorted, since runs at once
+// end in any order.
 std::vector<std::string> reports(const std::string& out) {
     std::string text;
-    for (std::string line : lines_of(out)) {
-        line = without_time_and_memory(line);
-        const size_t work = line.find("/work/");
-        if (work != std::string::npos) {
-            const size_t start = line.rfind(' ', work);
-            line.erase(start == std::string::npos ? 0 : start + 1,
-                       work + 6 - (start == std::string::npos ? 0 : start + 1));
-        }
-        text += line + "\n";
-    }
+    for (const std::string& line : lines_of(out))
+        text += comparable(line) + "\n";
     std::vector<std::string> found;
     for (size_t at = text.find("\nSolutia "); at != std::string::npos;) {
         const size_t next = text.find("\nSolutia ", at + 1);
@@ -311,6 +322,29 @@ std::vector<std::string> reports(const std::string& out) {
     return found;
 }
 
+// Whether a path ends with `end`.
+bool ends_with(const std::string& path, const std::string& end) {
+    return path.size() >= end.size() &&
+           path.compare(path.size() - end.size(), end.size(), end) == 0;
+}
+
+// The files of a grading as two gradings of the same class leave them alike: each kept report's
+// lines as comparable() leaves them, and no compiled program, whose bytes may differ.
+Files without_times(const Files& files) {
+    Files same;
+    for (const auto& [name, text] : files) {
+        if (ends_with(name, "/solutie"))
+            continue;
+        same[name] = text;
+        if (ends_with(name, "/raport.txt")) {
+            same[name].clear();
+            for (const std::string& line : lines_of(text))
+                same[name] += comparable(line) + "\n";
+        }
+    }
+    return same;
+}
+
 // Many runs at once give the same reports, the same summary, CSV and kept tests as one run at a
 // time.
 TEST(Clasa, ParallelEqualsSequential) {
@@ -322,7 +356,7 @@ TEST(Clasa, ParallelEqualsSequential) {
     EXPECT_EQ(summary(many.out), SUMMARY) << many.out;
     EXPECT_EQ(reports(many.out).size(), 5u) << many.out;
     EXPECT_EQ(reports(many.out), reports(one.out));
-    EXPECT_EQ(many.files, one.files);
+    EXPECT_EQ(without_times(many.files), without_times(one.files));
 
     // One solution: test by test, in order, as at one run at a time.
     const Files one_solution = {{"ion.cpp", read_file(FIXTURES + "primele_1000.cpp")}};
@@ -331,7 +365,7 @@ TEST(Clasa, ParallelEqualsSequential) {
     Result at_once =
         evaluate({"lista_inversa", "ion.cpp", "-s", "5", "-n", "8", "-j", "6"}, one_solution);
     EXPECT_EQ(reports(at_once.out), reports(alone.out));
-    EXPECT_EQ(at_once.files, alone.files);
+    EXPECT_EQ(without_times(at_once.files), without_times(alone.files));
     EXPECT_NE(alone.out.find("Punctaj: 66 din 100\n"), std::string::npos) << alone.out;
 }
 
@@ -369,9 +403,10 @@ TEST(Clasa, InstalledEvaluator) {
                         (prefix / "bin/evaluator").string());
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.files["evaluare/lista_inversa/sol/test1/tastatura.txt"], "7 8 0\n");
-    EXPECT_EQ(r.files["evaluare/lista_inversa/sol/test1/asteptat/consola.txt"], "8 7 \n");
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/sol/test3/"), 1u);
+    EXPECT_EQ(r.files["evaluare/lista_inversa/sol/samanta1-n2/test1/tastatura.txt"], "7 8 0\n");
+    EXPECT_EQ(r.files["evaluare/lista_inversa/sol/samanta1-n2/test1/asteptat/consola.txt"],
+              "8 7 \n");
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/sol/samanta1-n2/test3/"), 1u);
 
     // The statement too is the installed one.
     ASSERT_TRUE(write_file((example / "enunt.md").string(), "# Enuntul instalat\n"));

@@ -107,7 +107,8 @@ TEST(Evaluator, EveryModelScoresFullMarks) {
         EXPECT_EQ(r.status, 0) << exercise << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.verdicts, std::vector<std::string>(6, "OK")) << r.out;
-        EXPECT_TRUE(r.files.empty()) << "no test failed, so none is kept";
+        for (const auto& [name, text] : r.files)
+            EXPECT_EQ(name.find("/test"), std::string::npos) << "no test failed, so none is kept";
     }
 }
 
@@ -129,15 +130,17 @@ TEST(Evaluator, PartialScore) {
     EXPECT_NE(r.out.find("       linia 1: asteptat \"187942416783745273660\", primit "),
               std::string::npos);
     EXPECT_NE(r.out.find("Punctaj: 95 din 100\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Testele gresite sunt pastrate in evaluare/piata/piata_64/: test21\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(
+            "Testele gresite sunt pastrate in evaluare/piata/piata_64/samanta1-n20/: test21\n"),
+        std::string::npos)
         << r.out;
-    EXPECT_EQ(r.files["evaluare/piata/piata_64/test21/piata.in"],
+    EXPECT_EQ(r.files["evaluare/piata/piata_64/samanta1-n20/test21/piata.in"],
               "2147483647\n1 1\n2147483647 2147483647\n");
-    EXPECT_EQ(r.files["evaluare/piata/piata_64/test21/asteptat/piata.out"],
+    EXPECT_EQ(r.files["evaluare/piata/piata_64/samanta1-n20/test21/asteptat/piata.out"],
               "187942416783745273660");
-    EXPECT_EQ(r.files.count("evaluare/piata/piata_64/test21/primit/piata.out"), 1u);
-    EXPECT_EQ(r.files.count("evaluare/piata/piata_64/test1/"), 0u);
+    EXPECT_EQ(r.files.count("evaluare/piata/piata_64/samanta1-n20/test21/primit/piata.out"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/piata/piata_64/samanta1-n20/test1/"), 0u);
 }
 
 // Each fixture gets its verdict on every test, and the failing tests are kept.
@@ -161,15 +164,17 @@ TEST(Evaluator, Verdicts) {
         EXPECT_EQ(r.out.find("root:"), std::string::npos) << r.out;
         for (const auto& [name, text] : r.files)
             EXPECT_EQ(text.find("root:"), std::string::npos) << name;
-        const std::string kept =
-            "evaluare/" + row.exercise + "/" + fs::path(row.solution).stem().string() + "/test1/";
+        const std::string kept = "evaluare/" + row.exercise + "/" +
+                                 fs::path(row.solution).stem().string() + "/samanta1-n2/test1/";
         EXPECT_EQ(r.files.count(kept + "asteptat/"), 1u);
         EXPECT_EQ(r.files.count(kept + "primit/"), 1u);
     }
     Result crash = evaluate({"lista_inversa", FIXTURES + "cade.cpp", "-n", "0", "-t", "60"});
     EXPECT_NE(crash.out.find("Eroare la executie (SIGSEGV)"), std::string::npos) << crash.out;
-    EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/test1/tastatura.txt"], "1 2 3 0\n");
-    EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/test1/asteptat/consola.txt"], "3 2 1 \n");
+    EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/samanta1-n0/test1/tastatura.txt"],
+              "1 2 3 0\n");
+    EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/samanta1-n0/test1/asteptat/consola.txt"],
+              "3 2 1 \n");
 
     Graded broken = grade({"piata", FIXTURES + "nu_compileaza.cpp"});
     EXPECT_EQ(broken.status, 1);
@@ -190,7 +195,8 @@ TEST(Evaluator, KeptFilesAreCapped) {
         total += text.size();
     EXPECT_LT(total, 30u << 20);
     for (int k = 1; k <= 21; k++) {
-        const std::string kept = "evaluare/lista_inversa/scrie_mult/test" + std::to_string(k);
+        const std::string kept =
+            "evaluare/lista_inversa/scrie_mult/samanta1-n20/test" + std::to_string(k);
         EXPECT_EQ(r.files[kept + "/primit/consola.txt"].size(), 1u << 20) << kept;
         EXPECT_EQ(r.files[kept + "/primit/taiate.txt"],
                   "primit/consola.txt pastreaza doar primii 1048576 octeti din 67108864\n")
@@ -201,10 +207,11 @@ TEST(Evaluator, KeptFilesAreCapped) {
             "\n       primit/consola.txt pastreaza doar primii 1048576 octeti din 67108864\n"),
         std::string::npos);
     // The test's own files are kept whole.
-    EXPECT_GT(r.files["evaluare/lista_inversa/scrie_mult/test21/tastatura.txt"].size(), 1u << 20);
+    EXPECT_GT(r.files["evaluare/lista_inversa/scrie_mult/samanta1-n20/test21/tastatura.txt"].size(),
+              1u << 20);
 }
 
-// What else it can grade, and what it refuses before any test runs.
+// What else it can grade, and what it grades 0 without running, with the reason.
 TEST(Evaluator, WhatItCanRun) {
     Graded c = grade({"lista_inversa", FIXTURES + "inversa.c", "-n", "3", "-t", "60"});
     EXPECT_EQ(c.status, 0) << c.out << c.err;
@@ -219,11 +226,15 @@ TEST(Evaluator, WhatItCanRun) {
     };
     for (const Row& row : refused) {
         Result r = evaluate({"lista_inversa", FIXTURES + row.solution, "-n", "0"});
-        EXPECT_EQ(r.status, 2) << row.solution;
-        EXPECT_EQ(r.err, "evaluator: solutia \"" + FIXTURES + row.solution +
-                             "\" nu se poate rula: " + row.message +
-                             "\n(evaluator --help arata utilizarea)\n");
-        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 1) << row.solution;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(" test  ce este  "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\n    -  pornirea                               Nu se poate rula\n"
+                             "       " +
+                             row.message + "\nPunctaj: 0 din 100\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_TRUE(report_rows(r.out).empty()) << r.out;
     }
 
     // A script whose interpreter is missing: it cannot start, and says why, on every test.
@@ -255,7 +266,7 @@ TEST(Evaluator, SeveralSolutions) {
                                        "     0        0     0  -");
     EXPECT_EQ(lines[lines.size() - 1], "bucla.cpp                             0  0      0    2  "
                                        "     0        0     0  test1 timp");
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/bucla/test2/"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/bucla/samanta1-n1/test2/"), 1u);
 }
 
 // Solutions of the same name in several folders: each named, and kept, by the part of its path
@@ -281,25 +292,28 @@ TEST(Evaluator, SolutionsKeyedByPath) {
             "executie",
             "maria/main.cpp                        0  0      2    0       0        0     0  test1 "
             "gresit"}));
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ion/main/test2/"), 1u);
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/maria/main/test2/"), 1u);
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ana/"), 0u);
-    EXPECT_NE(r.out.find("Testele gresite sunt pastrate in evaluare/lista_inversa/maria/main/:"),
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ion/main/samanta1-n1/test2/"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/maria/main/samanta1-n1/test2/"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ana/main/samanta1-n1/raport.txt"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ana/main/samanta1-n1/test1/"), 0u);
+    EXPECT_NE(r.out.find("Testele gresite sunt pastrate in "
+                         "evaluare/lista_inversa/maria/main/samanta1-n1/:"),
               std::string::npos);
 
     Files again = files;
-    again["evaluare/lista_inversa/ion/main/test7/tastatura.txt"] = "vechi";
+    again["evaluare/lista_inversa/ion/main/samanta1-n1/test7/tastatura.txt"] = "vechi";
     again["evaluare/lista_inversa/ion/main/note.txt"] = "ale profesorului";
-    again["evaluare/lista_inversa/ana/main/test1/tastatura.txt"] = "vechi";
-    again["evaluare/lista_inversa/petru/main/test1/tastatura.txt"] = "vechi";
+    again["evaluare/lista_inversa/ana/main/samanta1-n1/test1/tastatura.txt"] = "vechi";
+    again["evaluare/lista_inversa/petru/main/samanta1-n1/test1/tastatura.txt"] = "vechi";
     Result rerun = evaluate({"lista_inversa", "clasa/ion/main.cpp", "clasa/ana/main.cpp",
                              "clasa/maria/main.cpp", "-n", "1", "-t", "60"},
                             again);
-    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/test7/"), 0u);
-    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/test1/"), 1u);
+    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/samanta1-n1/test7/"), 0u);
+    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/samanta1-n1/test1/"), 1u);
     EXPECT_EQ(rerun.files["evaluare/lista_inversa/ion/main/note.txt"], "ale profesorului");
-    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ana/"), 0u);
-    EXPECT_EQ(rerun.files["evaluare/lista_inversa/petru/main/test1/tastatura.txt"], "vechi");
+    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ana/main/samanta1-n1/test1/"), 0u);
+    EXPECT_EQ(rerun.files["evaluare/lista_inversa/petru/main/samanta1-n1/test1/tastatura.txt"],
+              "vechi");
 }
 
 // Whitespace at the end of lines and blank lines at the end are forgiven, unless --exact.
@@ -353,7 +367,8 @@ TEST(Evaluator, KeptTestsWithNowhereToGo) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "evaluator: eroare interna: testele gresite nu se pot pastra in "
-                     "evaluare/lista_inversa/cade: evaluare este un fisier, nu un director\n");
+                     "evaluare/lista_inversa/cade/samanta1-n0: evaluare este un fisier, nu un "
+                     "director\n");
 }
 
 // The descriptors a solution starts with: only its standard streams, in a sandbox or not.
@@ -366,8 +381,9 @@ TEST(Evaluator, OnlyStandardStreamsInherited) {
         if (!isolated)
             args.push_back("--fara-izolare");
         Result r = evaluate(args);
-        EXPECT_EQ(r.files["evaluare/lista_inversa/descriptori/test1/primit/consola.txt"],
-                  "0 1 2 \n")
+        EXPECT_EQ(
+            r.files["evaluare/lista_inversa/descriptori/samanta1-n0/test1/primit/consola.txt"],
+            "0 1 2 \n")
             << isolated;
     }
 }
@@ -401,7 +417,7 @@ TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
     const std::string home_mark = std::string(home ? home : "/root") + "/.urma_intruziuni";
     Result r = evaluate({"lista_inversa", FIXTURES + "intruziuni.cpp", "-n", "0", "-t", "60"});
     EXPECT_EQ(r.out.find("fara izolare"), std::string::npos) << r.out;
-    EXPECT_EQ(r.files["evaluare/lista_inversa/intruziuni/test1/primit/consola.txt"],
+    EXPECT_EQ(r.files["evaluare/lista_inversa/intruziuni/samanta1-n0/test1/primit/consola.txt"],
               "acasa: nu\ntmp: da; urma_intruziuni\nretea: 0 interfete\ndescriptori: 0 1 2\n");
     EXPECT_FALSE(fs::exists(home_mark));
     EXPECT_FALSE(fs::exists("/tmp/urma_intruziuni"));
@@ -527,14 +543,20 @@ TEST(Evaluator, InterruptedGrading) {
 
 // The same seed gives the same tests; another seed, others.
 TEST(Evaluator, SeedGivesTheTests) {
+    // The kept tests, each named from its set's folder down.
     auto kept = [](const std::string& seed) {
         Result r = evaluate(
             {"imagine_zone", MODELS + "/imagine_zone", "-p", "-n", "4", "-s", seed, "-t", "60"});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
-        return r.files;
+        const std::string set = "evaluare/imagine_zone/imagine_zone/samanta" + seed + "-n4/";
+        Files tests;
+        for (const auto& [name, text] : r.files)
+            if (name.rfind(set + "test", 0) == 0)
+                tests[name.substr(set.size())] = text;
+        return tests;
     };
     const Files first = kept("7");
-    EXPECT_EQ(first.count("evaluare/imagine_zone/imagine_zone/test5/imagine.in"), 1u);
+    EXPECT_EQ(first.count("test5/imagine.in"), 1u);
     EXPECT_EQ(kept("7"), first);
     EXPECT_NE(kept("8"), first);
 }
@@ -664,8 +686,8 @@ TEST(Evaluator, GeneratedTestsHaveTheirShapes) {
                                                         1));
         EXPECT_EQ(what, row.what) << r.out;
         for (size_t k = 0; k < what.size(); k++) {
-            const std::string kept = "evaluare/" + row.exercise + "/" + row.exercise + "/test" +
-                                     std::to_string(k + 2) + "/" +
+            const std::string kept = "evaluare/" + row.exercise + "/" + row.exercise +
+                                     "/samanta1-n5/test" + std::to_string(k + 2) + "/" +
                                      (row.input.empty() ? "tastatura.txt" : row.input);
             EXPECT_TRUE(has_its_shape(row.exercise, what[k], r.files[kept])) << kept << "\n"
                                                                              << r.files[kept];
@@ -833,8 +855,8 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
         int wrong = 0;
         for (int k = 1; k <= total; k++) {
             const std::string kept = "evaluare/" + row.exercise + "/" +
-                                     fs::path(row.solution).stem().string() + "/test" +
-                                     std::to_string(k) + "/";
+                                     fs::path(row.solution).stem().string() + "/samanta1-n" +
+                                     row.tests + "/test" + std::to_string(k) + "/";
             if (!r.files.count(kept))
                 continue; // passed
             wrong++;
