@@ -11,7 +11,7 @@ DEPENDINTE = bash tools/dependinte.sh
 # More options for the judge, e.g. JUDECATOR_FLAGS='--port 8081'.
 JUDECATOR_FLAGS ?=
 SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h \
-          rulare/*.cpp rulare/*.h
+          notare/*.cpp notare/*.h rulare/*.cpp rulare/*.h
 
 .PHONY: all build demo test judecator bench install format format-check clean
 

@@ -6,12 +6,13 @@
 //     evaluator lista_inversa ./a.out        an executable
 //     evaluator fraza_cuvinte elevi/*/main.c several solutions: a summary at the end
 //
-// This file is the pipeline, in evaluate(): the command line (optiuni.cpp), the tests and the
-// model's answers on them (raspunsuri.cpp), the grading, which compiles, runs (executie.cpp),
-// judges and reports (notare.cpp), then the summary and the class files (clasa.cpp).
+// This file is the front end over the grading library (notare/): the command line
+// (optiuni.cpp), the tests and the model's answers, the grading, then the summary and the class
+// files, printed, with the exit status.
 #include "clasa.h"
 #include "executie.h"
 #include "izolare.h"
+#include "limite.h"
 #include "notare.h"
 #include "oprire.h"
 #include "optiuni.h"
@@ -30,79 +31,156 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string time_rule(const Settings& s) {
-    char given[32];
-    std::snprintf(given, sizeof given, "%g", s.seconds);
-    return s.seconds > 0 ? std::string(given) + " s de procesor pe test"
-                         : "1 s de procesor pe test, sau de 3 ori timpul modelului daca e mai mult";
-}
-
-std::string memory_rule(const Settings& s) {
-    return s.memory_mb > 0 ? std::to_string(s.memory_mb) + " MB"
-                           : "256 MB, sau de 2 ori memoria modelului daca e mai mult";
-}
-
 // Whether the runs get a sandbox: as asked, unless this system cannot build one.
-bool sandboxed(const Settings& s) {
-    if (s.isolated && !isolation_problem().empty()) {
+bool sandboxed(const Options& o) {
+    if (o.isolated && !isolation_problem().empty()) {
         std::fprintf(stderr, "evaluator: atentie: %s; solutiile ruleaza fara izolare\n",
                      isolation_problem().c_str());
         return false;
     }
-    return s.isolated;
+    return o.isolated;
+}
+
+// The tests of a folder, after those already read; a wrong folder is a wrong command.
+void read_folder(const std::string& dir, const Exercise& exercise, std::vector<StoredTest>& tests) {
+    const std::string error = import_tests(dir, exercise, tests);
+    if (!error.empty())
+        usage_error(error);
+}
+
+// Said once, before any test runs: the tests of a folder that bring no .ok, whose expected answer
+// is the model's.
+void say_unanswered(const std::vector<StoredTest>& given) {
+    std::vector<std::string> names;
+    for (const StoredTest& t : given)
+        if (t.from_disk && !t.answered)
+            names.push_back(t.test.what);
+    if (names.empty())
+        return;
+    std::string line = names.size() == 1 ? "Un test nu are .ok, iar raspunsul lui il da modelul:"
+                                         : std::to_string(names.size()) +
+                                               " teste nu au .ok, iar raspunsul lor il da modelul:";
+    const size_t listed = std::min<size_t>(names.size(), 5);
+    for (size_t i = 0; i < listed; i++)
+        line += (i > 0 ? ", " : " ") + shown(names[i]);
+    if (names.size() > listed)
+        line += " si inca " + std::to_string(names.size() - listed);
+    std::printf("%s\n", line.c_str());
+}
+
+// The tests: the examples and the generated ones, or a set from disk, then the tests --adauga
+// adds, with the answers they bring; with --test, only that one, under its number.
+std::vector<StoredTest> test_set(const Options& o, const Exercise& exercise) {
+    std::vector<StoredTest> given;
+    if (!o.from_dir.empty())
+        read_folder(o.from_dir, exercise, given);
+    else
+        for (const Test& t : generated_tests(o, exercise))
+            given.push_back({t, "", false, false, 0});
+    if (!o.added_dir.empty())
+        read_folder(o.added_dir, exercise, given);
+    for (size_t k = 0; k < given.size(); k++)
+        given[k].number = k + 1;
+    if (o.only_test > 0) {
+        if (static_cast<size_t>(o.only_test) > given.size())
+            usage_error("--test " + std::to_string(o.only_test) + ": setul are doar " +
+                        std::to_string(given.size()) + " teste");
+        given = {given[o.only_test - 1]};
+    }
+    say_unanswered(given);
+    return given;
+}
+
+// The last name of a folder's path, as a kept test set's folder names it: "set" for "a/set/".
+std::string folder_name(const std::string& dir) {
+    fs::path path = fs::absolute(dir).lexically_normal();
+    if (path.filename().empty())
+        path = path.parent_path();
+    return path.filename().empty() ? "radacina" : path.filename().string();
+}
+
+// The folder under a solution's kept folder that a test set gets, so that gradings on other
+// sets keep theirs: "samanta1-n20", "din-set", "samanta1-n20-adauga-mele".
+std::string set_name(const Options& o) {
+    std::string name = o.from_dir.empty()
+                           ? "samanta" + std::to_string(o.seed) + "-n" + std::to_string(o.tests)
+                           : "din-" + folder_name(o.from_dir);
+    if (!o.added_dir.empty())
+        name += "-adauga-" + folder_name(o.added_dir);
+    return name;
+}
+
+void print_report(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 // --csv and --raport: the whole class's results.
-void write_class_files(const Settings& s, const Exercise& exercise,
+void write_class_files(const Options& o, const Context& context, const Exercise& exercise,
                        const std::vector<Expected>& expected, const std::vector<Grade>& grades) {
     Session session;
     session.exercise = exercise.name;
-    session.seed = s.seed;
-    session.source = s.from_dir.empty() ? "exemplul si " + std::to_string(s.tests) + " generate"
-                                        : "din " + s.from_dir;
-    if (!s.added_dir.empty())
-        session.source += ", si adaugate din " + s.added_dir;
-    if (s.only_test > 0)
-        session.source += "; doar testul " + std::to_string(s.only_test);
-    session.time_rule = time_rule(s);
-    session.memory_rule = memory_rule(s);
-    session.isolated = isolated;
+    session.seed = o.seed;
+    session.source = o.from_dir.empty() ? "exemplul si " + std::to_string(o.tests) + " generate"
+                                        : "din " + o.from_dir;
+    if (!o.added_dir.empty())
+        session.source += ", si adaugate din " + o.added_dir;
+    if (o.only_test > 0)
+        session.source += "; doar testul " + std::to_string(o.only_test);
+    session.time_rule = time_rule(o);
+    session.memory_rule = memory_rule(o);
+    session.isolated = context.isolated;
     for (const Expected& e : expected) {
         session.tests.push_back(e.test);
         session.numbers.push_back(e.number);
     }
-    if (!s.csv.empty() && !write_csv(s.csv, session, grades))
-        throw InternalError("nu se poate scrie " + s.csv);
-    if (!s.page.empty() && !write_page(s.page, session, grades))
-        throw InternalError("nu se poate scrie " + s.page);
+    if (!o.csv.empty() && !write_csv(o.csv, session, grades))
+        throw InternalError("nu se poate scrie " + o.csv);
+    if (!o.page.empty() && !write_page(o.page, session, grades))
+        throw InternalError("nu se poate scrie " + o.page);
 }
 
 // The tests, the model's answers, then every solution graded and reported. Exit status 0 when
 // every solution passed every test.
-int evaluate(const Settings& s) {
-    const Exercise& exercise = *find_exercise(s.exercise);
-    const std::string model = self_directory() + "/" + exercise.name;
+int evaluate(const Options& o) {
+    const Exercise& exercise = *find_exercise(o.exercise);
+    Context context;
+    context.models = self_directory();
+    const std::string model = context.models + "/" + exercise.name;
     if (access(model.c_str(), X_OK) != 0)
         usage_error("nu exista programul model " + model + " (construiti-l cu make)");
     const std::vector<Solution> solutions =
-        solutions_of(in_class_order(s.solutions), exercise.name, set_name(s));
+        solutions_of(in_class_order(o.solutions), exercise.name, set_name(o));
     for (const Solution& solution : solutions)
         check_kept_place(solution.kept);
-    const std::vector<StoredTest> given = test_set(s, exercise);
-    isolated = sandboxed(s);
-    scratch_root = new_scratch();
-    if (scratch_root.empty())
+    const std::vector<StoredTest> given = test_set(o, exercise);
+    context.isolated = sandboxed(o);
+    context.scratch_root = new_scratch();
+    if (context.scratch_root.empty())
         throw InternalError("nu se poate crea un director temporar");
+    context.report = print_report;
 
-    const std::vector<Expected> expected = model_answers(model, exercise, given);
-    if (!s.export_dir.empty())
-        export_set(s, exercise, expected);
-    const std::vector<Grade> grades = grade_all(s, exercise, expected, solutions);
+    std::vector<Expected> expected;
+    try {
+        expected = model_answers(context, exercise, given);
+    } catch (const UnanswerableTest& e) {
+        remove_scratch();
+        usage_error(e.what());
+    }
+    if (!o.export_dir.empty()) {
+        const std::string error = export_set(o, exercise, expected, o.export_dir);
+        if (!error.empty()) {
+            remove_scratch();
+            usage_error(error);
+        }
+        std::printf("%zu teste scrise in %s/\n", expected.size(), o.export_dir.c_str());
+    }
+    const std::vector<Grade> grades = grade(context, exercise, o, expected, solutions);
     remove_scratch();
 
     if (grades.size() > 1)
         print_summary(grades);
-    write_class_files(s, exercise, expected, grades);
+    write_class_files(o, context, exercise, expected, grades);
     const bool all_ok = std::all_of(grades.begin(), grades.end(), [](const Grade& g) {
         return g.compiled && g.first_failed == 0;
     });
@@ -114,17 +192,20 @@ int evaluate(const Settings& s) {
 int main(int argc, char** argv) {
     start_runner();
     watch_signals();
-    const Settings s = parse(argc, argv);
-    if (s.statement) {
-        const fs::path statement = statement_file(s.exercise);
-        if (!fs::is_regular_file(statement))
-            usage_error("nu exista enuntul " + statement.string());
-        const std::string text = read_file(statement.string());
+    const Options o = parse(argc, argv);
+    if (o.statement) {
+        // The statement, then, after a blank line, the common rules that it links.
+        std::string text;
+        for (const fs::path& file : {statement_file(o.exercise), common_rules_file()}) {
+            if (!fs::is_regular_file(file))
+                usage_error("nu exista enuntul " + file.string());
+            text += (text.empty() ? "" : "\n") + read_file(file.string());
+        }
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     try {
-        return evaluate(s);
+        return evaluate(o);
     } catch (const InternalError& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "evaluator: eroare interna: %s\n", e.what());

@@ -1,11 +1,12 @@
 #include "optiuni.h"
 
-#include "generatoare.h"
+#include "exercitii.h"
 #include "rulare.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -44,7 +45,8 @@ const char* const USAGE =
     "      --adauga DIR    adauga testele din DIR (NUME.in, cu NUME.ok sau fara) dupa\n"
     "                      celelalte; numele fisierelor spun ce sunt\n"
     "      --test K        evalueaza doar testul K, cu aceeasi samanta si aceleasi optiuni\n"
-    "      --enunt         afiseaza enuntul exercitiului, fara sa evalueze ceva\n"
+    "      --enunt         afiseaza enuntul exercitiului, apoi regulile comune tuturor\n"
+    "                      enunturilor, fara sa evalueze ceva\n"
     "  -h, --help          acest text\n"
     "\n"
     "Fiecare solutie isi are in evaluare/EXERCITIU/SOLUTIE/SETUL/ raportul (raport.txt),\n"
@@ -72,28 +74,6 @@ std::string path_option(const std::string& option, const char* value) {
     return value;
 }
 
-} // namespace
-
-std::string why_not_runnable(const std::string& solution) {
-    std::error_code error;
-    if (!fs::is_regular_file(solution, error))
-        return "nu e un fisier, ci un director sau un dispozitiv";
-    if (fs::file_size(solution, error) == 0)
-        return "fisierul e gol";
-    if (kind_of(solution) != Kind::program)
-        return "";
-    if (access(solution.c_str(), X_OK) != 0)
-        return "nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c";
-    const std::string start = read_file(solution).substr(0, 4);
-    if (start != "\x7f"
-                 "ELF" &&
-        start.compare(0, 2, "#!") != 0)
-        return "nu e un executabil (ELF) si nici un script (#!), si nu e un fisier .cpp sau .c";
-    return "";
-}
-
-namespace {
-
 [[noreturn]] void print_help() {
     std::fputs(USAGE, stdout);
     std::string line = "\nExercitii:";
@@ -110,7 +90,7 @@ namespace {
 
 // Reads the option `arg` into `s`; `value` is the word after it. Returns how many words after
 // it the option took (0 or 1), or -1 when `arg` is not an option.
-int read_option(const std::string& arg, const char* value, Settings& s) {
+int read_option(const std::string& arg, const char* value, Options& s) {
     if (arg == "-h" || arg == "--help")
         print_help();
     if (arg == "-e" || arg == "--exact")
@@ -166,37 +146,13 @@ void check_solutions(const std::vector<std::string>& solutions) {
 
 } // namespace
 
-fs::path exercise_folder(const std::string& exercise) {
-    const fs::path installed = fs::path(self_directory()) / INSTALLED_EXAMPLES;
-    std::error_code error;
-    if (fs::is_directory(installed, error))
-        return installed.lexically_normal() / exercise;
-    return fs::path(EXAMPLES_DIR) / exercise;
-}
-
-fs::path statement_file(const std::string& exercise) {
-    return exercise_folder(exercise) / "enunt.md";
-}
-
 [[noreturn]] void usage_error(const std::string& message) {
     std::fprintf(stderr, "evaluator: %s\n(evaluator --help arata utilizarea)\n", message.c_str());
     std::exit(2);
 }
 
-Kind kind_of(const std::string& solution) {
-    std::string extension = fs::path(solution).extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == ".c")
-        return Kind::c;
-    for (const char* cpp : {".cpp", ".cc", ".cxx", ".c++", ".cp"})
-        if (extension == cpp)
-            return Kind::cpp;
-    return Kind::program;
-}
-
-Settings parse(int argc, char** argv) {
-    Settings s;
+Options parse(int argc, char** argv) {
+    Options s;
     std::vector<std::string> words;
     for (int k = 1; k < argc; k++) {
         const int taken = read_option(argv[k], k + 1 < argc ? argv[k + 1] : nullptr, s);
@@ -218,10 +174,4 @@ Settings parse(int argc, char** argv) {
     s.solutions.assign(words.begin() + 1, words.end());
     check_solutions(s.solutions);
     return s;
-}
-
-std::string self_directory() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? "." : self.parent_path().string();
 }

@@ -392,7 +392,8 @@ TEST(Clasa, InstalledEvaluator) {
     const fs::path prefix = root / "opt/cerc";
     for (const char* file : {"bin/evaluator", "bin/lista_inversa", "bin/lemmings_table",
                              "share/cerc_informatica/examples/piata/piata.in",
-                             "share/cerc_informatica/examples/piata/enunt.md"})
+                             "share/cerc_informatica/examples/piata/enunt.md",
+                             "share/cerc_informatica/examples/reguli.md"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
 
     // The installed example, changed: the kept test shows which example was graded.
@@ -408,12 +409,13 @@ TEST(Clasa, InstalledEvaluator) {
               "8 7 \n");
     EXPECT_EQ(r.files.count("evaluare/lista_inversa/sol/samanta1-n2/test3/"), 1u);
 
-    // The statement too is the installed one.
+    // The statement and the common rules too are the installed ones.
     ASSERT_TRUE(write_file((example / "enunt.md").string(), "# Enuntul instalat\n"));
+    ASSERT_TRUE(write_file((example.parent_path() / "reguli.md").string(), "# Reguli instalate\n"));
     Result statement =
         evaluate({"lista_inversa", "--enunt"}, {}, (prefix / "bin/evaluator").string());
     EXPECT_EQ(statement.status, 0) << statement.err;
-    EXPECT_EQ(statement.out, "# Enuntul instalat\n");
+    EXPECT_EQ(statement.out, "# Enuntul instalat\n\n# Reguli instalate\n");
 }
 
 } // namespace

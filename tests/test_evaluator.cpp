@@ -878,8 +878,11 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
     }
 }
 
-// --enunt prints the exercise's statement as it is in its folder, and every report names it.
+// --enunt prints the exercise's statement as it is in its folder, then, after a blank line, the
+// common rules beside the folders; every report names the statement.
 TEST(Evaluator, Statement) {
+    const std::string rules = read_file(std::string(SOURCE_DIR) + "/examples/reguli.md");
+    ASSERT_FALSE(rules.empty());
     for (const char* exercise : EXERCISES) {
         SCOPED_TRACE(exercise);
         const std::string file = std::string(SOURCE_DIR) + "/examples/" + exercise + "/enunt.md";
@@ -887,7 +890,7 @@ TEST(Evaluator, Statement) {
         ASSERT_FALSE(statement.empty());
         Result r = evaluate({exercise, "--enunt"});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, statement);
+        EXPECT_EQ(r.out, statement + "\n" + rules);
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(r.files.empty());
     }

@@ -1,7 +1,8 @@
 // Each exercise's statement, examples/NAME/enunt.md, shows its examples as blocks of text under
 // a file's name. A block must be that file's bytes, and every file of an example must be shown,
 // so that a statement cannot drift from the examples that make demo and the evaluator run. The
-// first example is examples/NAME/ itself, the K-th one examples/NAME/exemplulK/.
+// first example is examples/NAME/ itself, the K-th one examples/NAME/exemplulK/. The rules common
+// to all, examples/reguli.md, are written once: each statement links them and says nothing twice.
 #include "harness.h"
 #include "rulare.h"
 
@@ -22,6 +23,10 @@ const std::vector<std::string> SECTIONS = {"## Cerința", "## Date de intrare", 
 const std::string EXPLANATION = "### Explicație";
 const std::string NO_LINE_BREAK = "fără sfârșit de linie";
 const std::string FENCE = "```";
+const std::string RULES_LINK = "](../reguli.md)";
+const std::string LIMITS = "- Limita de timp: ";
+// Shorter sentences ("Nu se scrie niciun titlu.") may well be said again in another context.
+const size_t LONG_SENTENCE = 40;
 
 // A line holding only a file's name in backticks, such as `piata.in`.
 bool names_a_file(const std::string& line) {
@@ -110,6 +115,83 @@ Statement parse(const std::vector<std::string>& lines, std::vector<std::string>&
     return s;
 }
 
+// The length of a list item's mark at the start of a line ("- ", "1. "), or 0.
+size_t item_mark(const std::string& line) {
+    if (starts_with(line, "- "))
+        return 2;
+    const size_t digits = line.find_first_not_of("0123456789");
+    return digits > 0 && digits != std::string::npos && line.compare(digits, 2, ". ") == 0
+               ? digits + 2
+               : 0;
+}
+
+// The paragraphs of a text outside its blocks and the names of the files shown in them, each one
+// line with its line breaks as spaces and the line where it starts; a list item is a paragraph of
+// its own.
+std::vector<std::pair<size_t, std::string>> paragraphs(const std::vector<std::string>& lines) {
+    std::vector<std::pair<size_t, std::string>> found;
+    bool fenced = false, open = false;
+    for (size_t i = 0; i < lines.size(); i++) {
+        const std::string& line = lines[i];
+        if (starts_with(line, FENCE))
+            fenced = !fenced;
+        const bool item = item_mark(line) > 0;
+        if (fenced || starts_with(line, FENCE) || line.empty() || starts_with(line, "#") ||
+            starts_with(line, "|") || names_a_file(line)) {
+            open = false;
+            continue;
+        }
+        if (open && !item) {
+            found.back().second += " " + line.substr(line.find_first_not_of(' '));
+            continue;
+        }
+        found.emplace_back(i + 1, line);
+        open = true;
+    }
+    return found;
+}
+
+// The sentences of a paragraph, without a list item's mark or their final full stops: its text
+// cut after each ". ".
+std::vector<std::string> sentences(const std::string& paragraph) {
+    std::vector<std::string> found;
+    for (size_t from = item_mark(paragraph), end; from < paragraph.size(); from = end + 2) {
+        end = paragraph.find(". ", from);
+        if (end == std::string::npos)
+            end = paragraph.back() == '.' ? paragraph.size() - 1 : paragraph.size();
+        found.push_back(paragraph.substr(from, end - from));
+    }
+    return found;
+}
+
+// What a statement says twice: a paragraph anywhere, or a long sentence of its own text (the
+// lines before its examples). Also whether it links the common rules and says its limits once.
+void check_said_once(const std::vector<std::string>& lines, std::vector<std::string>& problems) {
+    std::set<std::string> seen, said;
+    const auto examples = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line == "## Exemplu" || line == "## Exemple";
+    });
+    const size_t own = examples - lines.begin();
+    size_t links = 0, limits = 0;
+    for (const auto& [line, text] : paragraphs(lines)) {
+        const std::string at = "enunt.md, line " + std::to_string(line) + ": ";
+        if (!seen.insert(text).second)
+            problems.push_back(at + "this paragraph appears twice: " + text);
+        links += text.find(RULES_LINK) != std::string::npos;
+        limits += starts_with(text, LIMITS);
+        if (line > own)
+            continue;
+        for (const std::string& sentence : sentences(text))
+            if (sentence.size() >= LONG_SENTENCE && !said.insert(sentence).second)
+                problems.push_back(at + "this sentence appears twice: " + sentence);
+    }
+    if (links == 0)
+        problems.push_back("enunt.md does not link the common rules (" + RULES_LINK + ")");
+    if (limits != 1)
+        problems.push_back("enunt.md has " + std::to_string(limits) + " paragraphs starting \"" +
+                           LIMITS + "\", not one");
+}
+
 // Where two texts first differ, as a line number of the first.
 size_t first_different_line(const std::string& a, const std::string& b) {
     const auto at = std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin());
@@ -163,6 +245,7 @@ std::vector<std::string> check_statement(const std::string& name) {
     if (lines.empty() || !starts_with(lines[0], title) || lines[0].size() == title.size())
         problems.push_back("enunt.md, line 1: it must be \"" + title + "<title>\"");
     const Statement s = parse(lines, problems);
+    check_said_once(lines, problems);
 
     // The example folders: this one, then exemplul2, exemplul3, ... with no gap.
     std::vector<fs::path> folders;
@@ -194,9 +277,10 @@ std::vector<std::string> check_statement(const std::string& name) {
     return problems;
 }
 
-// Every exercise of the list.
+// Every exercise of the list, and the common rules that each statement links.
 TEST(Statements, ShowTheirExamplesExactly) {
     EXPECT_FALSE(programs().empty());
+    EXPECT_TRUE(fs::is_regular_file(fs::path(SOURCE_DIR) / "examples/reguli.md"));
     for (const Program& p : programs())
         for (const std::string& problem : check_statement(p.name))
             ADD_FAILURE() << "examples/" << p.name << ": " << problem;

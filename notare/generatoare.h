@@ -13,19 +13,11 @@ struct Test {
     std::string typed;                        // standard input
 };
 
-struct Exercise {
-    std::string name;
-    std::string output; // the file that holds the answer, or "" when it is the console
-    // Test k of `total` (k = 0 .. total - 1): the later ones are larger, the last at the limits.
-    Test (*generate)(int k, int total, std::mt19937& random);
-    std::string input; // the task file that the program reads, or "" when it reads the keyboard
-};
+// Test k of `total` (k = 0 .. total - 1): the later ones are larger, the last at the limits.
+using Generator = Test (*)(int k, int total, std::mt19937& random);
 
-// The exercise of that name, or nullptr.
-const Exercise* find_exercise(const std::string& name);
-
-// Every exercise's name, in the order of exercitii.txt.
-std::vector<std::string> exercise_names();
+// The generator of the exercise at place `index` of exercitii.txt.
+Generator generator(size_t index);
 
 // The profiles of a terrain walk, in the order that the tests take them.
 enum class Profile { rising, zigzag, valleys, random };

@@ -3,7 +3,7 @@
 // console), beside a README.txt that says what the set is.
 #pragma once
 
-#include "generatoare.h"
+#include "exercitii.h"
 
 #include <string>
 #include <vector>

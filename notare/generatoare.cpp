@@ -290,27 +290,17 @@ Test majuscule(int k, int total, Random& random) {
     return {num(size) + " caractere", {}, line + "\n"};
 }
 
-// The exercises of exercitii.txt, each with the generator of its name above.
-const std::vector<Exercise> EXERCISES = {
-#define EXERCITIU(name, reads, writes) {#name, writes, name, reads},
+// Each exercise's generator, in the order of exercitii.txt.
+const Generator GENERATORS[] = {
+#define EXERCITIU(name, reads, writes) name,
 #include "exercitii.inc"
 #undef EXERCITIU
 };
 
 } // namespace
 
-const Exercise* find_exercise(const std::string& name) {
-    for (const Exercise& e : EXERCISES)
-        if (e.name == name)
-            return &e;
-    return nullptr;
-}
-
-std::vector<std::string> exercise_names() {
-    std::vector<std::string> names;
-    for (const Exercise& e : EXERCISES)
-        names.push_back(e.name);
-    return names;
+Generator generator(size_t index) {
+    return GENERATORS[index];
 }
 
 std::string profile(Profile kind, long long n, std::mt19937& random) {

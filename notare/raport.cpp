@@ -159,12 +159,16 @@ std::string small_input(const Test& test) {
     return shown;
 }
 
+std::string first_said(const std::string& err) {
+    // A solution may start with an empty line.
+    const size_t start = err.find_first_not_of('\n');
+    return start == std::string::npos ? "" : err.substr(start, err.find('\n', start) - start);
+}
+
 std::string first_error_line(const std::string& err) {
-    // The first line that says something: a solution may start with an empty one.
-    size_t start = err.find_first_not_of('\n');
-    if (start == std::string::npos)
+    const std::string line = first_said(err);
+    if (line.empty())
         return "";
-    const std::string line = err.substr(start, err.find('\n', start) - start);
     return INDENT + std::string("prima linie din stderr: \"") + cut(line, 70) + "\"\n";
 }
 

@@ -447,7 +447,7 @@ void table(std::ostream& out, const Session& session, const std::vector<Grade>& 
 // What groups a solution's failures on the page: the verdict, and but for a wrong answer, whose
 // difference is its own on each test, the reason the report gives.
 std::string group_of(const TestResult& r) {
-    return verdict_text(r.verdict) + "\n" + (r.verdict.kind == VerdictKind::wrong ? "" : r.detail);
+    return verdict_text(r.verdict) + "\n" + (r.verdict.kind == VerdictKind::wrong ? "" : r.reason);
 }
 
 // "încă 3 teste la fel", in Romanian's plural: "un test", "20 de teste".
@@ -462,7 +462,7 @@ void failed_test(std::ostream& out, const Session& session, const TestResult& r,
     out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << number_of(session, k)
         << "</b> (" << html(k < session.tests.size() ? session.tests[k].what : "")
         << "): " << html(verdict_text(r.verdict)) << "</p>\n";
-    std::istringstream reasons(r.detail);
+    std::istringstream reasons(r.reason);
     for (std::string line; std::getline(reasons, line);)
         out << "<p>" << html(trimmed(line)) << "</p>\n";
     if (k < session.tests.size()) {

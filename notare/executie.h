@@ -1,10 +1,10 @@
 // Running a program on a test for a grading: each run in a scratch directory of its own under
-// the grading's scratch root, in a sandbox when the grading has one; and the internal error,
+// the context's scratch root, in a sandbox when the context has one; and the internal error,
 // which stops a grading when the evaluator or its system fails, not the solution.
 #pragma once
 
+#include "context.h"
 #include "generatoare.h"
-#include "lucru.h"
 #include "rulare.h"
 
 #include <filesystem>
@@ -23,10 +23,6 @@ std::string reason(int error);
 // Writes a file whole; an InternalError, with the reason, when it cannot.
 void write_or_fail(const std::filesystem::path& path, const std::string& text);
 
-// The directory that holds the scratch directory of each run, made when the grading starts.
-extern std::filesystem::path scratch_root;
-extern bool isolated; // every run in a sandbox of its own
-
 // What a run did and left: its outcome, its console and errors, its output file, other names.
 struct Ran {
     Outcome outcome;
@@ -37,15 +33,15 @@ struct Ran {
     Files left_files; // the regular files among them, by path, up to the cap execute was given
 };
 
-// Runs argv in `dir` as spawn does, in a sandbox when the grading has one and with the
+// Runs argv in `dir` as spawn does, in a sandbox when the context has one and with the
 // caller's sanitizer settings; an InternalError when the runner itself failed, whose outcome
 // could not be trusted.
-Outcome spawn_checked(const std::vector<std::string>& argv, const std::string& dir,
-                      const std::string& in, const std::string& out, const std::string& err,
-                      Limits limits, const std::vector<std::string>& readable = {});
+Outcome spawn_checked(const Context& context, const std::vector<std::string>& argv,
+                      const std::string& dir, const std::string& in, const std::string& out,
+                      const std::string& err, Limits limits,
+                      const std::vector<std::string>& readable = {});
 
 // Runs the program on a test in a directory of this run alone under the scratch root, removed
-// after; an InternalError when the runner failed or the test's files could not be written. Of
-// the files it leaves besides the output, up to `left_cap` bytes each come back.
-Ran execute(const std::string& program, const Test& test, const std::string& output,
-            const Limits& limits, size_t left_cap = 0);
+// after; an InternalError when the runner failed or the test's files could not be written.
+Ran execute(const Context& context, const std::string& program, const Test& test,
+            const std::string& output, const Limits& limits, size_t left_cap = 0);

@@ -1,8 +1,6 @@
-// What grading a class leaves behind: the results of every solution on every test, the summary
-// that says why each lost points, a CSV line per solution and one HTML page for the whole class.
+// What grading a solution gives: a verdict per test, with what the report shows of it, and the
+// solution's grade.
 #pragma once
-
-#include "generatoare.h"
 
 #include <string>
 #include <vector>
@@ -33,11 +31,18 @@ const char* kind_word(VerdictKind kind);
 struct TestResult {
     size_t number = 0; // the test's place in the whole set, from 1
     Verdict verdict;
-    std::string detail; // the report's lines on why it failed: the difference, stderr, files left
+    std::string detail; // the first difference, for a wrong answer, as the report's line
     double seconds = 0;
     long long peak_kb = 0;
     double limit_seconds = 0;
     long long limit_kb = 0;
+    std::string error_line;        // a runtime error: the first line the solution wrote on stderr
+    std::vector<std::string> left; // a missing output file: the names the solution left instead
+    bool input_shown = false;      // a failing test whose input is small enough to show whole
+    // The report's lines on why it failed, under its verdict: the difference, the first line of
+    // stderr or the files left in place of the output, as the console shows them.
+    std::string reason;
+    std::string lines; // the test's lines in the report
 };
 
 struct Grade {
@@ -48,31 +53,7 @@ struct Grade {
     bool compiled = true;        // false: a compile error, or it cannot run, and no test ran
     std::string compiler_output; // what the compiler said, when it failed
     std::string refused;         // why it cannot run at all (an empty file...), or ""
-    std::string kept;            // where its failing tests are kept
+    std::string kept;            // where its report, program and failing tests are kept
     std::vector<TestResult> results;
+    std::string report; // the solution's whole report, as the console shows it
 };
-
-// What the whole grading was: the header of the page.
-struct Session {
-    std::string exercise;
-    unsigned seed = 0;
-    std::string source;    // where the tests come from: generated, or a folder
-    std::string time_rule; // the time limit, as a sentence
-    std::string memory_rule;
-    bool isolated = false;
-    std::vector<Test> tests;
-    std::vector<size_t> numbers; // each test's place in the whole set, from 1
-};
-
-// The paths in the order a class list takes: without regard to case or diacritics ("Școala.cpp"
-// after "ana.cpp"), ties in byte order.
-std::vector<std::string> in_class_order(std::vector<std::string> paths);
-
-// Per solution: its score, the count of each verdict kind and the first failing test's verdict.
-void print_summary(const std::vector<Grade>& grades);
-
-// A line per solution: path, score, the verdict of each test. False when it cannot be written.
-bool write_csv(const std::string& path, const Session& session, const std::vector<Grade>& grades);
-
-// One page that needs no other file and no script. False when it cannot be written.
-bool write_page(const std::string& path, const Session& session, const std::vector<Grade>& grades);

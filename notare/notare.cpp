@@ -1,6 +1,8 @@
 #include "notare.h"
 
+#include "clasa.h"
 #include "executie.h"
+#include "limite.h"
 #include "paralel.h"
 #include "raport.h"
 
@@ -38,7 +40,7 @@ struct Compiled {
 };
 
 // Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
-Compiled compile(const std::string& source, const fs::path& scratch) {
+Compiled compile(const Context& context, const std::string& source, const fs::path& scratch) {
     Compiled c;
     c.refused = why_not_runnable(source);
     if (!c.refused.empty()) {
@@ -64,7 +66,7 @@ Compiled compile(const std::string& source, const fs::path& scratch) {
     Limits limits;
     limits.seconds = 120;
     limits.resident_bytes = COMPILE_BYTES;
-    const Outcome o = spawn_checked(command, dir.string(), "", "",
+    const Outcome o = spawn_checked(context, command, dir.string(), "", "",
                                     (scratch / "compilare.txt").string(), limits, {path});
     c.errors = read_file(scratch / "compilare.txt");
     if (o.exit_code != 0 && c.errors.empty())
@@ -116,10 +118,10 @@ std::string difference(const std::string& expected, const std::string& received,
 // ---- keeping failing tests ----
 
 // Removes a solution's kept tests of an earlier grading on the same test set, and only those:
-// the testK folders in its folder for the set (with --test, only that test's), then the folders
-// left empty on the way up to evaluare/. The other sets' folders stay.
-void forget_kept(const fs::path& kept, size_t only) {
-    if (!fs::is_directory(kept))
+// the testK folders in its folder for the set (with one test graded alone, only that test's),
+// then the folders left empty on the way up to evaluare/. The other sets' folders stay.
+void forget_kept(const fs::path& kept, int only) {
+    if (kept.empty() || !fs::is_directory(kept))
         return;
     for (const auto& entry : fs::directory_iterator(kept)) {
         const std::string name = entry.path().filename().string();
@@ -132,13 +134,14 @@ void forget_kept(const fs::path& kept, size_t only) {
         fs::remove(dir);
 }
 
-// The program a kept test's relua.sh runs, beside the solution's kept folders.
+// The program a kept test's relua.sh runs, kept in the solution's folder beside its tests.
 const char* const KEPT_PROGRAM = "solutie";
 
 // A one-line script that runs the solution's kept program again on the kept test, in its folder.
 std::string rerun_script(const Expected& e, const Exercise& exercise) {
-    const std::string typed =
-        exercise.input.empty() ? e.test.typed.empty() ? " < /dev/null" : " < tastatura.txt" : "";
+    const std::string typed = !exercise.input.empty() ? ""
+                              : e.test.typed.empty()  ? " < /dev/null"
+                                                      : " < tastatura.txt";
     return std::string("#!/bin/sh\ncd \"$(dirname \"$0\")\" && exec ../") + KEPT_PROGRAM + typed +
            "\n";
 }
@@ -195,11 +198,12 @@ std::vector<std::string> keep(const fs::path& where, const Expected& e, const Ex
 
 // ---- one test: its limits, its run, its verdict and its lines in the report ----
 
-// The limits of a test: from the options, or from the model's time and memory on it.
-Limits test_limits(const Settings& s, const Expected& e, long long& limit_kb) {
+// The limits of a test's run: from the settings, or from the model's time and memory on it.
+Limits run_limits(const Settings& s, const Expected& e, long long& limit_kb) {
+    const TestLimits rule = test_limits(s, e.seconds, e.peak_kb);
     Limits limits;
-    limits.seconds = s.seconds > 0 ? s.seconds : std::max(1.0, 3 * e.seconds);
-    limit_kb = s.memory_mb > 0 ? s.memory_mb * 1024 : std::max(256ll * 1024, 2 * e.peak_kb);
+    limits.seconds = rule.seconds;
+    limit_kb = rule.kb;
     // The hard cap stops a runaway; above the limit, so that a solution that grows step by
     // step shows how far it went.
     limits.resident_bytes = limit_kb * 1024 * 3 / 2 + (64ll << 20);
@@ -248,14 +252,15 @@ Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, co
     return v;
 }
 
-// Why a run failed, as the report says it under the verdict: the first line of standard error
-// of a runtime error, the files left in place of a missing output file.
-std::string failure_reason(const Exercise& exercise, const Ran& ran, const Verdict& v) {
+// Why a run failed, as the report says it under the verdict: the first difference, the first
+// line of standard error of a runtime error, the files left in place of a missing output file.
+std::string failure_reason(const Exercise& exercise, const Ran& ran, const TestResult& r) {
+    const Verdict& v = r.verdict;
     if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
-        return first_error_line(ran.err);
+        return r.detail + first_error_line(ran.err);
     if (v.kind == VerdictKind::missing)
-        return missing_output(exercise.output, ran.left, ran.out.size());
-    return "";
+        return r.detail + missing_output(exercise.output, ran.left, ran.out.size());
+    return r.detail;
 }
 
 // The report's line on a test, then under a failing verdict what shows the case.
@@ -264,19 +269,29 @@ std::string test_lines(const Expected& e, const Ran& ran, const TestResult& r) {
     std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", e.number,
                   cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(),
                   ran.outcome.cpu_seconds, megabytes(ran.outcome.peak_kb).c_str());
-    std::string text = line + r.detail;
+    std::string text = line + r.reason;
     if (r.verdict.kind != VerdictKind::ok)
         text += small_input(e.test);
     return text;
 }
 
+// What the report shows of a failing test, for a front end that lays it out itself.
+void fill_notes(TestResult& r, const Test& test, const Ran& ran) {
+    const Verdict& v = r.verdict;
+    if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
+        r.error_line = first_said(ran.err);
+    if (v.kind == VerdictKind::missing)
+        r.left = ran.left;
+    r.input_shown = v.kind != VerdictKind::ok && !small_input(test).empty();
+}
+
 // One test of one solution: run, verdict, the report's lines, and the test kept when it failed
 // (or every test, with --pastreaza).
-Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e,
-                const std::string& program, const fs::path& kept) {
+Tested run_test(const Context& context, const Settings& s, const Exercise& exercise,
+                const Expected& e, const std::string& program, const fs::path& kept) {
     long long limit_kb = 0;
-    const Limits limits = test_limits(s, e, limit_kb);
-    const Ran ran = execute(program, e.test, exercise.output, limits, KEPT_CAP);
+    const Limits limits = run_limits(s, e, limit_kb);
+    const Ran ran = execute(context, program, e.test, exercise.output, limits, KEPT_CAP);
     Tested t;
     TestResult& r = t.result;
     r.number = e.number;
@@ -285,21 +300,20 @@ Tested run_test(const Settings& s, const Exercise& exercise, const Expected& e,
     r.peak_kb = ran.outcome.peak_kb;
     r.limit_seconds = limits.seconds;
     r.limit_kb = limit_kb;
-    r.detail += failure_reason(exercise, ran, r.verdict);
+    fill_notes(r, e.test, ran);
+    r.reason = failure_reason(exercise, ran, r);
     t.lines = test_lines(e, ran, r);
-    if (r.verdict.kind != VerdictKind::ok || s.keep_all)
+    if (!kept.empty() && (r.verdict.kind != VerdictKind::ok || s.keep_all))
         for (const std::string& note :
              keep(kept / ("test" + std::to_string(e.number)), e, exercise, ran, r.verdict.kind))
             t.lines += "       " + note + "\n";
+    r.lines = t.lines;
     return t;
 }
 
 // ---- the report of a solution ----
 
-// The report of each solution, kept in its folder: what a teacher hands back.
-const char* const REPORT_FILE = "raport.txt";
-
-std::string report_header(const Grade& g, const Exercise& exercise, size_t tests) {
+std::string report_header(const Grade& g, const Exercise& exercise, size_t tests, bool isolated) {
     std::string text = "\nSolutia " + shown(g.path) + ", exercitiul " + exercise.name + ", " +
                        std::to_string(tests) + " teste" +
                        (isolated ? "" : " (fara izolare: ruleaza cu drepturile utilizatorului)") +
@@ -329,6 +343,9 @@ std::string compile_error_report(const Compiled& c) {
     return shown(c.errors.substr(0, 4000), true) + text;
 }
 
+// The report of each solution, kept in its folder: what a teacher hands back.
+const char* const REPORT_FILE = "raport.txt";
+
 // The score, then where the failing tests are kept and how to run one again, and where the
 // report is kept.
 std::string report_footer(const Settings& s, const Grade& g) {
@@ -337,6 +354,8 @@ std::string report_footer(const Settings& s, const Grade& g) {
         if (r.verdict.kind != VerdictKind::ok)
             failed.push_back(r.number);
     std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
+    if (g.kept.empty())
+        return text;
     if (!failed.empty()) {
         text += "Testele gresite sunt pastrate in " + shown(g.kept) + "/:";
         for (size_t k : failed)
@@ -356,6 +375,7 @@ std::string report_footer(const Settings& s, const Grade& g) {
 
 // A grading in progress: each solution's compilation and tests, and how far its report got.
 struct Grading {
+    const Context& context;
     const Settings& s;
     const Exercise& exercise;
     const std::vector<Expected>& expected;
@@ -368,23 +388,15 @@ struct Grading {
     std::vector<std::pair<size_t, size_t>> which; // job -> (solution, test)
     // Followed, the report goes test by test; else each solution whole as its last test ends.
     bool follow = false;
-    size_t current = 0;               // followed: the solution whose report is being written
-    std::vector<std::string> reports; // each solution's report as written so far
+    size_t current = 0; // followed: the solution whose report is being written
 
-    Grading(const Settings& settings, const Exercise& e, const std::vector<Expected>& tests,
-            size_t count)
-        : s(settings), exercise(e), expected(tests), grades(count), compiled(count),
+    Grading(const Context& c, const Settings& settings, const Exercise& e,
+            const std::vector<Expected>& tests, size_t count)
+        : context(c), s(settings), exercise(e), expected(tests), grades(count), compiled(count),
           tested(count, std::vector<Tested>(tests.size())),
           finished(count, std::vector<bool>(tests.size(), false)), done(count, 0),
-          printed(count, 0), headed(count, false), follow(count == 1 || settings.threads <= 1),
-          reports(count) {}
+          printed(count, 0), headed(count, false), follow(count == 1 || settings.threads <= 1) {}
 };
-
-// Writes a piece of solution i's report on the console, and keeps it for its raport.txt.
-void say(Grading& g, size_t i, const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    g.reports[i] += text;
-}
 
 // The program that the kept tests' relua.sh runs, kept beside them.
 void keep_program(const std::string& program, const fs::path& kept) {
@@ -402,11 +414,11 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         g.grades[i].path = solutions[i].path;
         g.grades[i].name = solutions[i].name;
         g.grades[i].kept = solutions[i].kept.string();
-        forget_kept(solutions[i].kept, static_cast<size_t>(g.s.only_test));
+        forget_kept(solutions[i].kept, g.s.only_test);
         jobs.push_back({COMPILE_BYTES, [&g, &solutions, i] {
                             g.compiled[i] =
-                                compile(solutions[i].path,
-                                        scratch_root / ("compilare" + std::to_string(i)));
+                                compile(g.context, solutions[i].path,
+                                        g.context.scratch_root / ("compilare" + std::to_string(i)));
                         }});
     }
     run_jobs(jobs, g.s.threads, budget, [](size_t) {});
@@ -416,7 +428,7 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
             g.grades[i].compiler_output = g.compiled[i].errors;
             g.grades[i].refused = g.compiled[i].refused;
             g.grades[i].first_failed = 1;
-        } else {
+        } else if (!solutions[i].kept.empty()) {
             keep_program(g.compiled[i].program, solutions[i].kept);
         }
 }
@@ -429,10 +441,10 @@ std::vector<Job> test_jobs(Grading& g) {
             continue;
         for (size_t k = 0; k < g.expected.size(); k++) {
             long long limit_kb = 0;
-            const Limits limits = test_limits(g.s, g.expected[k], limit_kb);
+            const Limits limits = run_limits(g.s, g.expected[k], limit_kb);
             g.which.push_back({i, k});
             jobs.push_back({limits.resident_bytes, [&g, i, k] {
-                                g.tested[i][k] = run_test(g.s, g.exercise, g.expected[k],
+                                g.tested[i][k] = run_test(g.context, g.s, g.exercise, g.expected[k],
                                                           g.compiled[i].program, g.grades[i].kept);
                             }});
         }
@@ -454,35 +466,44 @@ void score(Grading& g, size_t i) {
     grade.points = g.expected.empty() ? 100 : 100 * ok / static_cast<int>(g.expected.size());
 }
 
+// A piece of solution i's report: kept whole in its grade, and given to the context's report.
+void emit(Grading& g, size_t i, const std::string& text) {
+    g.grades[i].report += text;
+    if (g.context.report)
+        g.context.report(text);
+}
+
+std::string header_of(const Grading& g, size_t i) {
+    return report_header(g.grades[i], g.exercise, g.expected.size(), g.context.isolated);
+}
+
 // Followed: writes what is ready of the solutions' reports, in their order.
 void follow_up(Grading& g) {
     for (; g.current < g.grades.size(); g.current++) {
         const size_t i = g.current;
         if (!g.headed[i])
-            say(g, i, report_header(g.grades[i], g.exercise, g.expected.size()));
+            emit(g, i, header_of(g, i));
         g.headed[i] = true;
         if (!g.grades[i].compiled) {
-            say(g, i, compile_error_report(g.compiled[i]));
+            emit(g, i, compile_error_report(g.compiled[i]));
             continue;
         }
         while (g.printed[i] < g.expected.size() && g.finished[i][g.printed[i]])
-            say(g, i, g.tested[i][g.printed[i]++].lines);
+            emit(g, i, g.tested[i][g.printed[i]++].lines);
         if (g.printed[i] < g.expected.size())
             break;
         score(g, i);
-        say(g, i, report_footer(g.s, g.grades[i]));
+        emit(g, i, report_footer(g.s, g.grades[i]));
     }
-    std::fflush(stdout);
 }
 
 // Not followed: a solution's report whole, once its last test has ended.
 void report_whole(Grading& g, size_t i) {
     score(g, i);
-    std::string text = report_header(g.grades[i], g.exercise, g.expected.size());
+    std::string text = header_of(g, i);
     for (const Tested& t : g.tested[i])
         text += t.lines;
-    say(g, i, text + report_footer(g.s, g.grades[i]));
-    std::fflush(stdout);
+    emit(g, i, text + report_footer(g.s, g.grades[i]));
 }
 
 // What can be written before any test runs: the compile errors.
@@ -491,10 +512,7 @@ void report_start(Grading& g) {
         return follow_up(g);
     for (size_t i = 0; i < g.grades.size(); i++)
         if (!g.grades[i].compiled)
-            say(g, i,
-                report_header(g.grades[i], g.exercise, g.expected.size()) +
-                    compile_error_report(g.compiled[i]));
-    std::fflush(stdout);
+            emit(g, i, header_of(g, i) + compile_error_report(g.compiled[i]));
 }
 
 void test_ended(Grading& g, size_t job) {
@@ -578,10 +596,10 @@ void check_kept_place(const fs::path& kept) {
     }
 }
 
-std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
-                             const std::vector<Expected>& expected,
-                             const std::vector<Solution>& solutions) {
-    Grading g(s, exercise, expected, solutions.size());
+std::vector<Grade> grade(const Context& context, const Exercise& exercise, const Settings& s,
+                         const std::vector<Expected>& expected,
+                         const std::vector<Solution>& solutions) {
+    Grading g(context, s, exercise, expected, solutions.size());
     const long long budget = free_memory();
     compile_all(g, solutions, budget);
     const std::vector<Job> jobs = test_jobs(g);
@@ -589,13 +607,12 @@ std::vector<Grade> grade_all(const Settings& s, const Exercise& exercise,
     run_jobs(jobs, s.threads, budget, [&g](size_t job) { test_ended(g, job); });
     report_end(g);
     if (s.only_test == 0)
-        for (size_t i = 0; i < g.grades.size(); i++) {
-            const std::string& report = g.reports[i];
-            fs::create_directories(solutions[i].kept);
-            write_or_fail(solutions[i].kept / REPORT_FILE,
-                          report.substr(report.find_first_not_of('\n') == std::string::npos
-                                            ? report.size()
-                                            : report.find_first_not_of('\n')));
-        }
+        for (const Grade& grade : g.grades)
+            if (!grade.kept.empty()) {
+                const size_t start =
+                    std::min(grade.report.find_first_not_of('\n'), grade.report.size());
+                fs::create_directories(grade.kept);
+                write_or_fail(fs::path(grade.kept) / REPORT_FILE, grade.report.substr(start));
+            }
     return g.grades;
 }

@@ -23,7 +23,10 @@ std::string line_difference(size_t k, const std::string* expected, const std::st
 // A test's input (task files and typed input) when it is small enough to read at a glance.
 std::string small_input(const Test& test);
 
-// The first line that a solution wrote on standard error.
+// The first line that is not empty of what a solution wrote on standard error, as it wrote it.
+std::string first_said(const std::string& err);
+
+// The report's line on it.
 std::string first_error_line(const std::string& err);
 
 // The output file that is missing, the files the solution left instead and whether it wrote on

@@ -9,9 +9,6 @@
 
 namespace fs = std::filesystem;
 
-fs::path scratch_root;
-bool isolated = false;
-
 namespace {
 
 // The sanitizers' settings of the caller, which a sandbox would otherwise drop: sanitizer builds
@@ -83,30 +80,33 @@ void write_or_fail(const fs::path& path, const std::string& text) {
                             reason(errno ? errno : EIO));
 }
 
-Outcome spawn_checked(const std::vector<std::string>& argv, const std::string& dir,
-                      const std::string& in, const std::string& out, const std::string& err,
-                      Limits limits, const std::vector<std::string>& readable) {
-    limits.isolated = isolated;
-    return trusted(spawn(argv, dir, in, out, err, limits, sanitizer_settings(), readable), argv[0]);
+Outcome spawn_checked(const Context& context, const std::vector<std::string>& argv,
+                      const std::string& dir, const std::string& in, const std::string& out,
+                      const std::string& err, Limits limits,
+                      const std::vector<std::string>& readable) {
+    limits.isolated = context.isolated;
+    return trusted(
+        context.runner.spawn(argv, dir, in, out, err, limits, sanitizer_settings(), readable),
+        argv[0]);
 }
 
-Ran execute(const std::string& program, const Test& test, const std::string& output,
-            const Limits& limits, size_t left_cap) {
+Ran execute(const Context& context, const std::string& program, const Test& test,
+            const std::string& output, const Limits& limits, size_t left_cap) {
     ScratchRun request;
     request.argv = {program};
     request.files = test.files;
     request.typed = test.typed;
     request.limits = limits;
-    request.limits.isolated = isolated;
+    request.limits.isolated = context.isolated;
     request.env = sanitizer_settings();
-    request.parent = scratch_root.string();
+    request.parent = context.scratch_root.string();
     request.read_only.emplace();
     if (!output.empty())
         request.read_only->insert(output);
     request.others_cap = left_cap;
     ScratchResult ran;
     try {
-        ran = run_in_scratch(request);
+        ran = context.runner.run_in_scratch(request);
     } catch (const ScratchWriteError& e) {
         throw InternalError("nu se poate scrie " + e.path + ": " + reason(e.error));
     }

@@ -1,0 +1,49 @@
+// What a grading takes from its caller: the settings it grades with, and a context that holds
+// everything outside the grading (where its runs go, how they run, where its report goes), so
+// that several gradings can run at once in one process, each with a context of its own.
+#pragma once
+
+#include "lucru.h"
+#include "rulare.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct Settings {
+    int tests = 20;          // generated tests, after the examples
+    unsigned seed = 1;       // the same seed, the same tests
+    double seconds = 0;      // 0: from the model's time (limite.h)
+    long long memory_mb = 0; // 0: from the model's peak
+    bool exact = false;      // compare bytes, not as white-diff does
+    bool keep_all = false;   // keep every test, not only the failing ones
+    int threads = std::max(1u, std::thread::hardware_concurrency()); // runs at once
+    std::string from_dir; // the folder the tests were read from; "" when generated
+    // The number of the one test graded, of a set whose other tests and report stay kept as an
+    // earlier grading left them; 0 when the whole set is graded.
+    int only_test = 0;
+};
+
+// How a grading starts its programs: `spawn` its compilations, `run_in_scratch` its tests (the
+// model's and the solutions'). Each call may come from any thread.
+struct Runner {
+    std::function<Outcome(const std::vector<std::string>& argv, const std::string& dir,
+                          const std::string& in, const std::string& out, const std::string& err,
+                          const Limits& limits, const std::vector<std::string>& env,
+                          const std::vector<std::string>& readable)>
+        spawn = ::spawn;
+    std::function<ScratchResult(const ScratchRun& run)> run_in_scratch = ::run_in_scratch;
+};
+
+struct Context {
+    std::filesystem::path scratch_root; // an existing directory: each run's goes below it
+    bool isolated = false;              // every run in a sandbox (see isolation_problem first)
+    std::string models;                 // the folder of the model programs
+    Runner runner;
+    // The console report, each piece as soon as it is ready and in order; unset, none. Called
+    // one piece at a time, from the threads that run the tests.
+    std::function<void(const std::string& text)> report;
+};

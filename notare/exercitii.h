@@ -1,0 +1,47 @@
+// The exercises of exercitii.txt: each one's files, its generator, and where its statement and
+// examples are.
+#pragma once
+
+#include "generatoare.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct Exercise {
+    std::string name;
+    std::string output; // the file that holds the answer, or "" when it is the console
+    Generator generate;
+    std::string input; // the task file that the program reads, or "" when it reads the keyboard
+};
+
+// The exercise of that name, or nullptr.
+const Exercise* find_exercise(const std::string& name);
+
+// Every exercise's name, in the order of exercitii.txt.
+std::vector<std::string> exercise_names();
+
+// The folder of the running program, where the models are; "." when it cannot be read.
+std::string self_directory();
+
+// The folder of the exercises' statements and examples, the one place that knows where they are:
+// installed, under ../share/ beside the program's own folder; else in the source tree.
+std::filesystem::path examples_folder();
+
+// The folder of an exercise's statement and example, in examples_folder().
+std::filesystem::path exercise_folder(const std::string& exercise);
+
+// enunt.md in the exercise's folder.
+std::filesystem::path statement_file(const std::string& exercise);
+
+// reguli.md beside the exercises' folders: the rules that every statement links.
+std::filesystem::path common_rules_file();
+
+// What a solution is: a source that gets compiled, or a program that runs as it is. The
+// extension counts whatever its case, as Windows editors write it: .C and .CPP too.
+enum class Kind { cpp, c, program };
+
+Kind kind_of(const std::string& solution);
+
+// "" when the solution is a source or a program that can start, else why it cannot.
+std::string why_not_runnable(const std::string& solution);
