@@ -207,6 +207,210 @@ TEST(Clasa, PageSaysWhy) {
         EXPECT_EQ(count(page, " id=\"" + id + "\""), 1u) << id;
     }
     EXPECT_EQ(links, 12u);
+    // What a solution left in place of its output is kept with what it wrote.
+    EXPECT_EQ(
+        r.files["evaluare/imagine_zone/Școala/samanta1-n3/test1/primit/C:\\teme\\imagine.out"],
+        "0\n");
+}
+
+// The report of one solution in a grading's output, from its first line to its score and the
+// lines about its kept files.
+std::string report_of(const std::string& out, const std::string& path) {
+    const size_t from = out.find("\nSolutia " + path + ",");
+    if (from == std::string::npos)
+        return "";
+    // The next report's header, or the summary's, starts with an empty line.
+    size_t end = std::min(out.find("\n\nSolutia ", from + 1), out.find("\n\nsolutia ", from));
+    end = end == std::string::npos ? out.size() : end + 1;
+    return out.substr(from + 1, end - from - 1);
+}
+
+// A class as Windows editors and students name it: every file gets a row, those that cannot run
+// with score 0 and the reason, and the rest are graded, whatever the case of their extension.
+// Each solution's report is kept as raport.txt, the one that passed too.
+TEST(Clasa, EveryFileGetsARow) {
+    const std::string model = read_file(std::string(SOURCE_DIR) + "/src/majuscule/main.cpp");
+    const Files files = {{"extra/Tema 1.C", read_file(FIXTURES + "majuscule.c")},
+                         {"extra/PROBLEMA.CPP", model},
+                         {"extra/b.cc", model},
+                         {"extra/c.cxx", model},
+                         {"extra/d.c++", read_file(FIXTURES + "cade.cpp")},
+                         {"extra/gol", ""},
+                         {"extra/fara_drept.sh", read_file(FIXTURES + "fara_drept.sh")}};
+    std::vector<std::string> args = {"majuscule"};
+    for (const auto& [name, text] : files)
+        args.push_back(name);
+    for (const char* option : {"-n", "2", "-t", "60", "--csv", "note.csv", "--raport", "p.html"})
+        args.push_back(option);
+    Result r = evaluate(args, files);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string no_exec =
+        "Nu se poate rula: nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c";
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 7u) << r.out;
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - 7, lines.end()),
+        (std::vector<std::string>{
+            "b.cc                                100  3      0    0       0        0     0  -",
+            "c.cxx                               100  3      0    0       0        0     0  -",
+            "d.c++                                 0  0      0    0       0        3     0  test1 "
+            "executie",
+            "fara_drept.sh                         0  -      -    -       -        -     -  " +
+                no_exec,
+            "gol                                   0  -      -    -       -        -     -  Nu se "
+            "poate rula: fisierul e gol",
+            "PROBLEMA.CPP                        100  3      0    0       0        0     0  -",
+            "Tema 1.C                            100  3      0    0       0        0     0  -"}))
+        << r.out;
+    EXPECT_EQ(
+        r.files["note.csv"],
+        "solutia,punctaj,test1,test2,test3\n"
+        "extra/b.cc,100,OK,OK,OK\n"
+        "extra/c.cxx,100,OK,OK,OK\n"
+        "extra/d.c++,0,Eroare la executie (SIGSEGV),Eroare la executie (SIGSEGV),Eroare la "
+        "executie (SIGSEGV)\n"
+        "extra/fara_drept.sh,0,\"" +
+            no_exec + "\",\"" + no_exec + "\",\"" + no_exec +
+            "\"\n"
+            "extra/gol,0,Nu se poate rula: fisierul e gol,Nu se poate rula: fisierul e gol,Nu "
+            "se poate rula: fisierul e gol\n"
+            "extra/PROBLEMA.CPP,100,OK,OK,OK\n"
+            "extra/Tema 1.C,100,OK,OK,OK\n");
+    EXPECT_NE(r.files["p.html"].find("<td class=\"compilare\" colspan=\"3\" style=\"background: "
+                                     "#c9c9c9\"><a href=\"#s5t1\">Nu se poate rula: fisierul e "
+                                     "gol</a></td>"),
+              std::string::npos);
+    // The report kept for each, as the console shows it.
+    for (const auto& [path, kept] : std::vector<std::pair<std::string, std::string>>{
+             {"extra/PROBLEMA.CPP", "PROBLEMA"}, {"extra/gol", "gol"}, {"extra/d.c++", "d"}}) {
+        const std::string report =
+            r.files["evaluare/majuscule/" + kept + "/samanta1-n2/raport.txt"];
+        EXPECT_EQ(report, report_of(r.out, path)) << path;
+        EXPECT_NE(report.find("\nPunctaj: "), std::string::npos) << path;
+    }
+    EXPECT_NE(report_of(r.out, "extra/gol").find("\n       fisierul e gol\nPunctaj: 0 din 100\n"),
+              std::string::npos);
+}
+
+// The verdicts of a CSV's rows, after the path and the score, test by test.
+std::vector<std::vector<std::string>> verdicts_of(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines_of(csv)) {
+        const std::vector<std::string> fields = csv_fields(line);
+        rows.emplace_back(fields.begin() + std::min<size_t>(2, fields.size()), fields.end());
+    }
+    return rows;
+}
+
+// A set exported, then given back without two of its answers, which the model computes, and said
+// so once; the same set added after the generated tests, labelled by its files' names: each gives
+// the verdicts of the same tests given whole.
+TEST(Clasa, OwnTestsGradeAsGivenWhole) {
+    Result exported = evaluate({"lista_inversa", "--exporta", "set", "-s", "5", "-n", "3"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    Files with_set = a_class();
+    for (const auto& [name, text] : exported.files)
+        if (name.rfind("set/", 0) == 0 && name != "set/02-lista_inversa.ok" &&
+            name != "set/04-lista_inversa.ok")
+            with_set[name] = text;
+    std::vector<std::string> from = {"lista_inversa"};
+    from.insert(from.end(), CLASS.begin(), CLASS.end());
+    for (const char* option : {"--din", "set", "-t", "1", "--csv", "note.csv"})
+        from.push_back(option);
+    Result r = evaluate(from, with_set);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.files["note.csv"], CSV);
+    EXPECT_EQ(count(r.out, "2 teste nu au .ok, iar raspunsul lor il da modelul: 02-lista_inversa, "
+                           "04-lista_inversa\n"),
+              1u)
+        << r.out;
+    EXPECT_EQ(count(r.out, ".ok"), 1u) << r.out;
+
+    Result added = evaluate(class_args({"--adauga", "set", "--csv", "note.csv"}), with_set);
+    EXPECT_EQ(added.status, 1) << added.err;
+    const auto whole = verdicts_of(CSV), both = verdicts_of(added.files["note.csv"]);
+    ASSERT_EQ(both.size(), whole.size()) << added.files["note.csv"];
+    EXPECT_EQ(both[0], (std::vector<std::string>{"test1", "test2", "test3", "test4", "test5",
+                                                 "test6", "test7", "test8"}));
+    for (size_t row = 1; row < whole.size(); row++) {
+        std::vector<std::string> twice = whole[row];
+        twice.insert(twice.end(), whole[row].begin(), whole[row].end());
+        EXPECT_EQ(both[row], twice) << row;
+    }
+    const std::vector<ReportRow> rows = report_rows(report_of(added.out, "clasa/ion.cpp"));
+    ASSERT_EQ(rows.size(), 8u) << added.out;
+    EXPECT_EQ(rows[4].what_and_verdict.rfind("01-lista_inversa ", 0), 0u) << added.out;
+    EXPECT_EQ(rows[7].what_and_verdict.rfind("04-lista_inversa ", 0), 0u) << added.out;
+}
+
+// Gradings on other test sets, another seed or a folder, keep their failures apart: none deletes
+// another's, and each report names its own folder.
+TEST(Clasa, TestSetsKeptApart) {
+    Files files = {{"ion.cpp", read_file(FIXTURES + "primele_1000.cpp")}};
+    Result exported = evaluate({"lista_inversa", "--exporta", "set", "-s", "7", "-n", "2"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    for (const auto& [name, text] : exported.files)
+        files[name] = text;
+    const std::string kept = "evaluare/lista_inversa/ion/";
+    for (const std::vector<std::string>& set : std::vector<std::vector<std::string>>{
+             {"-s", "5", "-n", "3"}, {"-s", "6", "-n", "3"}, {"--din", "set"}}) {
+        std::vector<std::string> args = {"lista_inversa", "ion.cpp", "-t", "60"};
+        args.insert(args.end(), set.begin(), set.end());
+        Result r = evaluate(args, files);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        files = r.files;
+    }
+    // Only the last test of each set, at 100000 values, is longer than what ion.cpp keeps.
+    for (const char* folder : {"samanta5-n3/test4/", "samanta6-n3/test4/", "din-set/test3/"})
+        EXPECT_EQ(files.count(kept + folder + "tastatura.txt"), 1u) << folder;
+    for (const char* folder : {"samanta5-n3/", "samanta6-n3/", "din-set/"})
+        EXPECT_NE(files[kept + folder + "raport.txt"].find("Testele gresite sunt pastrate in " +
+                                                           kept + folder + ":"),
+                  std::string::npos)
+            << folder;
+}
+
+// One test graded alone, with the same seed and options, gets its verdict of the whole grading,
+// under its own number; the other kept tests and the kept report stay as the whole grading left
+// them, and each kept test's relua.sh runs the kept program on it again.
+TEST(Clasa, OneTestAlone) {
+    Result whole = evaluate(class_args({}), a_class());
+    ASSERT_EQ(whole.status, 1) << whole.err;
+    const auto verdicts = verdicts_of(CSV);
+    for (const size_t k : {1u, 4u}) {
+        SCOPED_TRACE(k);
+        Result one =
+            evaluate(class_args({"--test", std::to_string(k), "--csv", "note.csv"}), whole.files);
+        EXPECT_EQ(one.status, 1) << one.err;
+        const auto alone = verdicts_of(one.files["note.csv"]);
+        ASSERT_EQ(alone.size(), verdicts.size()) << one.files["note.csv"];
+        for (size_t row = 0; row < verdicts.size(); row++)
+            EXPECT_EQ(alone[row], std::vector<std::string>{verdicts[row][k - 1]}) << row;
+        const std::vector<ReportRow> rows = report_rows(report_of(one.out, "clasa/ion.cpp"));
+        ASSERT_EQ(rows.size(), 1u) << one.out;
+        EXPECT_EQ(rows[0].test, static_cast<int>(k));
+        const std::string ioana = "evaluare/lista_inversa/ioana/samanta5-n3/";
+        for (const char* test : {"test1/", "test2/", "test3/", "test4/"})
+            EXPECT_EQ(one.files.count(ioana + test), 1u) << test;
+        EXPECT_EQ(one.files[ioana + "raport.txt"], whole.files[ioana + "raport.txt"]);
+    }
+
+    // In the folder where the grading ran, the script of ion.cpp's failing test gives what the
+    // program wrote there.
+    const std::string test = "evaluare/lista_inversa/ion/samanta5-n3/test4/";
+    Options shell;
+    shell.args = {"-c", std::string(PROGRAMS_DIR) +
+                            "/evaluator lista_inversa ion.cpp -s 5 -n 3 -t 60 >/dev/null; " + test +
+                            "relua.sh > din_nou.txt"};
+    shell.seconds = 600;
+    Result again =
+        run("/bin/sh", {{"ion.cpp", read_file(FIXTURES + "primele_1000.cpp")}}, "", shell);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.files[test + "relua.sh"],
+              "#!/bin/sh\ncd \"$(dirname \"$0\")\" && exec ../solutie < tastatura.txt\n");
+    ASSERT_FALSE(again.files[test + "primit/consola.txt"].empty());
+    EXPECT_EQ(again.files["din_nou.txt"], again.files[test + "primit/consola.txt"]);
 }
 
 // A set exported without any solution, graded back: the same verdicts as the same seed gives.
