@@ -345,6 +345,7 @@ void header(std::ostream& out, const Session& session, const std::vector<Grade>&
         out << "<span" << cell_style(k.kind) << ">"
             << (k.kind == VerdictKind::ok ? "" : std::string(k.abbrev) + " ") << k.name
             << "</span>";
+    out << "<span" << cell_style(VerdictKind::compile) << ">NR Nu se poate rula</span>";
     out << "</p>\n<p>Timpul si memoria fiecarui test apar cand mouse-ul sta pe celula lui; un "
            "clic pe un test gresit duce la diferenta si la intrarea lui.</p>\n";
 }
