@@ -13,7 +13,7 @@ JUDECATOR_FLAGS ?=
 SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h \
           notare/*.cpp notare/*.h rulare/*.cpp rulare/*.h
 
-.PHONY: all build demo test judecator bench install format format-check clean
+.PHONY: all build demo test lint judecator bench install format format-check clean
 
 all: build
 
@@ -35,11 +35,18 @@ test:
 	$(DEPENDINTE) construire teste
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON $(CMAKE_FLAGS)
 	$(BUILD) build -j $(JOBS)
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS) -LE lint
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCERE_GTEST=ON \
 	    $(CMAKE_FLAGS)
 	$(BUILD) build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# The checks of the sources', the statements' and the README's text (tests/CMakeLists.txt), once.
+lint:
+	$(DEPENDINTE) construire teste
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON $(CMAKE_FLAGS)
+	$(BUILD) build -j $(JOBS) --target lint
+	ctest --test-dir build --output-on-failure -j $(JOBS) -L lint
 
 # The web judge, once what it needs is installed, on the data folder date/ of the working tree
 # (made on the first run); it prints the teacher's first link and runs until Ctrl-C. The build's

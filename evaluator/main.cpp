@@ -1,14 +1,11 @@
-// evaluator: grades a solution of an exercise listed in exercitii.txt against the model program.
-// Each test runs the model and the solution in scratch directories of their own, under limits of
-// time, memory and output, and compares what they wrote.
+// evaluator: grades solutions of an exercise of exercitii.txt against its model program.
 //
 //     evaluator piata solutia_mea.cpp        compiles it, then grades it
 //     evaluator lista_inversa ./a.out        an executable
 //     evaluator fraza_cuvinte elevi/*/main.c several solutions: a summary at the end
 //
-// This file is the front end over the grading library (notare/): the command line
-// (optiuni.cpp), the tests and the model's answers, the grading, then the summary and the class
-// files, printed, with the exit status.
+// The front end over the grading library (notare/): the command line, what is printed, the
+// exit status.
 #include "clasa.h"
 #include "executie.h"
 #include "izolare.h"
@@ -140,9 +137,19 @@ void write_class_files(const Options& o, const Context& context, const Exercise&
         throw InternalError("nu se poate scrie " + o.page);
 }
 
-// The tests, the model's answers, then every solution graded and reported. Exit status 0 when
-// every solution passed every test.
-int evaluate(const Options& o) {
+// --exporta: the tests and the model's answers as a set, before any solution is graded.
+void write_export(const Options& o, const Exercise& exercise, const std::vector<Expected>& expected,
+                  Scratches& scratches) {
+    const std::string error = export_set(o, exercise, expected, o.export_dir);
+    if (!error.empty()) {
+        scratches.remove();
+        usage_error(error);
+    }
+    std::printf("%zu teste scrise in %s/\n", expected.size(), o.export_dir.c_str());
+}
+
+// The tests, the model's answers, the grading; 0 when every solution passed every test.
+int evaluate(const Options& o, Scratches& scratches) {
     const Exercise& exercise = *find_exercise(o.exercise);
     Context context;
     context.models = self_directory();
@@ -155,7 +162,7 @@ int evaluate(const Options& o) {
         check_kept_place(solution.kept);
     const std::vector<StoredTest> given = test_set(o, exercise);
     context.isolated = sandboxed(o);
-    context.scratch_root = new_scratch();
+    context.scratch_root = scratches.make();
     if (context.scratch_root.empty())
         throw InternalError("nu se poate crea un director temporar");
     context.report = print_report;
@@ -164,19 +171,13 @@ int evaluate(const Options& o) {
     try {
         expected = model_answers(context, exercise, given);
     } catch (const UnanswerableTest& e) {
-        remove_scratch();
+        scratches.remove();
         usage_error(e.what());
     }
-    if (!o.export_dir.empty()) {
-        const std::string error = export_set(o, exercise, expected, o.export_dir);
-        if (!error.empty()) {
-            remove_scratch();
-            usage_error(error);
-        }
-        std::printf("%zu teste scrise in %s/\n", expected.size(), o.export_dir.c_str());
-    }
+    if (!o.export_dir.empty())
+        write_export(o, exercise, expected, scratches);
     const std::vector<Grade> grades = grade(context, exercise, o, expected, solutions);
-    remove_scratch();
+    scratches.remove();
 
     if (grades.size() > 1)
         print_summary(grades);
@@ -191,7 +192,8 @@ int evaluate(const Options& o) {
 
 int main(int argc, char** argv) {
     start_runner();
-    watch_signals();
+    Scratches scratches;
+    watch_signals(scratches);
     const Options o = parse(argc, argv);
     if (o.statement) {
         // The statement, then, after a blank line, the common rules that it links.
@@ -205,7 +207,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     try {
-        return evaluate(o);
+        return evaluate(o, scratches);
     } catch (const InternalError& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "evaluator: eroare interna: %s\n", e.what());
@@ -214,6 +216,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "evaluator: eroare interna: %s: %s\n",
                      shown(e.path1().string()).c_str(), reason(e.code().value()).c_str());
     }
-    remove_scratch();
+    scratches.remove();
     return 3;
 }

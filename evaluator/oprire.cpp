@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex scratch_lock;
-std::set<std::string> scratches;
-
 // The signals that stop the grading, but for those the evaluator was started ignoring (as
 // nohup, or a shell's background job, start it).
 sigset_t stopping_signals() {
@@ -35,17 +32,17 @@ sigset_t stopping_signals() {
 
 } // namespace
 
-void watch_signals() {
+void watch_signals(Scratches& scratches) {
     // Blocked in every thread, taken by one that waits for them: what it then does need not be
     // async-signal-safe.
     const sigset_t set = stopping_signals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread([set] {
+    std::thread([set, &scratches] {
         int signal = 0;
         while (sigwait(&set, &signal) != 0) {
         }
         stop_runs();
-        remove_scratch();
+        scratches.remove();
         std::fflush(stdout);
         std::fprintf(stderr, "evaluator: evaluarea a fost intrerupta (%s)\n",
                      signal_name(signal).c_str());
@@ -53,22 +50,22 @@ void watch_signals() {
     }).detach();
 }
 
-std::string new_scratch() {
+std::string Scratches::make() {
     std::error_code error;
     std::string pattern = (fs::temp_directory_path(error) / "evaluator-XXXXXX").string();
-    const std::lock_guard<std::mutex> guard(scratch_lock);
+    const std::lock_guard<std::mutex> guard(lock);
     if (error || !mkdtemp(pattern.data()))
         return "";
-    scratches.insert(pattern);
+    paths.insert(pattern);
     return pattern;
 }
 
-void remove_scratch(const std::string& path) {
-    const std::lock_guard<std::mutex> guard(scratch_lock);
-    for (auto it = scratches.begin(); it != scratches.end();) {
+void Scratches::remove(const std::string& path) {
+    const std::lock_guard<std::mutex> guard(lock);
+    for (auto it = paths.begin(); it != paths.end();) {
         if (path.empty() || *it == path) {
             remove_whole(*it);
-            it = scratches.erase(it);
+            it = paths.erase(it);
         } else {
             ++it;
         }

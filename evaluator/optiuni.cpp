@@ -1,6 +1,7 @@
 #include "optiuni.h"
 
 #include "exercitii.h"
+#include "limite.h"
 #include "rulare.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A printf format, whose numbers are the limit rule's (limite.h).
 const char* const USAGE =
     "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
     "      sau: evaluator EXERCITIU --exporta DIR [optiuni]\n"
@@ -24,9 +26,9 @@ const char* const USAGE =
     "Optiuni:\n"
     "  -n, --teste N       numarul de teste generate (implicit 20)\n"
     "  -s, --samanta S     samanta testelor (implicit 1; aceeasi samanta, aceleasi teste)\n"
-    "  -t, --timp SEC      limita de timp de procesor pe test (implicit 1 s, sau de 3 ori\n"
+    "  -t, --timp SEC      limita de timp de procesor pe test (implicit %g s, sau de %d ori\n"
     "                      timpul modelului pe acel test daca e mai mult)\n"
-    "  -m, --memorie MB    limita de memorie, si a stivei (implicit 256 MB, sau de 2 ori\n"
+    "  -m, --memorie MB    limita de memorie, si a stivei (implicit %lld MB, sau de %d ori\n"
     "                      memoria modelului daca e mai mult)\n"
     "  -e, --exact         compara octet cu octet (implicit: spatiile de la capat de rand si\n"
     "                      randurile goale de la sfarsit sunt iertate)\n"
@@ -75,7 +77,7 @@ std::string path_option(const std::string& option, const char* value) {
 }
 
 [[noreturn]] void print_help() {
-    std::fputs(USAGE, stdout);
+    std::printf(USAGE, DEFAULT_SECONDS, TIME_FACTOR, DEFAULT_MB, MEMORY_FACTOR);
     std::string line = "\nExercitii:";
     for (const std::string& name : exercise_names()) {
         if (line.size() + name.size() > 90) {

@@ -1,6 +1,5 @@
-// What a grading takes from its caller: the settings it grades with, and a context that holds
-// everything outside the grading (where its runs go, how they run, where its report goes), so
-// that several gradings can run at once in one process, each with a context of its own.
+// What a grading takes from its caller: its settings, and a context holding all it needs from
+// outside, so that gradings with contexts of their own can run at once in one process.
 #pragma once
 
 #include "lucru.h"

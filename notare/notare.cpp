@@ -1,6 +1,7 @@
 #include "notare.h"
 
 #include "clasa.h"
+#include "comparare.h"
 #include "executie.h"
 #include "limite.h"
 #include "paralel.h"
@@ -75,44 +76,6 @@ Compiled compile(const Context& context, const std::string& source, const fs::pa
     c.ok = o.exit_code == 0;
     c.program = (dir / "solutie").string();
     return c;
-}
-
-// ---- comparing ----
-
-// The lines of a text. Exact, every byte counts, the final line break too (as a last empty
-// line). Otherwise as white-diff does: the whitespace at the end of each line is forgiven, and
-// so are the lines left empty at the end, whatever side they are on.
-std::vector<std::string> lines(const std::string& text, bool exact) {
-    std::vector<std::string> result;
-    if (text.empty())
-        return result;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\n', start);
-        result.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    if (exact)
-        return result;
-    for (std::string& line : result)
-        line.erase(line.find_last_not_of(" \t\r\f\v") + 1);
-    while (!result.empty() && result.back().empty())
-        result.pop_back();
-    return result;
-}
-
-// "" when they match, else the report's line on the first line that differs, expected against
-// received.
-std::string difference(const std::string& expected, const std::string& received, bool exact) {
-    if (exact ? expected == received : lines(expected, false) == lines(received, false))
-        return "";
-    const auto a = lines(expected, exact), b = lines(received, exact);
-    size_t k = 0;
-    while (k < a.size() && k < b.size() && a[k] == b[k])
-        k++;
-    return line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr);
 }
 
 // ---- keeping failing tests ----
@@ -285,10 +248,9 @@ void fill_notes(TestResult& r, const Test& test, const Ran& ran) {
     r.input_shown = v.kind != VerdictKind::ok && !small_input(test).empty();
 }
 
-// One test of one solution: run, verdict, the report's lines, and the test kept when it failed
-// (or every test, with --pastreaza).
-Tested run_test(const Context& context, const Settings& s, const Exercise& exercise,
-                const Expected& e, const std::string& program, const fs::path& kept) {
+// One test of one solution: run, verdict, report lines; kept when it failed or with --pastreaza.
+Tested grade_test(const Context& context, const Settings& s, const Exercise& exercise,
+                  const Expected& e, const std::string& program, const fs::path& kept) {
     long long limit_kb = 0;
     const Limits limits = run_limits(s, e, limit_kb);
     const Ran ran = execute(context, program, e.test, exercise.output, limits, KEPT_CAP);
@@ -444,8 +406,9 @@ std::vector<Job> test_jobs(Grading& g) {
             const Limits limits = run_limits(g.s, g.expected[k], limit_kb);
             g.which.push_back({i, k});
             jobs.push_back({limits.resident_bytes, [&g, i, k] {
-                                g.tested[i][k] = run_test(g.context, g.s, g.exercise, g.expected[k],
-                                                          g.compiled[i].program, g.grades[i].kept);
+                                g.tested[i][k] =
+                                    grade_test(g.context, g.s, g.exercise, g.expected[k],
+                                               g.compiled[i].program, g.grades[i].kept);
                             }});
         }
     }

@@ -24,8 +24,7 @@ struct Verdict {
 // The verdict as the report, the CSV and the page write it, e.g. "Eroare la executie (SIGSEGV)".
 std::string verdict_text(const Verdict& verdict);
 
-// The word of a kind in the summary: "OK", "gresit", "timp", "memorie", "executie", "lipsa",
-// "compilare".
+// The word of a kind in the summary, e.g. "gresit".
 const char* kind_word(VerdictKind kind);
 
 struct TestResult {

@@ -50,6 +50,20 @@ std::string fixture(const std::string& name) {
     if (!isolation_problem().empty())                                                              \
     GTEST_SKIP() << "no sandbox here: " << isolation_problem()
 
+// Where no sandbox can be built here (a chroot, a container without user namespaces), the
+// evaluator grades unisolated: its warning on standard error, and the note of the report's
+// heading; "" for both where it can.
+std::string unisolated_warning() {
+    const std::string problem = isolation_problem();
+    return problem.empty()
+               ? ""
+               : "evaluator: atentie: " + problem + "; solutiile ruleaza fara izolare\n";
+}
+std::string unisolated_note() {
+    return isolation_problem().empty() ? ""
+                                       : " (fara izolare: ruleaza cu drepturile utilizatorului)";
+}
+
 // Whether the report has its line on a compile error.
 bool compiled_with_error(const std::string& report) {
     const std::vector<std::string> line = {"-", "compilarea", "Eroare", "de", "compilare"};
@@ -532,7 +546,8 @@ TEST(Evaluator, InterruptedGrading) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 128 + row.signal);
         EXPECT_EQ(read_file((dir / "err.txt").string()),
-                  "evaluator: evaluarea a fost intrerupta (" + row.name + ")\n");
+                  unisolated_warning() + "evaluator: evaluarea a fost intrerupta (" + row.name +
+                      ")\n");
         EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "a scratch directory is left";
         EXPECT_FALSE(running.empty());
         for (pid_t pid : running)
@@ -897,7 +912,8 @@ TEST(Evaluator, Statement) {
     Result r = evaluate({"lista_inversa", MODELS + "/lista_inversa", "-n", "0", "-t", "60"});
     const auto lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 3u) << r.out;
-    EXPECT_EQ(lines[1], "Solutia " + MODELS + "/lista_inversa, exercitiul lista_inversa, 1 teste");
+    EXPECT_EQ(lines[1], "Solutia " + MODELS + "/lista_inversa, exercitiul lista_inversa, 1 teste" +
+                            unisolated_note());
     EXPECT_EQ(lines[2], "Enuntul: " + std::string(SOURCE_DIR) +
                             "/examples/lista_inversa/enunt.md (il afiseaza: evaluator "
                             "lista_inversa --enunt)");

@@ -4,12 +4,15 @@
 // first example is examples/NAME/ itself, the K-th one examples/NAME/exemplulK/. The rules common
 // to all, examples/reguli.md, are written once: each statement links them and says nothing twice.
 #include "harness.h"
+#include "limite.h"
 #include "rulare.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -284,6 +287,41 @@ TEST(Statements, ShowTheirExamplesExactly) {
     for (const Program& p : programs())
         for (const std::string& problem : check_statement(p.name))
             ADD_FAILURE() << "examples/" << p.name << ": " << problem;
+}
+
+} // namespace
+
+namespace {
+
+// A statement's text with every run of whitespace, line breaks too, one space.
+std::string flowing(const std::string& text) {
+    std::string s;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            s += c;
+        else if (!s.empty() && s.back() != ' ')
+            s += ' ';
+    return s;
+}
+
+// Each statement states the evaluator's limit rule (limite.h), in one sentence.
+TEST(Statements, LimitsAsTheEvaluatorSetsThem) {
+    const std::regex rule("Limita de timp: ([0-9]+) s de procesor pe test \\(sau de ([0-9]+) ori "
+                          "timpul modelului, dacă e mai mult\\); limita de memorie: ([0-9]+) MB "
+                          "\\(sau (dublul|triplul) memoriei modelului, dacă e mai mult\\)\\.");
+    for (const Program& p : programs()) {
+        const std::string text =
+            flowing(read_file(std::string(SOURCE_DIR) + "/examples/" + p.name + "/enunt.md"));
+        std::smatch m;
+        if (!std::regex_search(text, m, rule)) {
+            ADD_FAILURE() << "examples/" << p.name << "/enunt.md states no limit rule";
+            continue;
+        }
+        EXPECT_EQ(std::stod(m[1]), DEFAULT_SECONDS) << p.name;
+        EXPECT_EQ(std::stoi(m[2]), TIME_FACTOR) << p.name;
+        EXPECT_EQ(std::stoll(m[3]), DEFAULT_MB) << p.name;
+        EXPECT_EQ(m[4] == "dublul" ? 2 : 3, MEMORY_FACTOR) << p.name;
+    }
 }
 
 } // namespace
