@@ -11,9 +11,9 @@ DEPENDINTE = bash tools/dependinte.sh
 # More options for the judge, e.g. JUDECATOR_FLAGS='--port 8081'.
 JUDECATOR_FLAGS ?=
 SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h \
-          notare/*.cpp notare/*.h rulare/*.cpp rulare/*.h
+          notare/*.cpp notare/*.h rulare/*.cpp rulare/*.h judecator/*.cpp judecator/*.h
 
-.PHONY: all build demo test lint judecator bench install format format-check clean
+.PHONY: all build demo test lint judecator bench bench-judecator install format format-check clean
 
 all: build
 
@@ -32,11 +32,11 @@ demo:
 # The whole suite, then the same suite on programs built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, once what they need is installed.
 test:
-	$(DEPENDINTE) construire teste
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON $(CMAKE_FLAGS)
+	$(DEPENDINTE) construire teste judecator browser
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON -DCERE_JUDECATOR=ON $(CMAKE_FLAGS)
 	$(BUILD) build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS) -LE lint
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCERE_GTEST=ON \
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCERE_GTEST=ON -DCERE_JUDECATOR=ON \
 	    $(CMAKE_FLAGS)
 	$(BUILD) build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
@@ -66,6 +66,10 @@ judecator:
 
 bench: build
 	build/bench/bench
+
+# The web judge's throughput, submissions graded per minute, against the evaluator's -j.
+bench-judecator: build
+	/usr/bin/python3 bench/judecator.py --build build
 
 # The programs and the evaluator into $(DESTDIR)$(PREFIX)/bin, the examples that the
 # evaluator grades with and the statements into $(DESTDIR)$(PREFIX)/share/cerc_informatica/examples.

@@ -8,6 +8,7 @@
 // exit status.
 #include "clasa.h"
 #include "executie.h"
+#include "fisiere.h"
 #include "izolare.h"
 #include "limite.h"
 #include "notare.h"
@@ -19,7 +20,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -28,12 +32,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether the runs get a sandbox: as asked, unless this system cannot build one.
+// Whether the runs get a sandbox: as asked. Where none can be built, no solution runs, unless
+// --fara-izolare said to run them with the user's rights.
 bool sandboxed(const Options& o) {
     if (o.isolated && !isolation_problem().empty()) {
-        std::fprintf(stderr, "evaluator: atentie: %s; solutiile ruleaza fara izolare\n",
+        std::fprintf(stderr,
+                     "evaluator: solutiile nu pot rula izolate: %s\n(instalati pachetul "
+                     "bubblewrap, sau evaluati cu --fara-izolare, cu drepturile dumneavoastra)\n",
                      isolation_problem().c_str());
-        return false;
+        std::exit(2);
     }
     return o.isolated;
 }
@@ -114,7 +121,8 @@ void print_report(const std::string& text) {
 
 // --csv and --raport: the whole class's results.
 void write_class_files(const Options& o, const Context& context, const Exercise& exercise,
-                       const std::vector<Expected>& expected, const std::vector<Grade>& grades) {
+                       const std::vector<Expected>& expected, const std::vector<Grade>& grades,
+                       const std::string& interruption = "") {
     Session session;
     session.exercise = exercise.name;
     session.seed = o.seed;
@@ -127,6 +135,7 @@ void write_class_files(const Options& o, const Context& context, const Exercise&
     session.time_rule = time_rule(o);
     session.memory_rule = memory_rule(o);
     session.isolated = context.isolated;
+    session.interruption = interruption;
     for (const Expected& e : expected) {
         session.tests.push_back(e.test);
         session.numbers.push_back(e.number);
@@ -148,8 +157,53 @@ void write_export(const Options& o, const Exercise& exercise, const std::vector<
     std::printf("%zu teste scrise in %s/\n", expected.size(), o.export_dir.c_str());
 }
 
+// The solutions graded whole so far, each in its place, for a grading that a signal stops.
+struct Graded {
+    std::mutex lock;
+    std::vector<std::optional<Grade>> grades;
+};
+
+// What a signal leaves of a grading: the solutions graded whole, in the summary and, when asked
+// for, the class files, marked as an interrupted grading.
+void report_interrupted(const Options& o, const Context& context, const Exercise& exercise,
+                        const std::vector<Expected>& expected, Graded& graded, int signal) {
+    std::vector<Grade> grades;
+    const std::lock_guard<std::mutex> held(graded.lock);
+    for (const std::optional<Grade>& g : graded.grades)
+        if (g)
+            grades.push_back(*g);
+    const std::string note = "evaluare intrerupta (" + signal_name(signal) +
+                             "): " + std::to_string(grades.size()) + " din " +
+                             std::to_string(graded.grades.size()) + " solutii evaluate";
+    print_summary(grades, note);
+    try {
+        write_class_files(o, context, exercise, expected, grades, note);
+    } catch (const InternalError& e) {
+        std::fprintf(stderr, "evaluator: eroare interna: %s\n", e.what());
+    }
+}
+
+// Every solution graded, and what a signal that stops the grading shows of it.
+std::vector<Grade> grade_showing(Context& context, const Options& o, const Exercise& exercise,
+                                 const std::vector<Expected>& expected,
+                                 const std::vector<Solution>& solutions,
+                                 Interruption& interruption) {
+    Graded graded;
+    graded.grades.resize(solutions.size());
+    context.graded = [&graded](size_t i, const Grade& g) {
+        const std::lock_guard<std::mutex> held(graded.lock);
+        graded.grades[i] = g;
+    };
+    const Showing showing(interruption, [&](int signal) {
+        report_interrupted(o, context, exercise, expected, graded, signal);
+    });
+    std::vector<Grade> grades = grade(context, exercise, o, expected, solutions);
+    context.graded = nullptr;
+    return grades;
+}
+
 // The tests, the model's answers, the grading; 0 when every solution passed every test.
-int evaluate(const Options& o, Scratches& scratches) {
+int evaluate(const Options& o, Scratches& scratches, Interruption& interruption) {
     const Exercise& exercise = *find_exercise(o.exercise);
     Context context;
     context.models = self_directory();
@@ -176,7 +230,8 @@ int evaluate(const Options& o, Scratches& scratches) {
     }
     if (!o.export_dir.empty())
         write_export(o, exercise, expected, scratches);
-    const std::vector<Grade> grades = grade(context, exercise, o, expected, solutions);
+    const std::vector<Grade> grades =
+        grade_showing(context, o, exercise, expected, solutions, interruption);
     scratches.remove();
 
     if (grades.size() > 1)
@@ -193,7 +248,8 @@ int evaluate(const Options& o, Scratches& scratches) {
 int main(int argc, char** argv) {
     start_runner();
     Scratches scratches;
-    watch_signals(scratches);
+    Interruption interruption;
+    watch_signals(scratches, interruption);
     const Options o = parse(argc, argv);
     if (o.statement) {
         // The statement, then, after a blank line, the common rules that it links.
@@ -207,7 +263,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     try {
-        return evaluate(o, scratches);
+        return evaluate(o, scratches, interruption);
     } catch (const InternalError& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "evaluator: eroare interna: %s\n", e.what());

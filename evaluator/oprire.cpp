@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -30,24 +31,55 @@ sigset_t stopping_signals() {
     return set;
 }
 
+// The signal's default action, now that it is unblocked in this thread: the process ends by it.
+[[noreturn]] void die_by(int signal) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    std::signal(signal, SIG_DFL);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    std::_Exit(128 + signal); // not reached: its default action ends the process
+}
+
 } // namespace
 
-void watch_signals(Scratches& scratches) {
+void watch_signals(Scratches& scratches, Interruption& interruption) {
     // Blocked in every thread, taken by one that waits for them: what it then does need not be
     // async-signal-safe.
     const sigset_t set = stopping_signals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread([set, &scratches] {
+    std::thread([set, &scratches, &interruption] {
         int signal = 0;
         while (sigwait(&set, &signal) != 0) {
         }
         stop_runs();
         scratches.remove();
+        interruption.show(signal);
         std::fflush(stdout);
         std::fprintf(stderr, "evaluator: evaluarea a fost intrerupta (%s)\n",
                      signal_name(signal).c_str());
-        std::_Exit(128 + signal);
+        die_by(signal);
     }).detach();
+}
+
+void Interruption::set(std::function<void(int)> show) {
+    const std::lock_guard<std::mutex> guard(lock);
+    shown = std::move(show);
+}
+
+void Interruption::show(int signal) {
+    const std::lock_guard<std::mutex> guard(lock);
+    if (shown)
+        shown(signal);
+}
+
+Showing::Showing(Interruption& i, std::function<void(int)> show) : interruption(i) {
+    interruption.set(std::move(show));
+}
+
+Showing::~Showing() {
+    interruption.set(nullptr);
 }
 
 std::string Scratches::make() {

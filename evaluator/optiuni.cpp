@@ -1,6 +1,7 @@
 #include "optiuni.h"
 
 #include "exercitii.h"
+#include "fisiere.h"
 #include "limite.h"
 #include "rulare.h"
 
@@ -55,11 +56,12 @@ const char* const USAGE =
     "programul si testele gresite (testK/, fiecare cu relua.sh, care reia testul); SETUL\n"
     "numeste testele, de exemplu samanta1-n20 sau din-DIR. Fiecare rulare (si compilarea) se\n"
     "face intr-un sandbox bwrap: fara retea, fara directorul personal, doar directorul ei de\n"
-    "lucru poate fi scris.\n"
+    "lucru poate fi scris. Unde bwrap lipseste (pachetul bubblewrap) sau nu poate crea un\n"
+    "sandbox, evaluatorul nu ruleaza nicio solutie, decat cu --fara-izolare.\n"
     "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel (si cand o solutie nu se poate\n"
-    "rula sau compila), 2 pentru o comanda gresita, 3 pentru o eroare interna (a\n"
-    "evaluatorului sau a sistemului), 128 + semnalul pentru o evaluare intrerupta (130 pentru\n"
-    "Ctrl-C).\n";
+    "rula sau compila), 2 pentru o comanda gresita sau lipsa sandboxului, 3 pentru o eroare\n"
+    "interna (a evaluatorului sau a sistemului). O evaluare intrerupta (Ctrl-C, SIGTERM,\n"
+    "SIGHUP) se termina prin acelasi semnal, dupa rezumatul solutiilor evaluate deja.\n";
 
 long long number_option(const std::string& option, const char* value, long long low,
                         long long high) {

@@ -188,7 +188,7 @@ std::vector<std::string> in_class_order(std::vector<std::string> paths) {
     return paths;
 }
 
-void print_summary(const std::vector<Grade>& grades) {
+void print_summary(const std::vector<Grade>& grades, const std::string& interruption) {
     std::printf("\n%-30s %8s", "solutia", "punctaj");
     for (const KindInfo& k : KINDS)
         if (k.kind != VerdictKind::compile)
@@ -210,6 +210,8 @@ void print_summary(const std::vector<Grade>& grades) {
         }
         std::printf("  %s\n", first_failure(g).c_str());
     }
+    if (!interruption.empty())
+        std::printf("%s\n", interruption.c_str());
 }
 
 bool write_csv(const std::string& path, const Session& session, const std::vector<Grade>& grades) {
@@ -228,6 +230,8 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
                                  : COMPILE_ERROR);
         out << "\n";
     }
+    if (!session.interruption.empty())
+        out << csv_field(session.interruption) << "\n";
     out.flush();
     return static_cast<bool>(out);
 }
@@ -339,7 +343,10 @@ void header(std::ostream& out, const Session& session, const std::vector<Grade>&
         << "<tr><td>Izolare</td><td>"
         << (session.isolated ? "da, fiecare rulare intr-un sandbox bwrap"
                              : "nu, solutiile au rulat cu drepturile utilizatorului")
-        << "</td></tr>\n</table>\n";
+        << "</td></tr>\n";
+    if (!session.interruption.empty())
+        out << "<tr><td>Intrerupta</td><td>" << html(session.interruption) << "</td></tr>\n";
+    out << "</table>\n";
     out << "<p class=\"legenda\">";
     for (const KindInfo& k : KINDS)
         out << "<span" << cell_style(k.kind) << ">"

@@ -16,6 +16,7 @@ struct Session {
     std::string time_rule; // the time limit, as a sentence
     std::string memory_rule;
     bool isolated = false;
+    std::string interruption; // for a grading that a signal stopped, what it says of it
     std::vector<Test> tests;
     std::vector<size_t> numbers; // each test's place in the whole set, from 1
 };
@@ -24,8 +25,9 @@ struct Session {
 // after "ana.cpp"), ties in byte order.
 std::vector<std::string> in_class_order(std::vector<std::string> paths);
 
-// Per solution: its score, the count of each verdict kind and the first failing test's verdict.
-void print_summary(const std::vector<Grade>& grades);
+// Per solution: its score, the count of each verdict kind and the first failing test's verdict;
+// then the line of an interruption, when there is one.
+void print_summary(const std::vector<Grade>& grades, const std::string& interruption = "");
 
 // A line per solution: path, score, the verdict of each test. False when it cannot be written.
 bool write_csv(const std::string& path, const Session& session, const std::vector<Grade>& grades);

@@ -4,6 +4,7 @@
 
 #include "lucru.h"
 #include "rulare.h"
+#include "verdict.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -45,4 +46,7 @@ struct Context {
     // The console report, each piece as soon as it is ready and in order; unset, none. Called
     // one piece at a time, from the threads that run the tests.
     std::function<void(const std::string& text)> report;
+    // Each solution's grade once it is whole, by its place among the solutions, one call at a
+    // time; unset, none. What a front end shows of a grading that a signal stops.
+    std::function<void(size_t solution, const Grade& grade)> graded;
 };

@@ -1,5 +1,6 @@
 #include "executie.h"
 
+#include "fisiere.h"
 #include "lucru.h"
 
 #include <cerrno>

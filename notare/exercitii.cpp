@@ -1,6 +1,6 @@
 #include "exercitii.h"
 
-#include "rulare.h"
+#include "fisiere.h"
 
 #include <cctype>
 #include <unistd.h>

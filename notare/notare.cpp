@@ -3,6 +3,7 @@
 #include "clasa.h"
 #include "comparare.h"
 #include "executie.h"
+#include "fisiere.h"
 #include "limite.h"
 #include "paralel.h"
 #include "raport.h"
@@ -227,14 +228,32 @@ std::string failure_reason(const Exercise& exercise, const Ran& ran, const TestR
 }
 
 // The report's line on a test, then under a failing verdict what shows the case.
-std::string test_lines(const Expected& e, const Ran& ran, const TestResult& r) {
+std::string test_lines(const Expected& e, const TestResult& r) {
     char line[256];
     std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", e.number,
-                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(),
-                  ran.outcome.cpu_seconds, megabytes(ran.outcome.peak_kb).c_str());
+                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(), r.seconds,
+                  megabytes(r.peak_kb).c_str());
     std::string text = line + r.reason;
     if (r.verdict.kind != VerdictKind::ok)
         text += small_input(e.test);
+    return text;
+}
+
+// The time a test shows: over the CPU limit, the CPU time measured, at least the limit.
+double shown_seconds(const Outcome& o, const Limits& limits) {
+    return o.timed_out && !o.wall_guard ? std::max(o.cpu_seconds, limits.seconds) : o.cpu_seconds;
+}
+
+// A run stopped at the wall-clock guard with little CPU time, under half the limit: it waited, as
+// a sleep or a blocked read does, unlike a loop that a loaded machine starved.
+bool waited(const Outcome& o, const Limits& limits) {
+    return o.wall_guard && o.cpu_seconds < limits.seconds / 2;
+}
+
+std::string waited_note(const Outcome& o) {
+    char text[96];
+    std::snprintf(text, sizeof text, "       a asteptat: %.2f s procesor in %.1f s\n",
+                  o.cpu_seconds, o.seconds);
     return text;
 }
 
@@ -258,13 +277,15 @@ Tested grade_test(const Context& context, const Settings& s, const Exercise& exe
     TestResult& r = t.result;
     r.number = e.number;
     r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
-    r.seconds = ran.outcome.cpu_seconds;
+    if (r.verdict.kind == VerdictKind::time && waited(ran.outcome, limits))
+        r.detail = waited_note(ran.outcome);
+    r.seconds = shown_seconds(ran.outcome, limits);
     r.peak_kb = ran.outcome.peak_kb;
     r.limit_seconds = limits.seconds;
     r.limit_kb = limit_kb;
     fill_notes(r, e.test, ran);
     r.reason = failure_reason(exercise, ran, r);
-    t.lines = test_lines(e, ran, r);
+    t.lines = test_lines(e, r);
     if (!kept.empty() && (r.verdict.kind != VerdictKind::ok || s.keep_all))
         for (const std::string& note :
              keep(kept / ("test" + std::to_string(e.number)), e, exercise, ran, r.verdict.kind))
@@ -436,6 +457,13 @@ void emit(Grading& g, size_t i, const std::string& text) {
         g.context.report(text);
 }
 
+// The last piece of solution i's report, after which its grade is whole.
+void emit_last(Grading& g, size_t i, const std::string& text) {
+    emit(g, i, text);
+    if (g.context.graded)
+        g.context.graded(i, g.grades[i]);
+}
+
 std::string header_of(const Grading& g, size_t i) {
     return report_header(g.grades[i], g.exercise, g.expected.size(), g.context.isolated);
 }
@@ -448,7 +476,7 @@ void follow_up(Grading& g) {
             emit(g, i, header_of(g, i));
         g.headed[i] = true;
         if (!g.grades[i].compiled) {
-            emit(g, i, compile_error_report(g.compiled[i]));
+            emit_last(g, i, compile_error_report(g.compiled[i]));
             continue;
         }
         while (g.printed[i] < g.expected.size() && g.finished[i][g.printed[i]])
@@ -456,7 +484,7 @@ void follow_up(Grading& g) {
         if (g.printed[i] < g.expected.size())
             break;
         score(g, i);
-        emit(g, i, report_footer(g.s, g.grades[i]));
+        emit_last(g, i, report_footer(g.s, g.grades[i]));
     }
 }
 
@@ -466,7 +494,7 @@ void report_whole(Grading& g, size_t i) {
     std::string text = header_of(g, i);
     for (const Tested& t : g.tested[i])
         text += t.lines;
-    emit(g, i, text + report_footer(g.s, g.grades[i]));
+    emit_last(g, i, text + report_footer(g.s, g.grades[i]));
 }
 
 // What can be written before any test runs: the compile errors.
@@ -475,7 +503,7 @@ void report_start(Grading& g) {
         return follow_up(g);
     for (size_t i = 0; i < g.grades.size(); i++)
         if (!g.grades[i].compiled)
-            emit(g, i, header_of(g, i) + compile_error_report(g.compiled[i]));
+            emit_last(g, i, header_of(g, i) + compile_error_report(g.compiled[i]));
 }
 
 void test_ended(Grading& g, size_t job) {

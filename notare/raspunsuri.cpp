@@ -1,6 +1,7 @@
 #include "raspunsuri.h"
 
 #include "executie.h"
+#include "fisiere.h"
 #include "limite.h"
 #include "raport.h"
 #include "rulare.h"

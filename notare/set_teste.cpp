@@ -1,5 +1,6 @@
 #include "set_teste.h"
 
+#include "fisiere.h"
 #include "rulare.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "izolare.h"
 
+#include "fisiere.h"
 #include "rulare.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <sstream>
 #include <unistd.h>
 
@@ -25,6 +25,16 @@ bool in_system(const std::string& path) {
             return true;
     }
     return false;
+}
+
+// The init, installed beside the programs that link the runner: BIN/../libexec/.../init.
+const std::string& init_program() {
+    static const std::string path = [] {
+        std::error_code error;
+        const fs::path self = fs::read_symlink("/proc/self/exe", error);
+        return (self.parent_path() / INIT_FROM_BIN).lexically_normal().string();
+    }();
+    return path;
 }
 
 std::string find_bwrap() {
@@ -78,8 +88,7 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
                                          const std::string& dir,
                                          const std::vector<std::string>& env,
                                          const std::vector<std::string>& readable) {
-    // No process of bwrap's own at PID 1, so that the program's CPU time and memory reach the
-    // runner when it waits for bwrap; see the end of the command for what is at PID 1.
+    // At PID 1 the init, not a process of bwrap's: it reports the program's status and usage.
     std::vector<std::string> c = {
         find_bwrap(),    "--unshare-all", "--as-pid-1", "--die-with-parent",
         "--new-session", "--cap-drop",    "ALL"};
@@ -94,53 +103,42 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
     const std::string program = add_program(c, argv[0]);
     add_work(c, dir, env);
     // The kernel spares PID 1 of a namespace the signals it has no handler for (an abort, the
-    // write cap): the program runs below a `timeout` that waits for it, stays silent, and ends
-    // with 128 + the signal that ended it.
-    c.insert(c.end(), {"--", "/usr/bin/timeout", "0", program});
+    // write cap): the program runs below the init.
+    c.insert(c.end(), {"--ro-bind", init_program(), "/init", "--", "/init", program});
     c.insert(c.end(), argv.begin() + 1, argv.end());
     return c;
 }
 
-int sandbox_start_error(int status, const std::string& line) {
-    const std::string said = "/usr/bin/timeout: failed to run command ";
-    const size_t colon = line.rfind(": ");
-    if ((status != 126 && status != 127) || line.compare(0, said.size(), said) != 0 ||
-        colon == std::string::npos)
-        return 0;
-    const std::string reason = line.substr(colon + 2);
-    for (int e = 1; e < 200; e++)
-        if (reason == std::strerror(e))
-            return e;
-    return ENOEXEC;
+namespace {
+
+// Why no sandbox can be built here, found by building one around /bin/true; "" when it works.
+std::string probe() {
+    if (find_bwrap().empty())
+        return "bwrap lipseste (pachetul bubblewrap)";
+    if (access(init_program().c_str(), X_OK) != 0)
+        return "lipseste " + init_program() + " (construiti-l cu make)";
+    std::string pattern = (fs::temp_directory_path() / "evaluator-proba-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return "nu se poate crea un director temporar";
+    Limits limits;
+    limits.seconds = 10;
+    limits.isolated = true;
+    const fs::path err = fs::path(pattern) / "erori.txt";
+    const Outcome o = spawn({"/bin/true"}, pattern, "", "", err.string(), limits);
+    std::string problem;
+    if (!runner_failure(o).empty() || o.exit_code != 0) {
+        std::string why = read_file(err.string());
+        why = why.substr(0, why.find('\n'));
+        problem = "bwrap nu poate crea un sandbox" + (why.empty() ? "" : ": " + why);
+    }
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+    return problem;
 }
 
+} // namespace
+
 std::string isolation_problem() {
-    static std::once_flag once;
-    static std::string problem;
-    std::call_once(once, [] {
-        if (find_bwrap().empty()) {
-            problem = "bwrap lipseste (pachetul bubblewrap)";
-            return;
-        }
-        std::string pattern = (fs::temp_directory_path() / "evaluator-proba-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            problem = "nu se poate crea un director temporar";
-            return;
-        }
-        Limits limits;
-        limits.seconds = 10;
-        limits.isolated = true;
-        const fs::path err = fs::path(pattern) / "erori.txt";
-        const Outcome o = spawn({"/bin/true"}, pattern, "", "", err.string(), limits);
-        if (!runner_failure(o).empty()) {
-            problem = runner_failure(o);
-        } else if (o.exit_code != 0) {
-            std::string why = read_file(err.string());
-            why = why.substr(0, why.find('\n'));
-            problem = "bwrap nu poate crea un sandbox" + (why.empty() ? "" : ": " + why);
-        }
-        std::error_code ignored;
-        fs::remove_all(pattern, ignored);
-    });
+    static const std::string problem = probe();
     return problem;
 }

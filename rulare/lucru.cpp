@@ -1,5 +1,7 @@
 #include "lucru.h"
 
+#include "fisiere.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,6 @@
 // Runs one program in a scratch directory of its own: made fresh, filled with the task files and
-// the typed input, read back after the run, and removed whatever happens: on return, on an
-// exception, whatever the program did to it (made it unwritable, left unreadable files in it).
-// The evaluator (each test), the test harness (run) and the benchmark run their programs so.
+// the typed input, read back after the run, and removed whatever happens, whatever the program
+// did to it (made it unwritable, left unreadable files in it).
 #pragma once
 
 #include "rulare.h"

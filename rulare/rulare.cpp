@@ -1,8 +1,11 @@
-#include "rulare.h"
+// Starting one program under limits and watching it: fork, exec, the limits, the watch, the
+// reaping; the runner (server.cpp) does this in a process of its own for each request.
+#include "proces.h"
 
 #include "izolare.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -13,12 +16,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <mutex>
 #include <poll.h>
-#include <sstream>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -28,16 +28,11 @@ extern char** environ;
 
 namespace {
 
-struct Request {
-    std::vector<std::string> argv, env, readable;
-    std::string dir, in, out, err;
-    Limits limits;
-};
+using Clock = std::chrono::steady_clock;
 
-void set_failure(Outcome& o, const std::string& step, int error) {
-    o.runner_error = error != 0 ? error : EIO;
-    std::snprintf(o.runner_step, sizeof o.runner_step, "%s", step.c_str());
-}
+// A cap on the processes of a run (also how many the watch counts) and on its open files.
+const long long PROCESSES = 1000;
+const long long OPEN_FILES = 256;
 
 // ---- watching a running program ----
 
@@ -88,30 +83,24 @@ std::vector<pid_t> children_of(pid_t pid) {
     return children;
 }
 
-// CPU ticks and resident pages of a process and everything below it that is still running,
-// counting also the children each one has waited for. Read from /proc; a process that ends
-// meanwhile counts as nothing.
-void tree_usage(pid_t pid, long long& ticks, long long& pages, int& budget) {
+// A process and everything below it that still runs; a process that ends meanwhile counts as
+// nothing.
+void tree_usage(pid_t pid, long long& ticks, long long& pages, long long& budget) {
     if (budget-- <= 0 || !add_usage(pid, ticks, pages))
         return;
     for (pid_t child : children_of(pid))
         tree_usage(child, ticks, pages, budget);
 }
 
-// Set by SIGTERM in a process of the runner: stop the run in flight, then stop.
-volatile sig_atomic_t stop_requested = 0;
+// The most that the watch saw the run's tree use.
+struct Polled {
+    double cpu_seconds = 0;
+    long long peak_kb = 0;
+};
 
-extern "C" void on_stop(int) {
-    stop_requested = 1;
-}
-
-// Whether this process adopts the orphans of the programs it starts (the runner's per-run
-// processes do), so that none outlives its run.
-bool reaper = false;
-
-// Kills whatever the program left behind outside its process group (a child that made a
-// session of its own, say), once the orphans have come to this process.
-void kill_orphans() {
+// Kills whatever the program left outside its process group (a child in a session of its own),
+// once the orphans have come to this process.
+void kill_orphans(bool reaper) {
     if (!reaper)
         return;
     char path[64];
@@ -129,6 +118,8 @@ void kill_orphans() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
+
+// ---- from the fork to the program ----
 
 // What the child sends back when it cannot start the program.
 struct Failure {
@@ -153,7 +144,7 @@ struct Failure {
     _exit(127);
 }
 
-// In the child: put a standard stream on a file ("" is /dev/null, "-" leaves it closed).
+// Puts a standard stream on a file ("" is /dev/null, "-" leaves it closed).
 void redirect(int fd, const char* path, int flags, int report, const char* step) {
     if (std::strcmp(path, "-") == 0) {
         close(fd);
@@ -170,18 +161,18 @@ void redirect(int fd, const char* path, int flags, int report, const char* step)
 }
 
 // Sets a limit, as far as the hard limit that the caller was given lets it.
-void limit(int resource, long long bytes, int report, const char* step) {
+void limit(int resource, long long value, int report, const char* step) {
     rlimit cap{};
     if (getrlimit(resource, &cap) != 0)
         child_fails(report, "getrlimit", step, false);
-    if (cap.rlim_max == RLIM_INFINITY || static_cast<rlim_t>(bytes) < cap.rlim_max)
-        cap.rlim_max = static_cast<rlim_t>(bytes);
+    if (cap.rlim_max == RLIM_INFINITY || static_cast<rlim_t>(value) < cap.rlim_max)
+        cap.rlim_max = static_cast<rlim_t>(value);
     cap.rlim_cur = cap.rlim_max;
     if (setrlimit(resource, &cap) != 0)
         child_fails(report, "setrlimit", step, false);
 }
 
-// Closes every descriptor from `first` on except `keep`.
+// Closes every descriptor from `first` on but `keep`.
 void close_from(int first, int keep) {
 #ifdef SYS_close_range
     if (syscall(SYS_close_range, first, keep - 1, 0) == 0 &&
@@ -193,8 +184,8 @@ void close_from(int first, int keep) {
             close(fd);
 }
 
-// The program's environment: the caller's, less the variables that `env` sets, then those of
-// `env`; in a sandbox, bwrap sets them instead.
+// The caller's environment less the variables that `env` sets, then those of `env`; in a
+// sandbox, bwrap sets them instead.
 std::vector<std::string> environment(const Request& r) {
     std::vector<std::string> variables;
     for (char** v = environ; *v; v++) {
@@ -222,18 +213,36 @@ std::vector<char*> pointers(const std::vector<std::string>& strings) {
     return list;
 }
 
-// In the child: a signal that the caller ignores or blocks would stay so across exec.
-void reset_signals() {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int s = 1; s < NSIG; s++)
-        if (s != SIGKILL && s != SIGSTOP)
-            signal(s, SIG_DFL);
+// RLIMIT_NPROC counts all the processes of the real user (root's only inside a sandbox, whose
+// user namespace counts its own): an ordinary user's bound is PROCESSES above what they run.
+long long process_bound() {
+    const uid_t user = getuid();
+    long long running = 0;
+    DIR* proc = user != 0 ? opendir("/proc") : nullptr;
+    if (!proc)
+        return PROCESSES;
+    while (const dirent* entry = readdir(proc)) {
+        struct stat owner {};
+        if (std::isdigit(static_cast<unsigned char>(entry->d_name[0])) &&
+            fstatat(dirfd(proc), entry->d_name, &owner, 0) == 0 && owner.st_uid == user)
+            running++;
+    }
+    closedir(proc);
+    return PROCESSES + running;
 }
 
-// In the child: the limits of the run; one that cannot be set is reported on `fd`.
-void set_limits(const Limits& limits, int fd) {
+// A signal that the caller ignores or blocks would stay so across exec.
+void reset_signals(int report) {
+    sigset_t none;
+    sigemptyset(&none);
+    if (sigprocmask(SIG_SETMASK, &none, nullptr) != 0)
+        child_fails(report, "sigprocmask", "", false);
+    for (int s = 1; s < NSIG; s++)
+        if (s != SIGKILL && s != SIGSTOP)
+            signal(s, SIG_DFL); // fails only for the numbers that libc keeps for itself
+}
+
+void set_limits(const Limits& limits, long long processes, int fd) {
     if (limits.write_bytes > 0)
         limit(RLIMIT_FSIZE, limits.write_bytes, fd, "RLIMIT_FSIZE");
     if (limits.address_bytes > 0)
@@ -245,46 +254,74 @@ void set_limits(const Limits& limits, int fd) {
         limit(RLIMIT_FSIZE, 0, fd, "RLIMIT_FSIZE");
         signal(SIGXFSZ, SIG_IGN);
     }
-    if (limits.seconds > 0) {
-        // A backstop only, per process, where the hard limit allows it: the watcher counts the
-        // whole tree.
-        const rlim_t seconds = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
-        const rlimit cap{seconds, seconds + 1};
-        setrlimit(RLIMIT_CPU, &cap);
-    }
+    // Per process, a backstop only: the watch counts the whole tree.
+    if (limits.seconds > 0)
+        limit(RLIMIT_CPU, static_cast<long long>(std::ceil(limits.seconds)) + 1, fd, "RLIMIT_CPU");
+    limit(RLIMIT_CORE, 0, fd, "RLIMIT_CORE");
+    limit(RLIMIT_MEMLOCK, 0, fd, "RLIMIT_MEMLOCK");
+    limit(RLIMIT_NOFILE, OPEN_FILES, fd, "RLIMIT_NOFILE");
+    limit(RLIMIT_NPROC, processes, fd, "RLIMIT_NPROC");
 }
 
-// In the child, from the fork to the program; what fails on the way is reported on `report`.
-// Only async-signal-safe calls, since the caller may have threads.
-[[noreturn]] void start_child(const Request& r, int report, char* const* args, char* const* envp) {
-    reset_signals();
-    setpgid(0, 0); // its own process group, so that a timeout kills whatever it started
-    // The report pipe away from the low descriptors that the streams take.
-    const int fd = fcntl(report, F_DUPFD_CLOEXEC, 10);
+// What the child gets from the parent besides the request.
+struct Start {
+    int report = -1;         // where it says what failed before the program started
+    int record = -1;         // in a sandbox, where the init writes its InitReport
+    long long processes = 0; // RLIMIT_NPROC
+    char* const* args = nullptr;
+    char* const* envp = nullptr;
+};
+
+// From the fork to the program; only async-signal-safe calls, since the caller may have threads.
+[[noreturn]] void start_child(const Request& r, const Start& s) {
+    reset_signals(s.report);
+    if (setpgid(0, 0) != 0) // a group of its own, which a limit kills whole
+        child_fails(s.report, "setpgid", "", false);
+    // The pipes away from the low descriptors that the streams and the init's report take.
+    const int fd = fcntl(s.report, F_DUPFD_CLOEXEC, 10);
     if (fd < 0)
-        child_fails(report, "fcntl", "", false);
+        child_fails(s.report, "fcntl", "", false);
+    const int record = s.record >= 0 ? fcntl(s.record, F_DUPFD_CLOEXEC, 10) : -1;
+    if (s.record >= 0 && record < 0)
+        child_fails(fd, "fcntl", "", false);
     redirect(0, r.in.c_str(), O_RDONLY, fd, "stdin");
     redirect(1, r.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, fd, "stdout");
     redirect(2, r.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, fd, "stderr");
-    close_from(3, fd);
-    set_limits(r.limits, fd);
+    if (record >= 0 && dup2(record, INIT_REPORT_FD) != INIT_REPORT_FD)
+        child_fails(fd, "dup2", "", false);
+    close_from(record >= 0 ? INIT_REPORT_FD + 1 : 3, fd);
+    set_limits(r.limits, s.processes, fd);
     if (!r.limits.isolated && !r.dir.empty() && chdir(r.dir.c_str()) != 0)
         child_fails(fd, "chdir", r.dir.c_str(), false);
-    execve(args[0], args, envp);
-    child_fails(fd, "exec", args[0], !r.limits.isolated);
+    execve(s.args[0], s.args, s.envp);
+    child_fails(fd, "exec", s.args[0], !r.limits.isolated);
+}
+
+// Reads `size` bytes whole, again after a signal; false at an end or an error before them.
+bool read_whole(int fd, void* data, size_t size) {
+    char* at = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = read(fd, at, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
 }
 
 // Whether the child said, on `report`, that it could not start the program; the outcome then
-// says why. Its word comes before the program starts, or the pipe closes at exec.
+// says why. The pipe closes at exec.
 bool start_failed(pid_t child, int report, Outcome& outcome) {
     Failure failure;
-    ssize_t got;
-    while ((got = read(report, &failure, sizeof failure)) < 0 && errno == EINTR) {
-    }
+    const bool said = read_whole(report, &failure, sizeof failure);
     close(report);
-    if (got != static_cast<ssize_t>(sizeof failure))
+    if (!said)
         return false;
-    waitpid(child, nullptr, 0);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
     if (failure.exec)
         outcome.start_error = failure.error;
     else
@@ -292,92 +329,200 @@ bool start_failed(pid_t child, int report, Outcome& outcome) {
     return true;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Whether the run is past its CPU time, its wall-clock guard or its memory cap; the outcome
 // says which.
-bool past_limits(pid_t child, const Limits& limits, std::chrono::steady_clock::time_point start,
+bool past_limits(pid_t child, const Limits& limits, Clock::time_point start, Polled& polled,
                  Outcome& outcome) {
-    const long ticks_per_second = sysconf(_SC_CLK_TCK);
-    const long long page = sysconf(_SC_PAGESIZE);
-    long long ticks = 0, pages = 0;
-    int budget = 1000;
+    static const long ticks_per_second = sysconf(_SC_CLK_TCK);
+    static const long long page_kb = sysconf(_SC_PAGESIZE) / 1024;
+    long long ticks = 0, pages = 0, budget = PROCESSES;
     tree_usage(child, ticks, pages, budget);
-    const double wall = seconds_since(start);
-    const double cpu_limit = limits.seconds;
-    const double wall_limit = limits.wall_seconds > 0 ? limits.wall_seconds : 2 * cpu_limit + 1;
-    if (cpu_limit > 0 &&
-        (static_cast<double>(ticks) / ticks_per_second > cpu_limit || wall > wall_limit))
+    polled.cpu_seconds =
+        std::max(polled.cpu_seconds, static_cast<double>(ticks) / ticks_per_second);
+    polled.peak_kb = std::max(polled.peak_kb, pages * page_kb);
+    const double wall_limit =
+        limits.wall_seconds > 0 ? limits.wall_seconds : 2 * limits.seconds + 1;
+    if (limits.seconds > 0 &&
+        (polled.cpu_seconds > limits.seconds || seconds_since(start) > wall_limit))
         outcome.timed_out = true;
-    else if (limits.resident_bytes > 0 && pages * page > limits.resident_bytes)
+    else if (limits.resident_bytes > 0 && pages * page_kb * 1024 > limits.resident_bytes)
         outcome.memory_cap = true;
     else
         return false;
     return true;
 }
 
-// Waits for the child to end, killing its whole group at a limit or when the runner is asked to
-// stop, then whatever it left running; returns its status, and `usage` is its own.
-int watch(pid_t child, const Limits& limits, std::chrono::steady_clock::time_point start,
+// Ends a run at a limit. In a sandbox its init ends every process, so that it still reports
+// what they used; without an init to ask, the whole group goes at once.
+void stop_run(pid_t child, bool isolated) {
+    const std::vector<pid_t> init = children_of(child);
+    if (!isolated || init.size() != 1 || kill(init[0], SIGTERM) != 0)
+        kill(-child, SIGKILL);
+}
+
+// Whether the child has ended; it stays unreaped, so that its process group cannot be reused.
+bool ended(pid_t child) {
+    siginfo_t info{};
+    if (waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return errno != EINTR;
+    return info.si_pid == child;
+}
+
+// Until the child ends (a pidfd wakes it at once) or for 2 ms, when the limits are looked at.
+void pause_briefly(int exited) {
+    if (exited >= 0) {
+        pollfd end{exited, POLLIN, 0};
+        poll(&end, 1, 2);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Waits for the child to end, stopping it at a limit or when the runner is asked to stop;
+// then kills what is left of its group and its orphans, and reaps it: its status and usage.
+int watch(pid_t child, const Request& r, bool reaper, Clock::time_point start, Polled& polled,
           Outcome& outcome, rusage& usage) {
-    int status = 0;
 #ifdef SYS_pidfd_open
     const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
 #else
     const int exited = -1;
 #endif
-    while (wait4(child, &status, WNOHANG, &usage) != child) {
-        if (past_limits(child, limits, start, outcome) || stop_requested) {
+    Clock::time_point deadline = Clock::time_point::max();
+    while (!ended(child)) {
+        if (stop_requested) {
             kill(-child, SIGKILL);
-            kill(child, SIGKILL);
-            while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
-            }
-            break;
+        } else if (deadline == Clock::time_point::max() &&
+                   past_limits(child, r.limits, start, polled, outcome)) {
+            stop_run(child, r.limits.isolated);
+            deadline = Clock::now() + std::chrono::seconds(1);
+        } else if (Clock::now() > deadline) {
+            kill(-child, SIGKILL);
         }
-        // Woken at once when it ends; otherwise every 2 ms to look at its limits.
-        if (exited >= 0) {
-            pollfd end{exited, POLLIN, 0};
-            poll(&end, 1, 2);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        pause_briefly(exited);
     }
     if (exited >= 0)
         close(exited);
-    kill(-child, SIGKILL); // anything it left running in its group
-    kill_orphans();
+    kill(-child, SIGKILL);
+    int status = 0;
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    kill_orphans(reaper); // after the reaping, since it reaps any child
     return status;
 }
 
-// How the run ended, from the status and usage that waiting for it gave.
-void record_end(const Request& r, int status, const rusage& usage, Outcome& outcome) {
-    outcome.cpu_seconds =
-        static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    outcome.peak_kb = usage.ru_maxrss;
-    if (WIFEXITED(status))
-        outcome.exit_code = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        outcome.signal = WTERMSIG(status);
-    if (r.limits.isolated && outcome.exit_code > 128 && outcome.exit_code < 128 + 65) {
-        // The sandbox ends with 128 + the signal that ended the program, as a shell does.
-        outcome.signal = outcome.exit_code - 128;
-        outcome.exit_code = -1;
-    }
-    if (r.limits.isolated && !r.err.empty() && r.err != "-") {
-        std::ifstream err(r.err);
-        std::string line;
-        std::getline(err, line);
-        outcome.start_error = sandbox_start_error(outcome.exit_code, line);
-        if (outcome.start_error != 0)
-            outcome.exit_code = -1;
-    }
-    outcome.wrote_too_much = outcome.signal == SIGXFSZ;
+// ---- how it ended ----
+
+// The first line that bwrap wrote on the run's standard error, when it failed before the init.
+std::string sandbox_said(const Request& r) {
+    if (r.err.empty() || r.err == "-")
+        return "";
+    std::ifstream err(r.err);
+    std::string line;
+    std::getline(err, line);
+    return line.substr(0, 120);
 }
 
-Outcome run_here(const Request& r) {
+// In a sandbox, the status and usage are the init's; false when the sandbox failed, giving no
+// report though the run was not stopped.
+bool from_init(const Request& r, int record, int& status, Outcome& o) {
+    InitReport report{};
+    if (read_whole(record, &report, sizeof report)) {
+        status = report.status;
+        o.cpu_seconds = static_cast<double>(report.cpu_microseconds) / 1e6;
+        o.peak_kb = report.peak_kb;
+        o.start_error = report.exec_error;
+        return true;
+    }
+    if (o.timed_out || o.memory_cap || stop_requested) {
+        status = W_EXITCODE(0, SIGKILL);
+        o.cpu_seconds = 0;
+        o.peak_kb = 0;
+        return true;
+    }
+    set_failure(o, "bwrap " + sandbox_said(r), EPROTO);
+    return false;
+}
+
+// How the run ended; its CPU time over the limit is a timeout whatever the watch saw.
+void record_end(const Request& r, int status, const rusage& usage, const Polled& polled, int record,
+                Outcome& o) {
+    o.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    o.peak_kb = usage.ru_maxrss;
+    if (r.limits.isolated && !from_init(r, record, status, o))
+        return;
+    if (o.peak_kb == 0)
+        o.peak_kb = polled.peak_kb;
+    o.cpu_seconds = std::max(o.cpu_seconds, polled.cpu_seconds);
+    if (o.start_error != 0)
+        return;
+    if (WIFEXITED(status))
+        o.exit_code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        o.signal = WTERMSIG(status);
+    if (r.limits.seconds > 0 && o.cpu_seconds > r.limits.seconds)
+        o.timed_out = true;
+    o.wall_guard = o.timed_out && o.cpu_seconds <= r.limits.seconds;
+    o.wrote_too_much = o.signal == SIGXFSZ;
+}
+
+// The pipes of a run: the child's word on its start, and in a sandbox the init's report.
+bool open_pipes(bool isolated, int report[2], int record[2], Outcome& o) {
+    record[0] = record[1] = -1;
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        set_failure(o, "pipe", errno);
+        return false;
+    }
+    if (isolated && pipe2(record, O_CLOEXEC) != 0) {
+        set_failure(o, "pipe", errno);
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    return true;
+}
+
+void close_all(std::initializer_list<int> fds) {
+    for (int fd : fds)
+        if (fd >= 0)
+            close(fd);
+}
+
+// The parent's side once the child is forked: its group, its start, its watch, its end.
+void follow(pid_t child, const Request& r, bool reaper, Clock::time_point start, int report,
+            int record, Outcome& o) {
+    // EACCES: the child has already run exec, after making the group itself.
+    if (setpgid(child, child) != 0 && errno != EACCES && errno != ESRCH) {
+        set_failure(o, "setpgid", errno);
+        close(report);
+        kill(child, SIGKILL);
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return;
+    }
+    if (start_failed(child, report, o))
+        return;
+    Polled polled;
+    rusage usage{};
+    const int status = watch(child, r, reaper, start, polled, o, usage);
+    o.seconds = seconds_since(start);
+    record_end(r, status, usage, polled, record, o);
+}
+
+} // namespace
+
+volatile sig_atomic_t stop_requested = 0;
+
+void set_failure(Outcome& o, const std::string& step, int error) {
+    o.runner_error = error != 0 ? error : EIO;
+    std::snprintf(o.runner_step, sizeof o.runner_step, "%s", step.c_str());
+}
+
+Outcome run_here(const Request& r, bool reaper) {
     Outcome outcome;
     if (r.argv.empty()) {
         set_failure(outcome, "argv gol", EINVAL);
@@ -392,290 +537,23 @@ Outcome run_here(const Request& r) {
     }
     const std::vector<std::string> variables = environment(r);
     const std::vector<char*> args = pointers(command), envp = pointers(variables);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        set_failure(outcome, "pipe", errno);
+    int report[2], record[2];
+    if (!open_pipes(r.limits.isolated, report, record, outcome))
         return outcome;
-    }
-    const auto start = std::chrono::steady_clock::now();
+    const Start s{report[1], record[1], process_bound(), args.data(), envp.data()};
+    const auto start = Clock::now();
     const pid_t child = fork();
-    if (child < 0) {
-        set_failure(outcome, "fork", errno);
-        close(report[0]);
-        close(report[1]);
-        return outcome;
-    }
+    const int fork_error = errno;
     if (child == 0)
-        start_child(r, report[1], args.data(), envp.data());
-    setpgid(child, child);
-    close(report[1]);
-    if (start_failed(child, report[0], outcome))
-        return outcome;
-    rusage usage{};
-    const int status = watch(child, r.limits, start, outcome, usage);
-    outcome.seconds = seconds_since(start);
-    record_end(r, status, usage, outcome);
+        start_child(r, s);
+    close_all({report[1], record[1]});
+    if (child < 0)
+        set_failure(outcome, "fork", fork_error);
+    else
+        follow(child, r, reaper, start, report[0], record[0], outcome);
+    close_all({child < 0 ? report[0] : -1, record[0]});
     return outcome;
 }
-
-// ---- the runner ----
-
-// The caller's end of the socket to the runner, once start_runner has run.
-int runner_socket = -1;
-pid_t runner_pid = -1;
-std::mutex sending;
-std::atomic<bool> stopping{false};
-
-void put_strings(std::string& message, const std::vector<std::string>& strings) {
-    const size_t count = strings.size();
-    message.append(reinterpret_cast<const char*>(&count), sizeof count);
-    for (const std::string& s : strings) {
-        const size_t size = s.size();
-        message.append(reinterpret_cast<const char*>(&size), sizeof size);
-        message += s;
-    }
-}
-
-bool take_strings(const std::string& message, size_t& at, std::vector<std::string>& strings) {
-    size_t count = 0;
-    if (message.size() - at < sizeof count)
-        return false;
-    std::memcpy(&count, message.data() + at, sizeof count);
-    at += sizeof count;
-    strings.clear();
-    for (size_t k = 0; k < count; k++) {
-        size_t size = 0;
-        if (message.size() - at < sizeof size)
-            return false;
-        std::memcpy(&size, message.data() + at, sizeof size);
-        at += sizeof size;
-        if (message.size() - at < size)
-            return false;
-        strings.push_back(message.substr(at, size));
-        at += size;
-    }
-    return true;
-}
-
-std::string pack(const Request& r) {
-    std::string message;
-    put_strings(message, r.argv);
-    put_strings(message, {r.dir, r.in, r.out, r.err});
-    put_strings(message, r.env);
-    put_strings(message, r.readable);
-    message.append(reinterpret_cast<const char*>(&r.limits), sizeof r.limits);
-    return message;
-}
-
-bool unpack(const std::string& message, Request& r) {
-    size_t at = 0;
-    std::vector<std::string> paths;
-    if (!take_strings(message, at, r.argv) || !take_strings(message, at, paths) ||
-        paths.size() != 4 || !take_strings(message, at, r.env) ||
-        !take_strings(message, at, r.readable) || message.size() - at != sizeof r.limits)
-        return false;
-    r.dir = paths[0], r.in = paths[1], r.out = paths[2], r.err = paths[3];
-    std::memcpy(&r.limits, message.data() + at, sizeof r.limits);
-    return true;
-}
-
-// Moves all `size` bytes with `step` (read or write), again after a signal; false on an error or
-// an end before the last byte.
-template <typename Step, typename Bytes> bool whole(Step step, int fd, Bytes* p, size_t size) {
-    while (size > 0) {
-        ssize_t done = step(fd, p, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        p += done;
-        size -= static_cast<size_t>(done);
-    }
-    return true;
-}
-
-bool write_all(int fd, const void* data, size_t size) {
-    return whole(::write, fd, static_cast<const char*>(data), size);
-}
-
-bool read_all(int fd, void* data, size_t size) {
-    return whole(::read, fd, static_cast<char*>(data), size);
-}
-
-const size_t LARGEST_REQUEST = 128 << 10;
-
-// Stops every run of the runner, waits until they are gone, and ends the runner.
-[[noreturn]] void stop_serving() {
-    kill(0, SIGTERM);
-    while (wait(nullptr) > 0 || errno == EINTR) {
-    }
-    _exit(0);
-}
-
-// The next request into `message`, its first `size` bytes, and the pipe for its answer into
-// `answer` (-1 when none came with it); false when the caller is gone or asks to stop.
-bool receive(int socket, std::string& message, size_t& size, int& answer) {
-    for (;;) {
-        iovec data{message.data(), message.size()};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-        msghdr header{};
-        header.msg_iov = &data;
-        header.msg_iovlen = 1;
-        header.msg_control = control;
-        header.msg_controllen = sizeof control;
-        const ssize_t got = stop_requested ? -1 : recvmsg(socket, &header, MSG_CMSG_CLOEXEC);
-        if (got < 0 && errno == EINTR && !stop_requested)
-            continue;
-        if (got <= 0)
-            return false;
-        size = static_cast<size_t>(got);
-        answer = -1;
-        const cmsghdr* passed = CMSG_FIRSTHDR(&header);
-        if (passed && passed->cmsg_type == SCM_RIGHTS)
-            std::memcpy(&answer, CMSG_DATA(passed), sizeof answer);
-        return true;
-    }
-}
-
-// Runs one request in a process of its own, which writes the outcome into `answer`.
-void serve_one(int socket, const std::string& message, int answer) {
-    Request r;
-    Outcome o;
-    if (!unpack(message, r)) {
-        set_failure(o, "cerere", EPROTO);
-        write_all(answer, &o, sizeof o);
-        close(answer);
-        return;
-    }
-    const pid_t worker = fork();
-    if (worker == 0) {
-        close(socket);
-        signal(SIGCHLD, SIG_DFL);
-        stop_requested = 0;
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        prctl(PR_SET_CHILD_SUBREAPER, 1);
-        reaper = true;
-        o = run_here(r);
-        write_all(answer, &o, sizeof o);
-        _exit(0);
-    }
-    if (worker < 0) {
-        set_failure(o, "fork", errno);
-        write_all(answer, &o, sizeof o);
-    }
-    close(answer);
-}
-
-// The runner: one request a message, with the pipe for its answer; one process for each.
-[[noreturn]] void serve(int socket) {
-    std::string message(LARGEST_REQUEST, '\0');
-    size_t size = 0;
-    int answer = -1;
-    while (receive(socket, message, size, answer))
-        if (answer >= 0)
-            serve_one(socket, message.substr(0, size), answer);
-    // The caller is gone, or asks to stop.
-    stop_serving();
-}
-
-// Sends a packed request to the runner, with `answer`, the pipe for its answer: 0, or the errno
-// of the send.
-int send_request(const std::string& message, int answer) {
-    iovec data{const_cast<char*>(message.data()), message.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr header{};
-    header.msg_iov = &data;
-    header.msg_iovlen = 1;
-    header.msg_control = control;
-    header.msg_controllen = sizeof control;
-    cmsghdr* passed = CMSG_FIRSTHDR(&header);
-    passed->cmsg_level = SOL_SOCKET;
-    passed->cmsg_type = SCM_RIGHTS;
-    passed->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(passed), &answer, sizeof(int));
-    const std::lock_guard<std::mutex> one_at_a_time(sending);
-    while (sendmsg(runner_socket, &header, MSG_NOSIGNAL) < 0)
-        if (errno != EINTR)
-            return errno;
-    return 0;
-}
-
-} // namespace
-
-void start_runner() {
-    int ends[2];
-    if (runner_socket >= 0 || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
-        return;
-    const pid_t runner = fork();
-    if (runner < 0) {
-        close(ends[0]);
-        close(ends[1]);
-        return;
-    }
-    if (runner == 0) {
-        close(ends[0]);
-        // A group of its own, so that Ctrl-C reaches the caller alone, which decides; and it
-        // goes when the caller goes.
-        setpgid(0, 0);
-        struct sigaction stop {};
-        stop.sa_handler = on_stop;
-        sigaction(SIGTERM, &stop, nullptr);
-        signal(SIGINT, SIG_IGN);
-        signal(SIGHUP, SIG_IGN);
-        signal(SIGPIPE, SIG_IGN);
-        signal(SIGCHLD, SIG_IGN); // its per-run processes reap themselves
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() == 1)
-            _exit(0);
-        serve(ends[1]);
-    }
-    close(ends[1]);
-    runner_socket = ends[0];
-    runner_pid = runner;
-}
-
-Outcome spawn(const std::vector<std::string>& argv, const std::string& dir, const std::string& in,
-              const std::string& out, const std::string& err, const Limits& limits,
-              const std::vector<std::string>& env, const std::vector<std::string>& readable) {
-    const Request r{argv, env, readable, dir, in, out, err, limits};
-    if (runner_socket < 0)
-        return run_here(r);
-    Outcome o;
-    const std::string message = pack(r);
-    if (message.size() > LARGEST_REQUEST) {
-        set_failure(o, "cerere", E2BIG);
-        return o;
-    }
-    int answer[2];
-    if (pipe2(answer, O_CLOEXEC) != 0) {
-        set_failure(o, "pipe", errno);
-        return o;
-    }
-    const int send_error = send_request(message, answer[1]);
-    close(answer[1]);
-    const bool answered = send_error == 0 && read_all(answer[0], &o, sizeof o);
-    close(answer[0]);
-    while (stopping)
-        pause(); // the process is about to exit: no outcome of a stopped run may be used
-    if (send_error != 0)
-        set_failure(o, "sendmsg", send_error);
-    else if (!answered)
-        set_failure(o, "runner", EPIPE);
-    return o;
-}
-
-void stop_runs() {
-    stopping = true;
-    if (runner_pid <= 0)
-        return;
-    kill(runner_pid, SIGTERM);
-    while (waitpid(runner_pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-}
-
 std::string runner_failure(const Outcome& o) {
     if (o.runner_error == 0)
         return "";
@@ -700,19 +578,6 @@ std::string start_failure(const Outcome& o) {
         const char* name = strerrorname_np(o.start_error);
         return name ? name : "eroarea " + std::to_string(o.start_error);
     }
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
 }
 
 std::string signal_name(int signal) {

@@ -1,15 +1,11 @@
-// Runs one program the way a grader does: in a working directory of its own, with its standard
-// streams on files, under limits of CPU time, memory, stack and output, optionally inside a
-// bubblewrap sandbox (izolare.h), and measures its CPU time, wall time and peak memory. Used by
-// the evaluator, the tests and the benchmark, through run_in_scratch (lucru.h) to run a test.
+// Runs one program as a grader does: in a working directory of its own, its standard streams on
+// files, under limits of CPU time, memory, stack and output, optionally in a bubblewrap sandbox
+// (izolare.h); and measures its CPU time, wall time and peak memory.
 //
-// Several runs may be in flight at once, from several threads: spawn is thread-safe and
-// each call waits only for its own run. Once start_runner has run, a call sends its request,
-// together with a pipe of its own for the answer, to the runner (a small helper process started
-// before any large allocation); the runner forks one small process per request, which starts the
-// program, watches its limits and writes the outcome into that pipe. So a run never inherits the
-// memory of the caller, and runs do not wait for each other. Without start_runner, each call
-// forks the program from the calling process and watches it in the calling thread.
+// spawn is thread-safe, each call waiting for its own run alone. After start_runner, a call goes
+// to the runner, a small process forked before any large allocation that forks one process per
+// run (server.cpp), so that no run inherits the caller's memory; without it, a call forks from
+// the caller (rulare.cpp).
 #pragma once
 
 #include <string>
@@ -29,11 +25,13 @@ struct Limits {
 struct Outcome {
     int exit_code = -1;          // its exit status, when it exited
     int signal = 0;              // the signal that ended it, otherwise
-    bool timed_out = false;      // killed at the CPU time limit or at the wall-clock guard
+    bool timed_out = false;      // its CPU time passed the limit, or it met the wall-clock guard
+    bool wall_guard = false;     // timed out at the wall-clock guard, its CPU time within the limit
     bool wrote_too_much = false; // stopped at the write cap
     bool memory_cap = false;     // killed at the memory cap
     double seconds = 0;          // wall time
-    double cpu_seconds = 0;      // CPU time, user + system, of it and the children it waited for
+    double cpu_seconds = 0;      // user + system: its own and its waited-for children's; in a
+                                 // sandbox, every process's of the sandbox
     long long peak_kb = 0;       // peak resident memory
     int start_error = 0;         // the errno of exec when the program itself could not start
     int runner_error = 0;        // the errno of a step of the runner that failed (see below)
@@ -61,13 +59,9 @@ std::string start_failure(const Outcome& outcome);
 // program, and that would count in its measured peak.
 void start_runner();
 
-// Kills every run in flight, whole (its process group, or its sandbox), and waits until they
-// are gone; the calls waiting for them never return. For a process about to exit on a signal.
+// Kills every run in flight, whole, and waits until they are gone; the calls waiting for them
+// never return. For a process about to end on a signal.
 void stop_runs();
-
-// A whole file's bytes ("" when it cannot be read), and a file made to hold `text`.
-std::string read_file(const std::string& path);
-bool write_file(const std::string& path, const std::string& text);
 
 // A signal's short name, e.g. "SIGSEGV".
 std::string signal_name(int signal);

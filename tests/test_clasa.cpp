@@ -2,6 +2,8 @@
 #include "harness.h"
 #include "report_lines.h"
 
+#include "fisiere.h"
+#include "izolare.h"
 #include "rulare.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +18,13 @@ namespace {
 
 const std::string FIXTURES = std::string(SOURCE_DIR) + "/tests/solutii/";
 
+// In a sandbox, or without one where this machine has none.
 Result evaluate(const std::vector<std::string>& args, const Files& files = {},
                 const std::string& program = "evaluator") {
     Options options;
     options.args = args;
+    if (!isolation_problem().empty())
+        options.args.push_back("--fara-izolare");
     options.seconds = 600;
     return run(program, files, "", options);
 }
@@ -594,8 +599,8 @@ TEST(Clasa, InstalledEvaluator) {
               {"DESTDIR=" + root.string()});
     ASSERT_EQ(installed.exit_code, 0) << read_file((root / "erori.txt").string());
     const fs::path prefix = root / "opt/cerc";
-    for (const char* file : {"bin/evaluator", "bin/lista_inversa", "bin/lemmings_table",
-                             "share/cerc_informatica/examples/piata/piata.in",
+    for (const char* file : {"bin/evaluator", "libexec/cerc_informatica/init", "bin/lista_inversa",
+                             "bin/lemmings_table", "share/cerc_informatica/examples/piata/piata.in",
                              "share/cerc_informatica/examples/piata/enunt.md",
                              "share/cerc_informatica/examples/reguli.md"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;

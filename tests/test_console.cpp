@@ -1,6 +1,7 @@
 // What every program shares: prompts on a terminal, a keyboard or task and output files that
 // cannot be read or written, a console that cannot be written, arguments, a byte order mark,
 // memory that cannot be had.
+#include "fisiere.h"
 #include "harness.h"
 #include "rulare.h"
 

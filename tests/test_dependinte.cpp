@@ -2,8 +2,8 @@
 // line is that list, and the script installs only what is missing, or says how when it cannot.
 // Its apt-get, dpkg-query, id and sudo are stand-ins on PATH, driven by files of the working
 // directory, so that nothing is installed and no real package database is read.
+#include "fisiere.h"
 #include "harness.h"
-#include "rulare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "harness.h"
 #include "report_lines.h"
 
+#include "fisiere.h"
 #include "izolare.h"
 #include "rulare.h"
 
@@ -32,13 +33,28 @@ const char* const EXERCISES[] = {
 #undef EXERCITIU
 };
 
-Result evaluate(const std::vector<std::string>& args, const Files& files = {},
-                const std::vector<std::string>& env = {}) {
+// The evaluator as given, then as the tests run it: in a sandbox, or without one where this
+// machine has none, which the tests that need it check for themselves.
+Result evaluate_as_given(const std::vector<std::string>& args, const Files& files = {},
+                         const std::vector<std::string>& env = {}) {
     Options options;
     options.args = args;
     options.seconds = 600;
     options.env = env;
     return run("evaluator", files, "", options);
+}
+
+Result evaluate(std::vector<std::string> args, const Files& files = {},
+                const std::vector<std::string>& env = {}) {
+    if (!isolation_problem().empty())
+        args.push_back("--fara-izolare");
+    return evaluate_as_given(args, files, env);
+}
+
+// What the report's header says of a grading without a sandbox.
+std::string unisolated_mark() {
+    return isolation_problem().empty() ? ""
+                                       : " (fara izolare: ruleaza cu drepturile utilizatorului)";
 }
 
 std::string fixture(const std::string& name) {
@@ -49,20 +65,6 @@ std::string fixture(const std::string& name) {
 #define NEEDS_BWRAP()                                                                              \
     if (!isolation_problem().empty())                                                              \
     GTEST_SKIP() << "no sandbox here: " << isolation_problem()
-
-// Where no sandbox can be built here (a chroot, a container without user namespaces), the
-// evaluator grades unisolated: its warning on standard error, and the note of the report's
-// heading; "" for both where it can.
-std::string unisolated_warning() {
-    const std::string problem = isolation_problem();
-    return problem.empty()
-               ? ""
-               : "evaluator: atentie: " + problem + "; solutiile ruleaza fara izolare\n";
-}
-std::string unisolated_note() {
-    return isolation_problem().empty() ? ""
-                                       : " (fara izolare: ruleaza cu drepturile utilizatorului)";
-}
 
 // Whether the report has its line on a compile error.
 bool compiled_with_error(const std::string& report) {
@@ -110,6 +112,22 @@ Graded grade(const std::vector<std::string>& args, const Files& files = {},
         EXPECT_TRUE(said) << "test " << k - 1 << ": " << fields[k] << "\n" << g.out;
     }
     return g;
+}
+
+// The lines under test K's verdict in a report of one solution, up to the next test's line.
+std::string notes(const std::string& report, int test) {
+    std::string found;
+    bool under = false;
+    ReportRow row;
+    for (const std::string& line : lines_of(report)) {
+        if (report_row(line, row))
+            under = row.test == test;
+        else if (under && line.rfind("       ", 0) == 0)
+            found += line + "\n";
+        else
+            under = false;
+    }
+    return found;
 }
 
 // Each model graded against itself scores 100: every generated input is one the model accepts,
@@ -353,17 +371,28 @@ TEST(Evaluator, DeepRecursion) {
     EXPECT_EQ(r.verdicts, std::vector<std::string>(4, "OK")) << r.out;
 }
 
-// The time limit counts CPU time: a solution that sleeps 2 s under a limit of 1 s passes, and
-// one that sleeps a minute still ends at the wall-clock guard (3 s).
+// The time limit counts CPU time: a solution that sleeps 2 s under a limit of 1 s passes; one
+// that sleeps a minute still ends at the wall-clock guard (3 s), and the report says it waited;
+// one that spins 1.02 s, then answers, is over the limit and shows the CPU time it used (on a
+// machine too loaded to give it 1 s of CPU in 3 s, what it got by the guard).
 TEST(Evaluator, TimeIsCpuTime) {
     Graded slow = grade({"lista_inversa", FIXTURES + "asteapta.cpp", "-n", "0", "-t", "1"});
     EXPECT_EQ(slow.verdicts, std::vector<std::string>{"OK"}) << slow.out;
-    Graded r = grade({"lista_inversa", FIXTURES + "doarme.cpp", "-n", "0", "-t", "1"});
-    EXPECT_EQ(r.verdicts, std::vector<std::string>{"Limita de timp depasita"}) << r.out;
-    for (const ReportRow& row : report_rows(r.out))
-        if (row.what_and_verdict.find("Limita de timp depasita") != std::string::npos) {
-            EXPECT_LT(row.seconds, 0.5) << r.out; // of its 3 s of wall time
-        }
+    Graded sleeper = grade({"lista_inversa", FIXTURES + "doarme.cpp", "-n", "0", "-t", "1"});
+    EXPECT_EQ(sleeper.verdicts, std::vector<std::string>{"Limita de timp depasita"}) << sleeper.out;
+    const std::vector<ReportRow> slept = report_rows(sleeper.out);
+    ASSERT_EQ(slept.size(), 1u) << sleeper.out;
+    EXPECT_LT(slept[0].seconds, 0.5) << sleeper.out; // of its 3 s of wall time
+    const std::string note = lines_of(notes(sleeper.out, 1)).at(0);
+    EXPECT_EQ(note.rfind("       a asteptat: ", 0), 0u) << sleeper.out;
+    EXPECT_NE(note.find(" s procesor in 3."), std::string::npos) << sleeper.out;
+
+    Graded spin = grade({"lista_inversa", FIXTURES + "invarte.cpp", "-n", "0", "-t", "1"});
+    EXPECT_EQ(spin.verdicts, std::vector<std::string>{"Limita de timp depasita"}) << spin.out;
+    const std::vector<ReportRow> spun = report_rows(spin.out);
+    ASSERT_EQ(spun.size(), 1u) << spin.out;
+    EXPECT_GE(spun[0].seconds, 0.5) << spin.out;
+    EXPECT_EQ(notes(spin.out, 1).find("a asteptat"), std::string::npos) << spin.out;
 }
 
 // Bytes that are not UTF-8 reach the report as \xHH.
@@ -452,13 +481,25 @@ TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
     EXPECT_EQ(leak.out.find("root:"), std::string::npos) << leak.out;
 }
 
-// Without bwrap: one warning, the report says so, and the grading goes on.
-TEST(Evaluator, WithoutBwrapGradesUnisolated) {
-    Result r = evaluate({"lista_inversa", MODELS + "/lista_inversa", "-n", "0", "-t", "60"}, {},
-                        {"PATH=/nu/exista"});
+// Without bwrap no solution runs: the evaluator names the package and --fara-izolare, with
+// which it grades, saying so in the report.
+TEST(Evaluator, WithoutBwrapRefusesToGrade) {
+    const std::vector<std::string> args = {
+        "lista_inversa", MODELS + "/lista_inversa", "-n", "0", "-t", "60"};
+    Result refused = evaluate_as_given(args, {}, {"PATH=/nu/exista"});
+    EXPECT_EQ(refused.status, 2) << refused.out << refused.err;
+    EXPECT_EQ(refused.err,
+              "evaluator: solutiile nu pot rula izolate: bwrap lipseste (pachetul bubblewrap)\n"
+              "(instalati pachetul bubblewrap, sau evaluati cu --fara-izolare, cu drepturile "
+              "dumneavoastra)\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.files.empty());
+
+    std::vector<std::string> unisolated = args;
+    unisolated.push_back("--fara-izolare");
+    Result r = evaluate_as_given(unisolated, {}, {"PATH=/nu/exista"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(r.err, "evaluator: atentie: bwrap lipseste (pachetul bubblewrap); solutiile "
-                     "ruleaza fara izolare\n");
+    EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find(", 1 teste (fara izolare: ruleaza cu drepturile utilizatorului)\n"),
               std::string::npos)
         << r.out;
@@ -501,7 +542,8 @@ std::string comm_of(pid_t pid) {
 }
 
 // Ctrl-C, SIGTERM or SIGHUP during a run: the solution stops with everything it started, the
-// scratch directories go, one line says so, and the exit status is 128 + the signal.
+// scratch directories go, the summary says the grading was interrupted, one line says so, and
+// the evaluator dies by the signal.
 TEST(Evaluator, InterruptedGrading) {
     struct Row {
         int signal;
@@ -526,7 +568,8 @@ TEST(Evaluator, InterruptedGrading) {
             // As the harness runs it: leak checks do not work in a sandbox.
             putenv(const_cast<char*>("ASAN_OPTIONS=detect_leaks=0"));
             execl(evaluator.c_str(), "evaluator", "lista_inversa", solution.c_str(), "-n", "0",
-                  "-t", "60", static_cast<char*>(nullptr));
+                  "-t", "60", isolation_problem().empty() ? nullptr : "--fara-izolare",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         // Once the solution runs: every process below the evaluator, the solution among them.
@@ -543,11 +586,12 @@ TEST(Evaluator, InterruptedGrading) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         kill(child, row.signal);
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 128 + row.signal);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.signal) << "status " << status;
         EXPECT_EQ(read_file((dir / "err.txt").string()),
-                  unisolated_warning() + "evaluator: evaluarea a fost intrerupta (" + row.name +
-                      ")\n");
+                  "evaluator: evaluarea a fost intrerupta (" + row.name + ")\n");
+        const std::vector<std::string> out = lines_of(read_file((dir / "out.txt").string()));
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), "evaluare intrerupta (" + row.name + "): 0 din 1 solutii evaluate");
         EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "a scratch directory is left";
         EXPECT_FALSE(running.empty());
         for (pid_t pid : running)
@@ -708,22 +752,6 @@ TEST(Evaluator, GeneratedTestsHaveTheirShapes) {
                                                                              << r.files[kept];
         }
     }
-}
-
-// The lines under test K's verdict in a report of one solution, up to the next test's line.
-std::string notes(const std::string& report, int test) {
-    std::string found;
-    bool under = false;
-    ReportRow row;
-    for (const std::string& line : lines_of(report)) {
-        if (report_row(line, row))
-            under = row.test == test;
-        else if (under && line.rfind("       ", 0) == 0)
-            found += line + "\n";
-        else
-            under = false;
-    }
-    return found;
 }
 
 // Under a failing verdict the report shows what the student needs to see the case: the bytes
@@ -913,7 +941,7 @@ TEST(Evaluator, Statement) {
     const auto lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[1], "Solutia " + MODELS + "/lista_inversa, exercitiul lista_inversa, 1 teste" +
-                            unisolated_note());
+                            unisolated_mark());
     EXPECT_EQ(lines[2], "Enuntul: " + std::string(SOURCE_DIR) +
                             "/examples/lista_inversa/enunt.md (il afiseaza: evaluator "
                             "lista_inversa --enunt)");

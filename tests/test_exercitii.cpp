@@ -1,6 +1,7 @@
 // The exercise list, exercitii.txt, against the other places that name an exercise or its files:
 // the folders of src/ and examples/, each program's own constants, its examples' files and the
 // README's tables. A fact changed in one place and not in the list fails here.
+#include "fisiere.h"
 #include "harness.h"
 #include "rulare.h"
 

@@ -105,9 +105,6 @@ void compare(bool isolated, const std::vector<Grade>& grades, const std::string&
 
 // Both at once, on two threads: nothing of one grading is shared with the other.
 TEST(Notare, TwoContextsGradeAsTheCommandLine) {
-    // Before the process grows, so that the runs' peaks do not count its memory; a no-op when
-    // the test binary's main has started it.
-    start_runner();
     // As the harness starts the evaluator: a sanitizer build of a model leaks its list nodes.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
     const bool can_isolate = isolation_problem().empty();

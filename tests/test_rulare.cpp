@@ -1,15 +1,19 @@
 // The runner as its callers use it: what it says when a run cannot start, runs in flight from
 // several threads at once, and runs in a scratch directory.
+#include "fisiere.h"
+#include "izolare.h"
 #include "lucru.h"
 #include "rulare.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -66,7 +70,6 @@ TEST(Runner, OnlyStandardStreamsInherited) {
 
 // Through the runner, from eight threads at once: each call gets its own run's outcome.
 TEST(Runner, SeveralThreads) {
-    start_runner();
     std::vector<std::thread> threads;
     std::vector<int> wrong(8, 0);
     for (int t = 0; t < 8; t++)
@@ -81,6 +84,109 @@ TEST(Runner, SeveralThreads) {
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(wrong, std::vector<int>(8, 0));
+}
+
+// How a run ended, as the outcome says it.
+struct End {
+    int exit_code = -1;
+    int signal = 0;
+    bool timed_out = false, wall_guard = false, memory_cap = false, wrote_too_much = false;
+    bool operator==(const End& o) const {
+        return exit_code == o.exit_code && signal == o.signal && timed_out == o.timed_out &&
+               wall_guard == o.wall_guard && memory_cap == o.memory_cap &&
+               wrote_too_much == o.wrote_too_much;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const End& e) {
+    return out << "exit " << e.exit_code << ", signal " << e.signal << ", timed out " << e.timed_out
+               << ", wall guard " << e.wall_guard << ", memory cap " << e.memory_cap
+               << ", wrote too much " << e.wrote_too_much;
+}
+
+bool running(const std::string& name) {
+    for (const auto& entry : fs::directory_iterator("/proc"))
+        if (read_file((entry.path() / "comm").string()) == name + "\n")
+            return true;
+    return false;
+}
+
+// How each kind of run ends, in a sandbox and without: the same outcome, measured, never read
+// from what the program printed. A time-limit row reports at least the limit it passed.
+TEST(Runner, HowRunsEnd) {
+    struct Row {
+        std::string name, script;
+        double seconds;
+        End end;
+    };
+    const int K = SIGKILL;
+    const std::vector<Row> rows = {
+        {"busy loop", "while :; do :; done", 0.5, {-1, K, true, false, false, false}},
+        // Under one tick of CPU time, which the watch of /proc cannot see: only the check at
+        // the end finds it over the limit.
+        {"just over the limit, then ends",
+         "i=0; while [ $i -lt 2000 ]; do i=$((i+1)); done",
+         0.001,
+         {0, 0, true, false, false, false}},
+        {"sleeper", "exec sleep 30", 0.5, {-1, K, true, true, false, false}},
+        {"writer past the cap",
+         "exec head -c 3000000 /dev/zero > mare",
+         10,
+         {-1, SIGXFSZ, false, false, false, true}},
+        {"memory hog",
+         "x=$(head -c 400000000 /dev/zero | tr '\\0' a); echo ${#x}",
+         10,
+         {-1, K, false, false, true, false}},
+        {"kill -SEGV $$", "kill -SEGV $$", 10, {-1, SIGSEGV, false, false, false, false}},
+        {"return 139", "exit 139", 10, {139, 0, false, false, false, false}},
+        {"a child outlives its parent",
+         "cp /bin/sleep urma_rulare && (setsid ./urma_rulare 30 &) && sleep 0.2",
+         10,
+         {0, 0, false, false, false, false}},
+        {"crash under ulimit -c unlimited",
+         "ulimit -c unlimited 2>/dev/null; kill -SEGV $$",
+         10,
+         {-1, SIGSEGV, false, false, false, false}},
+        {"timeout's own text, then 126",
+         "echo \"/usr/bin/timeout: failed to run command '/program/x': No such file or "
+         "directory\" >&2; exit 126",
+         10,
+         {126, 0, false, false, false, false}},
+    };
+    for (const bool isolated : {false, true}) {
+        if (isolated && !isolation_problem().empty())
+            GTEST_SKIP() << "no sandbox here, isolated rows skipped: " << isolation_problem();
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name + (isolated ? ", isolated" : ", plain"));
+            ScratchRun request;
+            request.argv = {"/bin/sh", "-c", row.script};
+            request.limits.seconds = row.seconds;
+            // Only the sleeper meets the wall-clock guard, however loaded the machine.
+            request.limits.wall_seconds = row.end.wall_guard ? 1 : 600;
+            request.limits.write_bytes = 1 << 20;
+            request.limits.resident_bytes = 64 << 20;
+            request.limits.isolated = isolated;
+            const ScratchResult ran = run_in_scratch(request);
+            const Outcome& o = ran.outcome;
+            EXPECT_EQ(runner_failure(o), "");
+            EXPECT_EQ(o.start_error, 0);
+            EXPECT_EQ((End{o.exit_code, o.signal, o.timed_out, o.wall_guard, o.memory_cap,
+                           o.wrote_too_much}),
+                      row.end);
+            if (o.timed_out && !o.wall_guard) {
+                EXPECT_GE(o.cpu_seconds, row.seconds);
+            }
+            if (o.wall_guard) {
+                EXPECT_GE(o.seconds, 1.0);
+                EXPECT_LT(o.cpu_seconds, row.seconds);
+            }
+            EXPECT_EQ(ran.files.count("core"), 0u) << "a core file was written";
+            if (row.end.signal == SIGSEGV) {
+                EXPECT_EQ(ran.err, "");
+            }
+        }
+        EXPECT_FALSE(running("urma_rulare")) << (isolated ? "isolated" : "plain");
+    }
 }
 
 // ---- running in a scratch directory ----

@@ -3,6 +3,7 @@
 // so that a statement cannot drift from the examples that make demo and the evaluator run. The
 // first example is examples/NAME/ itself, the K-th one examples/NAME/exemplulK/. The rules common
 // to all, examples/reguli.md, are written once: each statement links them and says nothing twice.
+#include "fisiere.h"
 #include "harness.h"
 #include "limite.h"
 #include "rulare.h"

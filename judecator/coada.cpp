@@ -1,0 +1,165 @@
+#include "coada.h"
+
+#include "baza.h"
+#include "conturi.h"
+#include "notare_web.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::mutex lock;
+std::condition_variable waiting;
+std::atomic<bool> stopping{false};
+std::vector<std::thread> workers;
+
+struct Taken {
+    int64_t id = 0, round = 0;
+    WebSubmission submission;
+};
+
+// The first submission waiting, marked as being graded; false when none waits.
+bool take(Taken& t) {
+    Transaction tx;
+    Query q("SELECT q.submission_id, q.round, s.exercise, s.language, s.source FROM queue q "
+            "JOIN submissions s ON s.id = q.submission_id WHERE q.taken = 0 "
+            "ORDER BY q.placed LIMIT 1");
+    if (!q.step())
+        return false;
+    t.id = q.integer(0);
+    t.round = q.integer(1);
+    t.submission.exercise = q.text(2);
+    t.submission.language = q.text(3);
+    t.submission.source = q.text(4);
+    t.submission.seed = static_cast<unsigned>(setting_number("seed", 1));
+    t.submission.tests = static_cast<int>(setting_number("tests", 20));
+    Query mark("UPDATE queue SET taken = 1 WHERE submission_id = ?");
+    mark.bind(t.id).run();
+    tx.commit();
+    return true;
+}
+
+// The result, and the submission off the queue, in one transaction: a result stored twice for
+// the same round is refused by the table's key, and the second is dropped.
+void store(const Taken& t, const WebGrade& g) {
+    Transaction tx;
+    Query result("INSERT INTO results(submission_id, round, points, first_kind, compiled, "
+                 "compiler_output, error, seed, isolated, graded) VALUES(?, ?, ?, ?, ?, ?, ?, ?, "
+                 "?, ?) ON CONFLICT DO NOTHING");
+    result.bind(t.id)
+        .bind(t.round)
+        .bind(g.points)
+        .bind(g.error.empty() ? g.first_kind : std::string("EI"))
+        .bind(g.compiled ? 1 : 0)
+        .bind(g.compiler_output)
+        .bind(g.error)
+        .bind(static_cast<int64_t>(t.submission.seed))
+        .bind(g.isolated ? 1 : 0)
+        .bind(now_seconds())
+        .run();
+    if (sqlite3_changes(connection()) == 1)
+        for (size_t k = 0; k < g.tests.size(); k++) {
+            const WebTest& w = g.tests[k];
+            Query test("INSERT INTO result_tests(submission_id, round, k, what, kind, verdict, "
+                       "seconds, peak_kb, limit_seconds, limit_kb, detail) VALUES(?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?)");
+            test.bind(t.id)
+                .bind(t.round)
+                .bind(static_cast<int64_t>(k + 1))
+                .bind(w.what)
+                .bind(w.kind)
+                .bind(w.verdict);
+            test.bind_real(w.seconds)
+                .bind(static_cast<int64_t>(w.peak_kb))
+                .bind_real(w.limit_seconds)
+                .bind(static_cast<int64_t>(w.limit_kb))
+                .bind(w.detail)
+                .run();
+        }
+    Query done("DELETE FROM queue WHERE submission_id = ? AND round = ?");
+    done.bind(t.id).bind(t.round).run();
+    tx.commit();
+}
+
+void pause(int milliseconds) {
+    std::unique_lock<std::mutex> held(lock);
+    waiting.wait_for(held, std::chrono::milliseconds(milliseconds), [] { return stopping.load(); });
+}
+
+void work() {
+    while (!stopping) {
+        Taken t;
+        try {
+            if (!take(t)) {
+                std::unique_lock<std::mutex> held(lock);
+                waiting.wait_for(held, std::chrono::seconds(2), [] { return stopping.load(); });
+                continue;
+            }
+        } catch (const DbError& e) {
+            std::fprintf(stderr, "judecator: coada: %s\n", e.what());
+            pause(1000);
+            continue;
+        }
+        WebGrade g;
+        try {
+            g = grade_submission(t.submission);
+        } catch (const std::exception& e) {
+            g = WebGrade();
+            g.error = e.what();
+        }
+        // Stopped during the grading: the grading was cut short, and stays in the queue.
+        while (!stopping) {
+            try {
+                store(t, g);
+                break;
+            } catch (const DbError& e) {
+                std::fprintf(stderr,
+                             "judecator: rezultatul trimiterii %lld nu se poate salva: %s\n",
+                             static_cast<long long>(t.id), e.what());
+                pause(5000);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void requeue_interrupted() {
+    Query q("UPDATE queue SET taken = 0 WHERE taken = 1");
+    q.run();
+}
+
+void start_workers(int count) {
+    for (int k = 0; k < count; k++)
+        workers.emplace_back(work);
+}
+
+void wake_workers() {
+    waiting.notify_all();
+}
+
+void stop_workers() {
+    {
+        std::lock_guard<std::mutex> held(lock);
+        stopping = true;
+    }
+    waiting.notify_all();
+    stop_grading();
+    for (std::thread& t : workers)
+        t.join();
+    workers.clear();
+}
+
+void enqueue(int64_t submission, int64_t round) {
+    Query q("INSERT INTO queue(submission_id, round, placed, taken) VALUES(?, ?, "
+            "(SELECT COALESCE(MAX(placed), 0) + 1 FROM queue), 0) "
+            "ON CONFLICT(submission_id) DO UPDATE SET round = excluded.round, "
+            "placed = excluded.placed, taken = 0");
+    q.bind(submission).bind(round).run();
+}

@@ -1,0 +1,22 @@
+// The grading queue: submissions wait in the database's queue table, and worker threads of the
+// judge (never the HTTP threads) take them in order, grade them and store each one's result in
+// the same transaction that takes it off the queue, so that each gets exactly one.
+#pragma once
+
+#include <cstdint>
+
+// Puts back in the queue every submission that was being graded when the judge stopped.
+void requeue_interrupted();
+
+// Starts `count` workers.
+void start_workers(int count);
+
+// Tells the workers that a submission is waiting.
+void wake_workers();
+
+// Stops the workers: the gradings in flight are stopped and stay in the queue, to be graded
+// again at the next start.
+void stop_workers();
+
+// Puts a submission in the queue, inside the caller's transaction.
+void enqueue(int64_t submission, int64_t round);

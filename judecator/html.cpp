@@ -1,0 +1,207 @@
+#include "html.h"
+
+#include <md4c-html.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// The length of the valid UTF-8 character at text[at], or 0 when it is not one.
+size_t utf8_length(const std::string& text, size_t at) {
+    const auto byte = [&](size_t k) {
+        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u;
+    };
+    const auto within = [&](size_t k, unsigned low, unsigned high) {
+        return byte(k) >= low && byte(k) <= high;
+    };
+    const unsigned c = byte(0);
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return within(1, 0x80, 0xBF) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF)
+        return within(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) && within(2, 0x80, 0xBF)
+                   ? 3
+                   : 0;
+    if (c >= 0xF0 && c <= 0xF4)
+        return within(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) &&
+                       within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF)
+                   ? 4
+                   : 0;
+    return 0;
+}
+
+// Each character of a text through `put`, invalid bytes and control characters made visible.
+template <typename Put> void visible(const std::string& text, Put put) {
+    for (size_t k = 0; k < text.size();) {
+        const size_t n = utf8_length(text, k);
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        char shown[8];
+        if (n == 0) {
+            std::snprintf(shown, sizeof shown, "\\x%02X", c);
+            put(std::string(shown), true);
+            k++;
+        } else if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) {
+            std::snprintf(shown, sizeof shown, "^%c", c == 0x7f ? '?' : c + 64);
+            put(std::string(shown), true);
+            k++;
+        } else {
+            put(text.substr(k, n), false);
+            k += n;
+        }
+    }
+}
+
+void append(const MD_CHAR* text, MD_SIZE size, void* out) {
+    static_cast<std::string*>(out)->append(text, size);
+}
+
+} // namespace
+
+std::string esc(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    visible(text, [&](const std::string& piece, bool) {
+        if (piece.size() != 1) {
+            out += piece;
+            return;
+        }
+        switch (piece[0]) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += piece;
+        }
+    });
+    return out;
+}
+
+bool valid_utf8(const std::string& text) {
+    for (size_t k = 0; k < text.size();) {
+        const size_t n = utf8_length(text, k);
+        if (n == 0)
+            return false;
+        k += n;
+    }
+    return true;
+}
+
+std::string json(const std::string& text) {
+    std::string out = "\"";
+    visible(text, [&](const std::string& piece, bool) {
+        if (piece == "\"" || piece == "\\")
+            out += "\\" + piece;
+        else if (piece == "\n")
+            out += "\\n";
+        else if (piece == "\t")
+            out += "\\t";
+        else if (piece == "<")
+            out += "\\u003c";
+        else
+            out += piece;
+    });
+    return out + "\"";
+}
+
+std::string markdown(const std::string& text) {
+    std::string out;
+    if (md_html(text.data(), static_cast<MD_SIZE>(text.size()), append, &out,
+                MD_DIALECT_GITHUB | MD_FLAG_NOHTML, 0) != 0)
+        return "<pre>" + esc(text) + "</pre>";
+    return out;
+}
+
+std::string when(long long seconds) {
+    const time_t t = static_cast<time_t>(seconds);
+    struct tm local {};
+    char text[32] = "";
+    if (localtime_r(&t, &local))
+        std::strftime(text, sizeof text, "%d.%m.%Y %H:%M", &local);
+    return text;
+}
+
+const char* const SCRIPT =
+    R"(// Live parts: an element with data-viu is fetched again every few seconds from the address
+// it names and replaced, until what comes back holds an element with data-gata.
+(function () {
+  'use strict';
+  var live = document.querySelector('[data-viu]');
+  if (!live || !window.fetch) return;
+  var address = live.getAttribute('data-viu');
+  function again(delay) { window.setTimeout(tick, delay); }
+  function tick() {
+    window.fetch(address, { credentials: 'same-origin', cache: 'no-store' })
+      .then(function (r) { if (!r.ok) throw new Error(r.status); return r.text(); })
+      .then(function (text) {
+        live.innerHTML = text;
+        if (!live.querySelector('[data-gata]')) again(2000);
+      })
+      .catch(function () { again(10000); });
+  }
+  if (!live.querySelector('[data-gata]')) again(2000);
+})();
+)";
+
+const char* const STYLE = R"(body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 16px;
+  margin: 0; color: #1d1d1d; background: #fafafa; }
+header { background: #23466e; color: #fff; padding: 8px 24px; display: flex;
+  align-items: center; gap: 24px; flex-wrap: wrap; }
+header a, header button { color: #fff; }
+header .titlu { font-weight: bold; font-size: 18px; text-decoration: none; }
+header nav { display: flex; gap: 16px; flex-wrap: wrap; flex: 1; }
+header form { margin: 0; }
+header button { background: none; border: 1px solid #fff; border-radius: 4px; padding: 3px 10px;
+  cursor: pointer; font-size: 14px; }
+main { max-width: 1180px; margin: 0 auto; padding: 12px 24px 40px; background: #fff;
+  min-height: 80vh; }
+h1 { font-size: 24px; margin: 12px 0; }
+h2 { font-size: 20px; margin: 20px 0 8px; }
+table { border-collapse: collapse; margin: 8px 0; }
+th, td { border: 1px solid #bbb; padding: 4px 8px; text-align: left; vertical-align: top; }
+th { background: #eef1f5; }
+pre, code { font-family: "DejaVu Sans Mono", monospace; font-size: 14px; }
+pre { background: #f3f3f3; border: 1px solid #ddd; padding: 8px; overflow-x: auto;
+  white-space: pre-wrap; }
+details.enunt { margin: 16px 0; border: 1px solid #ccc; padding: 4px 12px; }
+details.enunt summary { cursor: pointer; font-weight: bold; }
+.primul { border-left: 4px solid #d55; padding: 2px 12px; margin: 12px 0; }
+.enunt { max-width: 900px; line-height: 1.45; }
+.mesaj { background: #fff6d6; border: 1px solid #e0c96b; padding: 8px 12px; }
+.eroare { background: #fde2e2; border: 1px solid #d88; padding: 8px 12px; }
+.bun { background: #e2f5e2; border: 1px solid #8c8; padding: 8px 12px; }
+form.rand { display: inline; }
+label { display: block; margin: 8px 0 4px; }
+input[type=text], input[type=password], input[type=number], input[type=datetime-local] {
+  font-size: 16px; padding: 4px 6px; width: 280px; }
+textarea { width: 100%; font-family: "DejaVu Sans Mono", monospace; font-size: 14px; }
+button, input[type=submit] { font-size: 16px; padding: 4px 14px; margin: 8px 0; cursor: pointer; }
+td.k-OK { background: #b9e7b9; } td.k-RG { background: #f2a7a7; }
+td.k-LT { background: #f6cf8d; } td.k-LM { background: #cdb6ef; }
+td.k-EE { background: #f19fd0; } td.k-FL { background: #eeea98; }
+td.k-EC { background: #c9c9c9; } td.k-EI { background: #999; color: #fff; }
+td.k-asteapta { background: #fff; color: #777; }
+td.numar { text-align: right; }
+.mic { font-size: 13px; color: #555; }
+.coduri td { font-size: 18px; padding: 8px 16px; }
+.coduri td.cod { font-family: "DejaVu Sans Mono", monospace; font-weight: bold; }
+.legenda span { display: inline-block; padding: 2px 8px; margin-right: 6px; border: 1px solid #bbb; }
+.legenda .k-OK { background: #b9e7b9; } .legenda .k-RG { background: #f2a7a7; }
+.legenda .k-LT { background: #f6cf8d; } .legenda .k-LM { background: #cdb6ef; }
+.legenda .k-EE { background: #f19fd0; } .legenda .k-FL { background: #eeea98; }
+.legenda .k-EC { background: #c9c9c9; }
+@media print { header, form, .nu-tipari { display: none; } main { max-width: none; } }
+)";

@@ -1,0 +1,25 @@
+// What the judge's pages are made of: text made safe for HTML (and JSON), statements rendered
+// from Markdown, the page around a body, and the files served as they are (style and script).
+#pragma once
+
+#include <string>
+
+// Text safe inside an element or a quoted attribute: a byte that is not valid UTF-8 shows as
+// \xHH, a control character (but line breaks and tabs) as ^X, and & < > " ' are escaped.
+std::string esc(const std::string& text);
+
+// Whether every byte of a text is part of a valid UTF-8 character.
+bool valid_utf8(const std::string& text);
+
+// Text as a JSON string, quotes included, invalid UTF-8 shown as esc() shows it.
+std::string json(const std::string& text);
+
+// Markdown (GitHub's dialect: tables) as HTML; raw HTML in the text is escaped, not passed on.
+std::string markdown(const std::string& text);
+
+// A time as the pages write it, e.g. "20.12.2026 17:05".
+std::string when(long long seconds);
+
+// The script of the live parts, and the style sheet.
+extern const char* const SCRIPT;
+extern const char* const STYLE;

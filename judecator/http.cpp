@@ -1,0 +1,183 @@
+#include "http.h"
+
+#include <microhttpd.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+
+MHD_Daemon* daemon_handle = nullptr;
+Handler handler;
+HttpSettings settings;
+
+// The most fields a form may have: a form of the judge has a handful.
+const size_t MAX_FIELDS = 64;
+
+// What a request gathers while its body arrives.
+struct Pending {
+    Request request;
+    MHD_PostProcessor* post = nullptr;
+    size_t received = 0;
+    size_t fields = 0;
+    bool answered = false;
+    ~Pending() {
+        if (post)
+            MHD_destroy_post_processor(post);
+    }
+};
+
+MHD_Result collect(void* cls, MHD_ValueKind, const char* key, const char* value) {
+    auto* into = static_cast<std::map<std::string, std::string>*>(cls);
+    if (key && into->size() < MAX_FIELDS)
+        (*into)[key] = value ? value : "";
+    return MHD_YES;
+}
+
+MHD_Result field(void* cls, MHD_ValueKind, const char* key, const char* filename, const char*,
+                 const char*, const char* data, uint64_t, size_t size) {
+    auto* p = static_cast<Pending*>(cls);
+    if (!key)
+        return MHD_YES;
+    Request& r = p->request;
+    const bool is_file = filename != nullptr;
+    auto& into = is_file ? r.files : r.form;
+    if (!into.count(key)) {
+        if (++p->fields > MAX_FIELDS) {
+            r.malformed = true;
+            return MHD_NO;
+        }
+        into[key];
+    }
+    if (is_file)
+        r.filenames[key] = filename;
+    if (size > 0)
+        into[key].append(data, size);
+    return MHD_YES;
+}
+
+MHD_Result send(MHD_Connection* connection, const Response& out) {
+    MHD_Response* response = MHD_create_response_from_buffer(
+        out.body.size(), const_cast<char*>(out.body.data()), MHD_RESPMEM_MUST_COPY);
+    if (!response)
+        return MHD_NO;
+    MHD_add_response_header(response, "Content-Type", out.type.c_str());
+    for (const auto& [name, value] : out.headers)
+        MHD_add_response_header(response, name.c_str(), value.c_str());
+    const MHD_Result queued =
+        MHD_queue_response(connection, static_cast<unsigned>(out.status), response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+std::string client_address(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    char text[INET6_ADDRSTRLEN] = "";
+    if (!info || !info->client_addr)
+        return "";
+    const sockaddr* a = info->client_addr;
+    if (a->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a)->sin_addr, text, sizeof text);
+    else if (a->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(a)->sin6_addr, text,
+                  sizeof text);
+    return text;
+}
+
+MHD_Result answer(void*, MHD_Connection* connection, const char* url, const char* method,
+                  const char*, const char* upload, size_t* upload_size, void** state) {
+    auto* p = static_cast<Pending*>(*state);
+    if (!p) {
+        p = new Pending;
+        *state = p;
+        Request& r = p->request;
+        r.method = method;
+        r.path = url;
+        r.address = client_address(connection);
+        MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, collect, &r.query);
+        MHD_get_connection_values(connection, MHD_COOKIE_KIND, collect, &r.cookies);
+        const char* length =
+            MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
+        if (length && std::strtoull(length, nullptr, 10) > settings.body_limit()) {
+            p->answered = true;
+            return send(connection, settings.too_large());
+        }
+        if (r.method == "POST")
+            p->post = MHD_create_post_processor(connection, 16 * 1024, field, p);
+        return MHD_YES;
+    }
+    if (*upload_size > 0) {
+        const size_t size = *upload_size;
+        *upload_size = 0;
+        if (p->answered)
+            return MHD_YES;
+        p->received += size;
+        if (p->received > settings.body_limit()) {
+            p->answered = true;
+            return send(connection, settings.too_large());
+        }
+        if (!p->post || p->request.malformed)
+            p->request.malformed = true;
+        else if (MHD_post_process(p->post, upload, size) != MHD_YES)
+            p->request.malformed = true;
+        return MHD_YES;
+    }
+    if (p->answered)
+        return MHD_YES;
+    p->answered = true;
+    // A multipart body that stops before its last boundary shows only here.
+    if (p->post && MHD_destroy_post_processor(p->post) != MHD_YES)
+        p->request.malformed = true;
+    p->post = nullptr;
+    return send(connection, handler(p->request));
+}
+
+void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+    delete static_cast<Pending*>(*state);
+    *state = nullptr;
+}
+
+} // namespace
+
+std::string start_http(const HttpSettings& s, Handler h, int& port) {
+    settings = s;
+    handler = std::move(h);
+    sockaddr_in v4{};
+    sockaddr_in6 v6{};
+    const sockaddr* address = nullptr;
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL;
+    if (inet_pton(AF_INET, s.address.c_str(), &v4.sin_addr) == 1) {
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(static_cast<uint16_t>(s.port));
+        address = reinterpret_cast<const sockaddr*>(&v4);
+    } else if (inet_pton(AF_INET6, s.address.c_str(), &v6.sin6_addr) == 1) {
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(static_cast<uint16_t>(s.port));
+        address = reinterpret_cast<const sockaddr*>(&v6);
+        flags |= MHD_USE_IPv6;
+    } else {
+        return "adresa \"" + s.address + "\" nu este o adresa IP";
+    }
+    errno = 0;
+    daemon_handle = MHD_start_daemon(
+        flags, static_cast<uint16_t>(s.port), nullptr, nullptr, answer, nullptr,
+        MHD_OPTION_SOCK_ADDR, address, MHD_OPTION_THREAD_POOL_SIZE, s.threads,
+        MHD_OPTION_CONNECTION_TIMEOUT, s.timeout_seconds, MHD_OPTION_CONNECTION_LIMIT,
+        s.connections, MHD_OPTION_NOTIFY_COMPLETED, completed, nullptr, MHD_OPTION_END);
+    if (!daemon_handle)
+        return "nu se poate asculta pe " + s.address + ":" + std::to_string(s.port) +
+               (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_handle, MHD_DAEMON_INFO_BIND_PORT);
+    port = info ? info->port : s.port;
+    return "";
+}
+
+void stop_http() {
+    if (daemon_handle)
+        MHD_stop_daemon(daemon_handle);
+    daemon_handle = nullptr;
+}

@@ -1,0 +1,44 @@
+// The judge's HTTP side, on libmicrohttpd: its polling thread on epoll and a small pool of
+// threads, idle connections closed after a timeout, a cap on connections, and request bodies
+// bounded (413 above the bound). A request reaches the handler whole, its form fields decoded
+// (URL-encoded or multipart), and the handler's response goes back as it is.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Request {
+    std::string method, path, address;
+    std::map<std::string, std::string> query, cookies, form;
+    std::map<std::string, std::string> files;     // multipart file fields: their bytes
+    std::map<std::string, std::string> filenames; // and the names they were sent with
+    bool malformed = false;                       // a body that could not be decoded
+};
+
+struct Response {
+    int status = 200;
+    std::string type = "text/html; charset=utf-8";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+struct HttpSettings {
+    std::string address = "127.0.0.1";
+    int port = 8080; // 0: any free port
+    unsigned threads = 4;
+    unsigned timeout_seconds = 30;
+    unsigned connections = 1000;
+    // The most a request body may hold, and the response sent when it holds more.
+    std::function<size_t()> body_limit;
+    std::function<Response()> too_large;
+};
+
+using Handler = std::function<Response(const Request&)>;
+
+// Starts serving; "" on success, else why it could not. `port` gets the port it listens on.
+std::string start_http(const HttpSettings& settings, Handler handler, int& port);
+
+// Stops serving, waiting for the requests in flight.
+void stop_http();

@@ -1,0 +1,252 @@
+// judecator: the circle's judge in a browser. Students log in from any computer of the lab,
+// read the statements, submit their solutions and see their reports; the teacher sees the class
+// live. The data (accounts, submissions, results) is one SQLite file in the data folder.
+//
+//     judecator --date DIR [--port N] [--adresa A] [-j N] [--fara-izolare]
+//
+// This file is the start: the command line, the data folder and its lock, the database, the
+// teacher's first link, the graders (coada.cpp) and the HTTP server (http.cpp, pagini.cpp), then
+// waiting for the signal that stops them.
+#include "baza.h"
+#include "coada.h"
+#include "conturi.h"
+#include "http.h"
+#include "izolare.h"
+#include "notare_web.h"
+#include "pagini.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <pthread.h>
+#include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const USAGE =
+    "Utilizare: judecator --date DIR [--port N] [--adresa A] [-j N] [--fara-izolare]\n"
+    "Judecatorul cercului intr-un browser: elevii citesc enunturile, trimit solutii si isi vad\n"
+    "rapoartele; profesorul vede clasa. Se opreste cu Ctrl-C (sau SIGTERM).\n"
+    "\n"
+    "Optiuni:\n"
+    "      --date DIR      directorul datelor, creat la prima pornire: baza de date\n"
+    "                      DIR/judecator.sqlite (toate conturile, trimiterile si rezultatele)\n"
+    "      --port N        portul (implicit 8080; 0: oricare port liber)\n"
+    "      --adresa A      adresa pe care asculta (implicit 127.0.0.1, doar acest calculator;\n"
+    "                      0.0.0.0 pentru tot laboratorul)\n"
+    "  -j, --paralel N     cate rulari deodata (implicit: cate nuclee are calculatorul), cat\n"
+    "                      incap in memoria libera, ca la evaluator\n"
+    "      --fara-izolare  porneste si fara sandbox (bwrap): solutiile ruleaza atunci cu\n"
+    "                      drepturile utilizatorului\n"
+    "  -h, --help          acest text\n"
+    "\n"
+    "La prima pornire scrie linkul cu care profesorul isi alege parola (bun o singura data).\n"
+    "Cod de iesire: 0 la oprire, 1 cand nu poate porni (spune de ce), 2 pentru o comanda "
+    "gresita.\n";
+
+struct Options {
+    std::string data_dir;
+    int port = 8080;
+    std::string address = "127.0.0.1";
+    int runs = std::max(1u, std::thread::hardware_concurrency());
+    bool isolated = true;
+};
+
+[[noreturn]] void usage_error(const std::string& message) {
+    std::fprintf(stderr, "judecator: %s\n(judecator --help arata utilizarea)\n", message.c_str());
+    std::exit(2);
+}
+
+[[noreturn]] void cannot_start(const std::string& message) {
+    std::fprintf(stderr, "judecator: %s\n", message.c_str());
+    std::exit(1);
+}
+
+long number_option(const std::string& option, const char* value, long low, long high) {
+    char* end = nullptr;
+    const long x = value ? std::strtol(value, &end, 10) : 0;
+    if (!value || *value == '\0' || *end != '\0' || x < low || x > high)
+        usage_error(option + " cere un numar intre " + std::to_string(low) + " si " +
+                    std::to_string(high));
+    return x;
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int k = 1; k < argc; k++) {
+        const std::string arg = argv[k];
+        const char* value = k + 1 < argc ? argv[k + 1] : nullptr;
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(USAGE, stdout);
+            std::exit(0);
+        } else if (arg == "--fara-izolare") {
+            o.isolated = false;
+        } else if (arg == "--date") {
+            if (!value || !*value)
+                usage_error("--date cere un director");
+            o.data_dir = value, k++;
+        } else if (arg == "--port") {
+            o.port = static_cast<int>(number_option(arg, value, 0, 65535)), k++;
+        } else if (arg == "--adresa") {
+            if (!value || !*value)
+                usage_error("--adresa cere o adresa IP");
+            o.address = value, k++;
+        } else if (arg == "-j" || arg == "--paralel") {
+            o.runs = static_cast<int>(number_option(arg, value, 1, 1024)), k++;
+        } else {
+            usage_error("argument necunoscut \"" + arg + "\"");
+        }
+    }
+    if (o.data_dir.empty())
+        usage_error("lipseste --date DIR, directorul datelor");
+    return o;
+}
+
+// Holds the data folder's lock for the process's life: a second judge on it refuses to start.
+void lock_data(const std::string& dir) {
+    const std::string path = dir + "/judecator.lock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        cannot_start("nu se poate deschide " + path + ": " + std::strerror(errno));
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        char pid[32] = "";
+        const ssize_t n = pread(fd, pid, sizeof pid - 1, 0);
+        pid[n > 0 ? n : 0] = '\0';
+        const std::string who = pid[0] ? " (pid " + std::string(pid, strcspn(pid, "\n")) + ")" : "";
+        cannot_start(errno == EWOULDBLOCK
+                         ? "alt judecator" + who + " foloseste deja directorul " + dir +
+                               " (il tine " + path + "); opriti-l intai, sau dati alt --date"
+                         : "nu se poate bloca " + path + ": " + std::strerror(errno));
+    }
+    const std::string text = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) < 0)
+        cannot_start("nu se poate scrie " + path + ": " + std::strerror(errno));
+}
+
+std::string base_url(const Options& o, int port) {
+    std::string host = o.address;
+    if (host == "0.0.0.0")
+        host = "127.0.0.1";
+    else if (host == "::")
+        host = "[::1]";
+    else if (host.find(':') != std::string::npos)
+        host = "[" + host + "]";
+    return "http://" + host + ":" + std::to_string(port);
+}
+
+// The teacher's account, and while it has no password, a new one-time link to set one.
+std::string setup_link(const Options& o, int port) {
+    Transaction t;
+    Query exists("SELECT COALESCE(secret, '') FROM users WHERE role = 'teacher'");
+    std::string secret;
+    if (exists.step()) {
+        secret = exists.text(0);
+    } else {
+        Query add("INSERT INTO users(role, name, secret, created) VALUES('teacher', 'profesor', "
+                  "NULL, ?)");
+        add.bind(now_seconds()).run();
+    }
+    std::string link;
+    if (secret.empty()) {
+        const std::string token = random_hex(24);
+        set_setting("setup_token", token_hash(token));
+        link = base_url(o, port) + "/initializare?cod=" + token;
+    }
+    t.commit();
+    return link;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    prepare_grading();
+    const Options o = parse(argc, argv);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stopping, s);
+    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (o.isolated && !isolation_problem().empty())
+        cannot_start("solutiile nu pot fi izolate: " + isolation_problem() +
+                     ". Instalati bubblewrap (apt-get install bubblewrap) sau porniti cu "
+                     "--fara-izolare, ca solutiile sa ruleze cu drepturile utilizatorului.");
+    std::error_code error;
+    fs::create_directories(o.data_dir, error);
+    if (error || !fs::is_directory(o.data_dir))
+        cannot_start("nu se poate crea directorul " + o.data_dir +
+                     (error ? ": " + error.message() : ""));
+    lock_data(o.data_dir);
+    int workers = 1;
+    try {
+        open_database(o.data_dir);
+        if (!start_accounts())
+            cannot_start("libsodium nu porneste");
+        forget_old(now_seconds());
+        requeue_interrupted();
+        limit("upload_kb");
+    } catch (const DbError& e) {
+        cannot_start(std::string("baza de date: ") + e.what());
+    }
+    try {
+        workers = start_grading(o.isolated, o.runs);
+    } catch (const std::exception& e) {
+        cannot_start(e.what());
+    }
+    site.data_dir = o.data_dir;
+    site.isolated = o.isolated;
+    site.workers = workers;
+
+    HttpSettings http;
+    http.address = o.address;
+    http.port = o.port;
+    http.threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    http.body_limit = body_limit;
+    http.too_large = too_large;
+    int port = 0;
+    const std::string failed = start_http(http, handle, port);
+    if (!failed.empty())
+        cannot_start(failed);
+    std::string link;
+    try {
+        link = setup_link(o, port);
+    } catch (const DbError& e) {
+        stop_http();
+        cannot_start(std::string("baza de date: ") + e.what());
+    }
+    start_workers(workers);
+    std::printf("judecator: asculta la %s/ (datele in %s, %d evaluari deodata%s)\n",
+                base_url(o, port).c_str(), o.data_dir.c_str(), workers,
+                o.isolated ? "" : ", fara izolare");
+    if (!link.empty())
+        std::printf("judecator: profesorul isi alege parola la %s (link bun o singura data)\n",
+                    link.c_str());
+    std::fflush(stdout);
+
+    int signal = 0;
+    for (;;) {
+        timespec hour{3600, 0};
+        signal = sigtimedwait(&stopping, nullptr, &hour);
+        if (signal > 0)
+            break;
+        try {
+            forget_old(now_seconds());
+        } catch (const DbError&) {
+        }
+    }
+    stop_http();
+    stop_workers();
+    std::printf("judecator: oprit (%s)\n", strsignal(signal));
+    return 0;
+}

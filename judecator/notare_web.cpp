@@ -1,0 +1,285 @@
+#include "notare_web.h"
+
+#include "executie.h"
+#include "exercitii.h"
+#include "notare.h"
+#include "paralel.h"
+#include "raspunsuri.h"
+#include "rulare.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <tuple>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool sandbox = true;
+fs::path scratch;
+std::atomic<bool> stopping{false};
+
+// A grading stopped because the judge is stopping: it stays in the queue.
+struct Stopped : std::runtime_error {
+    Stopped() : std::runtime_error("judecatorul se opreste") {}
+};
+
+// The memory of the runs in flight, across every grading: a run starts only while it fits in
+// what the machine had free at the start, as the evaluator's -j schedules its own runs; a run
+// larger than the whole budget runs alone.
+struct Gate {
+    std::mutex lock;
+    std::condition_variable changed;
+    long long budget = 0, in_flight = 0;
+    int running = 0;
+} gate;
+
+// A run without a memory cap (the model's) counts as a solution's default limit.
+const long long UNCAPPED_BYTES = 256ll << 20;
+
+class Reservation {
+  public:
+    explicit Reservation(long long bytes) : bytes_(bytes > 0 ? bytes : UNCAPPED_BYTES) {
+        std::unique_lock<std::mutex> held(gate.lock);
+        gate.changed.wait(held, [this] {
+            return stopping || gate.running == 0 || gate.budget <= 0 ||
+                   gate.in_flight + bytes_ < gate.budget;
+        });
+        if (stopping)
+            throw Stopped();
+        gate.running++;
+        gate.in_flight += bytes_;
+    }
+    ~Reservation() {
+        {
+            std::lock_guard<std::mutex> held(gate.lock);
+            gate.running--;
+            gate.in_flight -= bytes_;
+        }
+        gate.changed.notify_all();
+    }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+
+  private:
+    long long bytes_;
+};
+
+Context context_in(const fs::path& root) {
+    Context c;
+    c.scratch_root = root;
+    c.isolated = sandbox;
+    c.models = self_directory();
+    c.runner.spawn = [](const std::vector<std::string>& argv, const std::string& dir,
+                        const std::string& in, const std::string& out, const std::string& err,
+                        const Limits& limits, const std::vector<std::string>& env,
+                        const std::vector<std::string>& readable) {
+        const Reservation r(limits.resident_bytes);
+        return ::spawn(argv, dir, in, out, err, limits, env, readable);
+    };
+    c.runner.run_in_scratch = [](const ScratchRun& run) {
+        const Reservation r(run.limits.resident_bytes);
+        return ::run_in_scratch(run);
+    };
+    return c;
+}
+
+// A directory of its own under the scratch root, removed when it goes.
+class Scratch {
+  public:
+    Scratch() {
+        std::string pattern = (scratch / "notare-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw InternalError("nu se poate crea un director temporar in " + scratch.string());
+        path = pattern;
+    }
+    ~Scratch() {
+        remove_whole(path.string());
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    fs::path path;
+};
+
+// The model's answers on the tests of a seed, computed once for every grading that needs them.
+using Key = std::tuple<std::string, unsigned, int>;
+std::mutex answers_lock;
+std::map<Key, std::shared_future<std::vector<Expected>>> answers;
+
+std::vector<Expected> answers_for(const Exercise& exercise, const Settings& settings) {
+    const Key key{exercise.name, settings.seed, settings.tests};
+    std::promise<std::vector<Expected>> made;
+    std::shared_future<std::vector<Expected>> ready;
+    bool mine = false;
+    {
+        std::lock_guard<std::mutex> held(answers_lock);
+        const auto found = answers.find(key);
+        if (found != answers.end()) {
+            ready = found->second;
+        } else {
+            ready = made.get_future().share();
+            answers[key] = ready;
+            mine = true;
+        }
+    }
+    if (mine) {
+        try {
+            std::vector<StoredTest> tests;
+            for (const Test& t : generated_tests(settings, exercise))
+                tests.push_back({t, ""});
+            const Scratch own;
+            made.set_value(model_answers(context_in(own.path), exercise, tests));
+        } catch (...) {
+            // Not kept: the next grading tries again.
+            std::lock_guard<std::mutex> held(answers_lock);
+            answers.erase(key);
+            made.set_exception(std::current_exception());
+        }
+    }
+    return ready.get();
+}
+
+const char* kind_abbreviation(VerdictKind kind) {
+    switch (kind) {
+    case VerdictKind::ok:
+        return "OK";
+    case VerdictKind::wrong:
+        return "RG";
+    case VerdictKind::time:
+        return "LT";
+    case VerdictKind::memory:
+        return "LM";
+    case VerdictKind::runtime:
+        return "EE";
+    case VerdictKind::missing:
+        return "FL";
+    case VerdictKind::compile:
+        return "EC";
+    }
+    return "EE";
+}
+
+// The lines the report shows under a test's own line, without their indent.
+std::string detail_of(const std::string& lines) {
+    std::string detail;
+    size_t start = lines.find('\n');
+    while (start != std::string::npos && start + 1 < lines.size()) {
+        const size_t end = lines.find('\n', start + 1);
+        const std::string line = lines.substr(start + 1, end - start - 1);
+        detail += (line.compare(0, 7, "       ") == 0 ? line.substr(7) : line) + "\n";
+        start = end;
+    }
+    return detail;
+}
+
+// The compiler's messages, which name the source by its path in the scratch directory, naming
+// it as the student does.
+std::string compiler_messages(std::string text, const fs::path& source) {
+    const std::string path = source.string(), name = source.filename().string();
+    for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at))
+        text.replace(at, path.size(), name);
+    return text;
+}
+
+WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const fs::path& source) {
+    WebGrade w;
+    w.isolated = sandbox;
+    w.points = g.points;
+    w.compiled = g.compiled;
+    w.compiler_output = compiler_messages(g.compiler_output, source);
+    if (!g.compiled)
+        w.first_kind = "EC";
+    for (size_t k = 0; k < g.results.size(); k++) {
+        const TestResult& r = g.results[k];
+        WebTest t;
+        t.what = k < expected.size() ? expected[k].test.what : "";
+        t.kind = kind_abbreviation(r.verdict.kind);
+        t.verdict = verdict_text(r.verdict);
+        t.seconds = r.seconds;
+        t.peak_kb = r.peak_kb;
+        t.limit_seconds = r.limit_seconds;
+        t.limit_kb = r.limit_kb;
+        t.detail = detail_of(r.lines);
+        if (t.kind != "OK" && w.first_kind == "OK")
+            w.first_kind = t.kind;
+        w.tests.push_back(t);
+    }
+    return w;
+}
+
+} // namespace
+
+void prepare_grading() {
+    start_runner();
+}
+
+int start_grading(bool isolated, int runs) {
+    sandbox = isolated;
+    gate.budget = free_memory();
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "judecator-XXXXXX").string();
+    if (error || !mkdtemp(pattern.data()))
+        throw InternalError("nu se poate crea un director temporar");
+    scratch = pattern;
+    return std::max(1, runs);
+}
+
+WebGrade grade_submission(const WebSubmission& s) {
+    WebGrade w;
+    const Exercise* exercise = find_exercise(s.exercise);
+    if (!exercise) {
+        w.error = "exercitiu necunoscut " + s.exercise;
+        return w;
+    }
+    Settings settings;
+    settings.tests = s.tests;
+    settings.seed = s.seed;
+    settings.threads = 1;
+    try {
+        const std::vector<Expected> expected = answers_for(*exercise, settings);
+        const Scratch own;
+        const fs::path source = own.path / (s.language == "c" ? "solutie.c" : "solutie.cpp");
+        write_or_fail(source, s.source);
+        const std::vector<Grade> grades = grade(context_in(own.path), *exercise, settings, expected,
+                                                {Solution{source.string(), "solutie", ""}});
+        if (stopping)
+            throw Stopped();
+        return web_grade(grades.at(0), expected, source);
+    } catch (const Stopped&) {
+        throw;
+    } catch (const InternalError& e) {
+        w.error = e.what();
+    }
+    return w;
+}
+
+void stop_grading() {
+    {
+        std::lock_guard<std::mutex> held(gate.lock);
+        stopping = true;
+    }
+    gate.changed.notify_all();
+}
+
+std::vector<std::string> exercise_list() {
+    return exercise_names();
+}
+
+std::string exercise_folder_of(const std::string& exercise) {
+    return exercise_folder(exercise).string();
+}
+
+std::string examples_root() {
+    return examples_folder().string();
+}
+
+std::string common_rules() {
+    return common_rules_file().string();
+}

@@ -1,0 +1,60 @@
+// The one door between the judge and the grading: a submission's source graded on the tests of
+// the class's seed, with the same verdicts as the evaluator gives it at the command line, and the
+// exercises' list and folders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct WebTest {
+    std::string what;    // what the test is
+    std::string kind;    // the cell's abbreviation, as the class page writes it: OK, RG, LT, ...
+    std::string verdict; // the verdict's text
+    double seconds = 0, limit_seconds = 0;
+    long long peak_kb = 0, limit_kb = 0;
+    std::string detail; // what the report shows under the verdict (difference, input, error)
+};
+
+struct WebGrade {
+    bool compiled = true;
+    std::string compiler_output;
+    std::string error; // not "" when the grading itself failed (an internal error)
+    int points = 0;
+    std::string first_kind = "OK"; // the first failing test's kind, EC for a compile error
+    bool isolated = false;
+    std::vector<WebTest> tests;
+};
+
+struct WebSubmission {
+    std::string exercise;
+    std::string language; // "cpp" or "c"
+    std::string source;
+    unsigned seed = 1;
+    int tests = 20;
+};
+
+// Called once, first thing in main, before any thread.
+void prepare_grading();
+
+// Called once before any grading: whether the runs go in a sandbox, and how many runs at once
+// the machine may have (as the evaluator's -j). Returns how many submissions to grade at once.
+int start_grading(bool isolated, int runs);
+
+// Grades one submission; safe to call from several threads at once. Once stop_grading has been
+// called, no run starts any more and a grading in flight throws as soon as its run in flight ends.
+WebGrade grade_submission(const WebSubmission& submission);
+
+// Stops the gradings, for a server about to exit.
+void stop_grading();
+
+// The exercises, in the order of exercitii.txt.
+std::vector<std::string> exercise_list();
+
+// The folder of an exercise's statement and examples.
+std::string exercise_folder_of(const std::string& exercise);
+
+// The folder that holds every exercise's folder (and pages shared by all, such as the rules).
+std::string examples_root();
+
+// The rules that every statement links (reguli.md), which may be missing.
+std::string common_rules();

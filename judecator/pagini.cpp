@@ -1,0 +1,930 @@
+#include "pagini.h"
+
+#include "baza.h"
+#include "coada.h"
+#include "html.h"
+#include "notare_web.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+Site site;
+
+const Limit LIMITS[] = {
+    {"per_minute", 5, 1, 1000, "Trimiteri pe minut ale unui elev"},
+    {"queue_max", 500, 1, 100000, "Trimiteri care pot aștepta în coadă"},
+    {"upload_kb", 64, 1, 1024, "Mărimea cea mai mare a unei surse (KB)"},
+    {"login_per_name", 10, 1, 10000, "Încercări greșite de intrare cu același nume"},
+    {"login_per_address", 50, 1, 100000, "Încercări greșite de intrare de la aceeași adresă"},
+    {"login_window", 10, 1, 1440, "Fereastra încercărilor greșite (minute)"},
+};
+const size_t LIMIT_COUNT = sizeof LIMITS / sizeof LIMITS[0];
+
+namespace {
+
+const char* const COOKIE = "sesiune";
+
+std::atomic<int64_t> upload_kb{64};
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool starts_with(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string trim(const std::string& text) {
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos)
+        return "";
+    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
+}
+
+std::string field(const Request& r, const std::string& name) {
+    const auto found = r.form.find(name);
+    return found == r.form.end() ? "" : found->second;
+}
+
+std::string query(const Request& r, const std::string& name) {
+    const auto found = r.query.find(name);
+    return found == r.query.end() ? "" : found->second;
+}
+
+void secure(Response& out) {
+    out.headers.push_back({"Content-Security-Policy",
+                           "default-src 'none'; script-src 'self'; style-src 'self'; "
+                           "img-src 'self'; connect-src 'self'; form-action 'self'; "
+                           "base-uri 'none'; frame-ancestors 'none'"});
+    out.headers.push_back({"X-Content-Type-Options", "nosniff"});
+    out.headers.push_back({"X-Frame-Options", "DENY"});
+    out.headers.push_back({"Referrer-Policy", "no-referrer"});
+    out.headers.push_back({"Cache-Control", "no-store"});
+}
+
+std::string cookie_for(const std::string& id) {
+    return std::string(COOKIE) + "=" + id + "; HttpOnly; SameSite=Strict; Path=/";
+}
+
+// A session for the visitor, so that the forms of the login pages have a token too.
+void ensure_session(Visit& v) {
+    if (!v.session.id.empty())
+        return;
+    v.session = new_session(0);
+    v.set_cookie = cookie_for(v.session.id);
+}
+
+// A logged-in session for `user`, replacing the visitor's.
+void log_in(Visit& v, int64_t user) {
+    if (!v.session.id.empty())
+        end_session(v.session.id);
+    v.session = new_session(user);
+    v.set_cookie = cookie_for(v.session.id);
+}
+
+// The pages shared by every exercise, such as the common rules: the .md files beside the
+// exercises' folders.
+std::vector<std::string> shared_pages() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(examples_root(), error))
+        if (entry.path().extension() == ".md" && entry.is_regular_file(error))
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string navigation(const Visit& v) {
+    std::string nav;
+    const std::string& role = v.session.role;
+    if (role == "student")
+        nav += "<a href=\"/elev\">Exerciții și trimiteri</a>";
+    else if (role == "teacher")
+        nav += "<a href=\"/profesor\">Clasa</a><a href=\"/profesor/elevi\">Elevi</a>"
+               "<a href=\"/profesor/exercitii\">Exerciții</a>"
+               "<a href=\"/profesor/trimiteri\">Trimiteri</a>"
+               "<a href=\"/profesor/setari\">Setări</a>";
+    if (!role.empty())
+        for (const std::string& p : shared_pages()) {
+            std::string label = p;
+            label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+            nav += "<a href=\"/pagina/" + esc(p) + "\">" + esc(label) + "</a>";
+        }
+    std::string out = "<nav>" + nav + "</nav>";
+    if (!role.empty())
+        out += "<span>" + esc(v.session.name) + "</span><form method=\"post\" action=\"/iesire\">" +
+               csrf_field(v) + "<button type=\"submit\">Ieșire</button></form>";
+    return out;
+}
+
+std::string layout(const Visit& v, const std::string& title, const std::string& body) {
+    return "<!DOCTYPE html>\n<html lang=\"ro\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+           esc(title) +
+           " · Judecătorul cercului</title>\n<link rel=\"stylesheet\" href=\"/static/stil.css\">\n"
+           "<script src=\"/static/x.js\" defer></script>\n</head>\n<body>\n<header><a "
+           "class=\"titlu\" href=\"/\">Judecătorul cercului</a>" +
+           navigation(v) + "</header>\n<main>\n" + body + "\n</main>\n</body>\n</html>\n";
+}
+
+// ---- exercises ----
+
+struct ExerciseRow {
+    std::string name;
+    bool open = false;
+    int64_t deadline = 0; // 0: none
+};
+
+ExerciseRow exercise_row(const std::string& name) {
+    ExerciseRow e;
+    e.name = name;
+    Query q("SELECT open, COALESCE(deadline, 0) FROM exercises WHERE name = ?");
+    q.bind(name);
+    if (q.step()) {
+        e.open = q.integer(0) != 0;
+        e.deadline = q.integer(1);
+    }
+    return e;
+}
+
+// The title of a statement: its first heading, without the exercise's name before the dash.
+std::string exercise_title(const std::string& name) {
+    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
+    std::string line;
+    std::getline(in, line);
+    if (starts_with(line, "# "))
+        line = line.substr(2);
+    const size_t dash = line.find("— ");
+    return dash == std::string::npos ? line : line.substr(dash + 4);
+}
+
+// The example folders of an exercise: the first in its folder, then exemplul2, exemplul3, ...
+std::vector<fs::path> example_folders(const std::string& name) {
+    std::vector<fs::path> folders;
+    const fs::path root = exercise_folder_of(name);
+    if (!fs::is_directory(root))
+        return folders;
+    folders.push_back(root);
+    for (int k = 2; fs::is_directory(root / ("exemplul" + std::to_string(k))); k++)
+        folders.push_back(root / ("exemplul" + std::to_string(k)));
+    return folders;
+}
+
+std::vector<std::string> example_files(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && entry.path().filename() != "enunt.md")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- the visitor's pages ----
+
+std::string login_form(const Visit& v, const std::string& message, const std::string& name) {
+    std::string body = "<h1>Intrare</h1>";
+    if (!message.empty())
+        body += "<p class=\"eroare\">" + esc(message) + "</p>";
+    body += "<form method=\"post\" action=\"/intrare\">" + csrf_field(v) +
+            "<label for=\"nume\">Numele tău (cum l-a scris profesorul)</label>"
+            "<input type=\"text\" id=\"nume\" name=\"nume\" autocomplete=\"username\" value=\"" +
+            esc(name) +
+            "\" required><label for=\"cod\">Codul primit</label>"
+            "<input type=\"password\" id=\"cod\" name=\"cod\" autocomplete=\"current-password\" "
+            "required><br><button type=\"submit\">Intră</button></form>"
+            "<p class=\"mic\">Profesorul intră <a href=\"/profesor/intrare\">aici</a>.</p>";
+    return body;
+}
+
+std::string teacher_login_form(const Visit& v, const std::string& message) {
+    std::string body = "<h1>Intrarea profesorului</h1>";
+    if (!message.empty())
+        body += "<p class=\"eroare\">" + esc(message) + "</p>";
+    return body + "<form method=\"post\" action=\"/profesor/intrare\">" + csrf_field(v) +
+           "<label for=\"parola\">Parola</label><input type=\"password\" id=\"parola\" "
+           "name=\"parola\" autocomplete=\"current-password\" required><br><button "
+           "type=\"submit\">Intră</button></form>";
+}
+
+// Refuses a login when a name or an address has failed too often within the window; the
+// seconds to wait, or 0.
+int64_t login_wait(const std::string& name, const std::string& address, std::string& which) {
+    const int64_t window = limit("login_window") * 60, now = now_seconds();
+    const struct {
+        const char* sql;
+        const std::string& value;
+        const char* key;
+        const char* label;
+    } checks[] = {
+        {"SELECT COUNT(*), MIN(at) FROM login_failures WHERE name = ? AND at > ?", name,
+         "login_per_name", "cu acest nume"},
+        {"SELECT COUNT(*), MIN(at) FROM login_failures WHERE address = ? AND at > ?", address,
+         "login_per_address", "de la această adresă"},
+    };
+    for (const auto& c : checks) {
+        Query q(c.sql);
+        q.bind(c.value).bind(now - window);
+        if (q.step() && q.integer(0) >= limit(c.key)) {
+            which = std::to_string(q.integer(0)) + " încercări greșite " + c.label +
+                    " în ultimele " + std::to_string(window / 60) +
+                    " minute (limita: " + std::to_string(limit(c.key)) + ")";
+            return std::max<int64_t>(1, q.integer(1) + window - now);
+        }
+    }
+    return 0;
+}
+
+void login_failed(const std::string& name, const std::string& address) {
+    Query q("INSERT INTO login_failures(at, name, address) VALUES(?, ?, ?)");
+    q.bind(now_seconds()).bind(name.substr(0, 200)).bind(address).run();
+}
+
+// A stored hash to check against when the name is unknown, so that both take the same time.
+const std::string& decoy() {
+    static const std::string stored = hash_secret(random_hex(16));
+    return stored;
+}
+
+Response too_many_logins(const Visit& v, const std::string& which, int64_t wait) {
+    return fail(v, 429, "Prea multe încercări",
+                "Intrarea e oprită deocamdată: " + which + ". Încearcă din nou peste " +
+                    std::to_string((wait + 59) / 60) + " minute.",
+                wait);
+}
+
+Response student_login(Visit& v) {
+    const std::string name = trim(field(v.request, "nume")), code = trim(field(v.request, "cod"));
+    std::string which;
+    if (const int64_t wait = login_wait(name, v.request.address, which))
+        return too_many_logins(v, which, wait);
+    Query q("SELECT id, COALESCE(secret, '') FROM users WHERE role = 'student' AND name = ?");
+    q.bind(name);
+    const bool known = q.step();
+    const int64_t id = known ? q.integer(0) : 0;
+    const std::string stored = known ? q.text(1) : decoy();
+    q.done();
+    if (!secret_matches(code, stored) || !known) {
+        login_failed(name, v.request.address);
+        return page(v, "Intrare", login_form(v, "Numele sau codul nu sunt bune.", name), 403);
+    }
+    log_in(v, id);
+    return redirect(v, "/elev");
+}
+
+Response teacher_login(Visit& v) {
+    const std::string password = field(v.request, "parola");
+    std::string which;
+    if (const int64_t wait = login_wait("profesor", v.request.address, which))
+        return too_many_logins(v, which, wait);
+    Query q("SELECT id, COALESCE(secret, '') FROM users WHERE role = 'teacher'");
+    const bool known = q.step();
+    const int64_t id = known ? q.integer(0) : 0;
+    const std::string stored = known ? q.text(1) : "";
+    q.done();
+    if (!secret_matches(password, stored.empty() ? decoy() : stored) || stored.empty()) {
+        login_failed("profesor", v.request.address);
+        return page(v, "Intrare", teacher_login_form(v, "Parola nu e bună."), 403);
+    }
+    log_in(v, id);
+    return redirect(v, "/profesor");
+}
+
+bool setup_token_valid(const std::string& token) {
+    const std::string stored = setting("setup_token");
+    return !token.empty() && !stored.empty() && same_token(token_hash(token), stored);
+}
+
+Response setup(Visit& v) {
+    const std::string token =
+        v.request.method == "POST" ? field(v.request, "cod") : query(v.request, "cod");
+    if (!setup_token_valid(token))
+        return fail(v, 403, "Link folosit",
+                    "Acest link nu (mai) e bun: a fost folosit deja, sau judecătorul a fost "
+                    "repornit și a scris un link nou.");
+    std::string message;
+    if (v.request.method == "POST") {
+        const std::string a = field(v.request, "parola"), b = field(v.request, "parola2");
+        if (a.size() < 8)
+            message = "Parola trebuie să aibă cel puțin 8 caractere.";
+        else if (a != b)
+            message = "Cele două parole diferă.";
+        else {
+            const std::string stored = hash_secret(a);
+            Transaction t;
+            if (!setup_token_valid(token))
+                return fail(v, 403, "Link folosit", "Acest link a fost folosit deja.");
+            Query q("UPDATE users SET secret = ? WHERE role = 'teacher'");
+            q.bind(stored).run();
+            Query used("DELETE FROM settings WHERE key = 'setup_token'");
+            used.run();
+            t.commit();
+            Query who("SELECT id FROM users WHERE role = 'teacher'");
+            who.step();
+            const int64_t id = who.integer(0);
+            who.done();
+            log_in(v, id);
+            return redirect(v, "/profesor");
+        }
+    }
+    ensure_session(v);
+    std::string body = "<h1>Parola profesorului</h1>";
+    if (!message.empty())
+        body += "<p class=\"eroare\">" + esc(message) + "</p>";
+    body += "<p>Alegeți parola cu care veți intra de acum înainte. Linkul se poate folosi o "
+            "singură dată.</p><form method=\"post\" action=\"/initializare\">" +
+            csrf_field(v) + "<input type=\"hidden\" name=\"cod\" value=\"" + esc(token) +
+            "\"><label for=\"parola\">Parola (cel puțin 8 caractere)</label><input "
+            "type=\"password\" id=\"parola\" name=\"parola\" autocomplete=\"new-password\" "
+            "required><label for=\"parola2\">Aceeași parolă, încă o dată</label><input "
+            "type=\"password\" id=\"parola2\" name=\"parola2\" autocomplete=\"new-password\" "
+            "required><br><button type=\"submit\">Salvează parola</button></form>";
+    return page(v, "Parola profesorului", body);
+}
+
+// ---- the student's pages ----
+
+struct State {
+    std::string word; // "coada", "evaluare", "evaluat"
+    int64_t position = 0;
+    int64_t points = 0;
+    std::string kind;
+};
+
+State state_of(int64_t id) {
+    State s;
+    Query q("SELECT q.taken, q.placed, r.points, r.first_kind FROM submissions s "
+            "LEFT JOIN queue q ON q.submission_id = s.id LEFT JOIN results r ON "
+            "r.submission_id = s.id AND r.round = s.round WHERE s.id = ?");
+    q.bind(id);
+    if (!q.step())
+        return s;
+    if (!q.null(0)) {
+        s.word = q.integer(0) ? "evaluare" : "coada";
+        if (!q.integer(0)) {
+            Query ahead("SELECT COUNT(*) FROM queue WHERE taken = 0 AND placed <= ?");
+            ahead.bind(q.integer(1));
+            ahead.step();
+            s.position = ahead.integer(0);
+        }
+    } else if (!q.null(2)) {
+        s.word = "evaluat";
+        s.points = q.integer(2);
+        s.kind = q.text(3);
+    } else {
+        s.word = "coada";
+    }
+    return s;
+}
+
+std::string state_cell(const State& s) {
+    if (s.word == "coada")
+        return "<td class=\"k-asteapta\">în coadă, locul " + std::to_string(s.position) + "</td>";
+    if (s.word == "evaluare")
+        return "<td class=\"k-asteapta\">se evaluează…</td>";
+    return "<td class=\"k-" + esc(s.kind) + "\">" + std::to_string(s.points) + " puncte</td>";
+}
+
+std::string my_submissions(const Visit& v) {
+    Query q("SELECT id, exercise, created FROM submissions WHERE user_id = ? ORDER BY id DESC "
+            "LIMIT 100");
+    q.bind(v.session.user_id);
+    std::string rows;
+    bool pending = false;
+    while (q.step()) {
+        const State s = state_of(q.integer(0));
+        pending = pending || s.word != "evaluat";
+        const std::string id = std::to_string(q.integer(0));
+        rows += "<tr><td><a href=\"/trimitere/" + id + "\">#" + id + "</a></td><td>" +
+                esc(q.text(1)) + "</td><td>" + esc(when(q.integer(2))) + "</td>" + state_cell(s) +
+                "</tr>";
+    }
+    if (rows.empty())
+        return "<p>Nu ai trimis încă nicio soluție.</p>";
+    return "<table id=\"trimiteri\"><tr><th>trimiterea</th><th>exercițiul</th><th>trimisă "
+           "la</th><th>starea</th></tr>" +
+           rows + "</table>" + (pending ? "" : "<span data-gata></span>");
+}
+
+Response student_home(const Visit& v) {
+    std::string body = "<h1>Exercițiile deschise</h1>";
+    std::string rows;
+    for (const std::string& name : exercise_list()) {
+        const ExerciseRow e = exercise_row(name);
+        if (!e.open)
+            continue;
+        rows += "<tr><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
+                esc(exercise_title(name)) + "</td><td>" +
+                (e.deadline ? esc(when(e.deadline)) : std::string("fără termen")) + "</td></tr>";
+    }
+    body += rows.empty() ? "<p>Profesorul nu a deschis încă niciun exercițiu.</p>"
+                         : "<table><tr><th>exercițiul</th><th>pe scurt</th><th>termen</th></tr>" +
+                               rows + "</table>";
+    body +=
+        "<h2>Trimiterile mele</h2><div data-viu=\"/elev?parte=1\">" + my_submissions(v) + "</div>";
+    return page(v, "Exerciții", body);
+}
+
+bool may_see_exercise(const Visit& v, const std::string& name) {
+    return exercise_known(name) && (v.session.role == "teacher" || exercise_row(name).open);
+}
+
+Response statement(const Visit& v, const std::string& name) {
+    if (!may_see_exercise(v, name))
+        return not_found(v);
+    const ExerciseRow e = exercise_row(name);
+    std::string body = "<div class=\"enunt\">" +
+                       markdown(read_text(fs::path(exercise_folder_of(name)) / "enunt.md")) +
+                       "</div>";
+    const std::string rules = read_text(common_rules());
+    if (!rules.empty()) {
+        // The statements link the rules as the file beside their folder; here they are below.
+        const std::string link = "href=\"../reguli.md\"";
+        for (size_t at = body.find(link); at != std::string::npos; at = body.find(link, at))
+            body.replace(at, link.size(), "href=\"#reguli\"");
+        body += "<details id=\"reguli\" class=\"enunt\"><summary>Regulile comune tuturor "
+                "enunțurilor</summary>" +
+                markdown(rules) + "</details>";
+    }
+    body += "<h2>Exemplele, ca fișiere</h2><ul>";
+    const std::vector<fs::path> folders = example_folders(name);
+    for (size_t k = 0; k < folders.size(); k++) {
+        body += "<li>Exemplul " + std::to_string(k + 1) + ":";
+        for (const std::string& f : example_files(folders[k]))
+            body += " <a href=\"/exercitiu/" + esc(name) + "/exemplu/" + std::to_string(k + 1) +
+                    "/" + esc(f) + "\">" + esc(f) + "</a>";
+        body += "</li>";
+    }
+    body += "</ul>";
+    if (v.session.role == "student") {
+        body += "<h2>Trimite o soluție</h2>";
+        if (e.deadline)
+            body += "<p>Termen: " + esc(when(e.deadline)) + "</p>";
+        body += "<form method=\"post\" action=\"/exercitiu/" + esc(name) +
+                "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
+                "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
+                "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
+                "(gcc -std=c11 -O2 -lm)</option></select><label for=\"fisier\">Fișierul sursă "
+                "(.cpp sau .c, cel mult " +
+                std::to_string(limit("upload_kb")) +
+                " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
+                "accept=\".cpp,.c,.cc,.h\"><label for=\"sursa\">sau lipește sursa aici</label>"
+                "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
+                "type=\"submit\">Trimite</button></form>";
+    }
+    return page(v, name, body);
+}
+
+Response example_file(const Visit& v, const std::string& name, const std::string& rest) {
+    if (!may_see_exercise(v, name))
+        return not_found(v);
+    const size_t slash = rest.find('/');
+    const int64_t k = number(rest.substr(0, slash));
+    const std::vector<fs::path> folders = example_folders(name);
+    if (slash == std::string::npos || k < 1 || k > static_cast<int64_t>(folders.size()))
+        return not_found(v);
+    const std::string file_name = rest.substr(slash + 1);
+    const std::vector<std::string> files = example_files(folders[k - 1]);
+    if (std::find(files.begin(), files.end(), file_name) == files.end())
+        return not_found(v);
+    return file("text/plain; charset=utf-8", file_name, read_text(folders[k - 1] / file_name));
+}
+
+Response submit(const Visit& v, const std::string& name) {
+    if (v.session.role != "student")
+        return fail(v, 403, "Doar elevii trimit", "Doar un elev intrat în cont poate trimite.");
+    if (!may_see_exercise(v, name))
+        return not_found(v);
+    const ExerciseRow e = exercise_row(name);
+    const int64_t now = now_seconds();
+    if (e.deadline && now > e.deadline)
+        return fail(v, 403, "Termen trecut",
+                    "Termenul exercițiului " + name + " a trecut (" + when(e.deadline) +
+                        "). Soluția nu a fost primită.");
+    const Request& r = v.request;
+    const auto upload = r.files.find("fisier");
+    std::string source = upload != r.files.end() ? upload->second : "";
+    std::string language = field(r, "limbaj") == "c" ? "c" : "cpp";
+    if (!source.empty()) {
+        const std::string given = r.filenames.count("fisier") ? r.filenames.at("fisier") : "";
+        if (fs::path(given).extension() == ".c")
+            language = "c";
+    } else {
+        // A browser sends a text area's line breaks as CR LF, whatever the student typed.
+        const std::string pasted = field(r, "sursa");
+        for (size_t k = 0; k < pasted.size(); k++)
+            if (pasted[k] != '\r' || k + 1 == pasted.size() || pasted[k + 1] != '\n')
+                source += pasted[k];
+    }
+    const int64_t kb = limit("upload_kb");
+    if (static_cast<int64_t>(source.size()) > kb * 1024)
+        return fail(v, 413, "Sursa e prea mare",
+                    "Sursa are " + std::to_string((source.size() + 1023) / 1024) +
+                        " KB; limita este " + std::to_string(kb) +
+                        " KB. Soluția nu a fost primită.");
+    if (trim(source).empty())
+        return fail(v, 400, "Sursa lipsește",
+                    "Alege un fișier sau lipește sursa în căsuță, apoi trimite din nou.");
+    Transaction t;
+    Query recent("SELECT COUNT(*), MIN(created) FROM submissions WHERE user_id = ? AND "
+                 "created > ?");
+    recent.bind(v.session.user_id).bind(now - 60);
+    recent.step();
+    if (recent.integer(0) >= limit("per_minute")) {
+        const int64_t wait = std::max<int64_t>(1, recent.integer(1) + 60 - now);
+        return fail(v, 429, "Prea multe trimiteri",
+                    "Ai trimis " + std::to_string(recent.integer(0)) +
+                        " soluții în ultimul minut; limita este " +
+                        std::to_string(limit("per_minute")) + " pe minut. Încearcă din nou peste " +
+                        std::to_string(wait) + " secunde. Soluția aceasta nu a fost primită.",
+                    wait);
+    }
+    Query waiting("SELECT COUNT(*) FROM queue");
+    waiting.step();
+    if (waiting.integer(0) >= limit("queue_max"))
+        return fail(v, 429, "Coada e plină",
+                    "Așteaptă deja " + std::to_string(waiting.integer(0)) +
+                        " trimiteri la evaluare, cât permite limita cozii (" +
+                        std::to_string(limit("queue_max")) +
+                        "). Încearcă din nou peste un minut. Soluția aceasta nu a fost primită.",
+                    60);
+    Query insert("INSERT INTO submissions(user_id, exercise, language, source, created) "
+                 "VALUES(?, ?, ?, ?, ?)");
+    insert.bind(v.session.user_id).bind(name).bind(language).bind_blob(source).bind(now).run();
+    const int64_t id = last_id();
+    enqueue(id, 1);
+    t.commit();
+    wake_workers();
+    return redirect(v, "/trimitere/" + std::to_string(id));
+}
+
+Response submission(const Visit& v, const std::string& rest) {
+    const bool as_json = rest.size() > 5 && rest.compare(rest.size() - 5, 5, ".json") == 0;
+    const int64_t id = number(as_json ? rest.substr(0, rest.size() - 5) : rest);
+    int64_t owner = 0;
+    std::string exercise;
+    const bool teacher = v.session.role == "teacher";
+    if (!id || !submission_owner(id, owner, exercise) || (!teacher && owner != v.session.user_id))
+        return not_found(v);
+    if (as_json) {
+        const State s = state_of(id);
+        std::string out = "{\"id\":" + std::to_string(id) + ",\"exercitiu\":" + json(exercise) +
+                          ",\"stare\":" + json(s.word) +
+                          ",\"pozitie\":" + std::to_string(s.position);
+        if (s.word == "evaluat") {
+            out += ",\"punctaj\":" + std::to_string(s.points) + ",\"verdicte\":[";
+            Query q("SELECT t.verdict FROM result_tests t JOIN submissions s ON s.id = "
+                    "t.submission_id AND s.round = t.round WHERE t.submission_id = ? ORDER BY "
+                    "t.k");
+            q.bind(id);
+            for (bool first = true; q.step(); first = false)
+                out += (first ? "" : ",") + json(q.text(0));
+            out += "],\"compilata\":" + std::string(s.kind == "EC" ? "false" : "true");
+        }
+        Response r;
+        r.type = "application/json";
+        r.body = out + "}\n";
+        return r;
+    }
+    if (query(v.request, "parte") == "1") {
+        Response r;
+        r.body = submission_part(id, teacher);
+        return r;
+    }
+    Query src("SELECT source, language FROM submissions WHERE id = ?");
+    src.bind(id);
+    src.step();
+    const std::string body =
+        "<h1>Trimiterea #" + std::to_string(id) + "</h1><div data-viu=\"/trimitere/" +
+        std::to_string(id) + "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
+        (src.text(1) == "c" ? "C" : "C++") + ")</h2><pre>" + esc(src.text(0)) + "</pre>";
+    return page(v, "Trimiterea #" + std::to_string(id), body);
+}
+
+Response shared_page(const Visit& v, const std::string& name) {
+    const std::vector<std::string> pages = shared_pages();
+    if (std::find(pages.begin(), pages.end(), name) == pages.end())
+        return not_found(v);
+    return page(v, name,
+                "<div class=\"enunt\">" +
+                    markdown(read_text(fs::path(examples_root()) / (name + ".md"))) + "</div>");
+}
+
+Response route(Visit& v) {
+    const Request& r = v.request;
+    const std::string& path = r.path;
+    const bool post = r.method == "POST";
+    if (r.method != "GET" && r.method != "HEAD" && !post)
+        return fail(v, 405, "Metodă nepermisă", "Judecătorul primește doar GET și POST.");
+    if (post) {
+        if (r.malformed)
+            return fail(v, 400, "Formular stricat",
+                        "Formularul trimis nu a putut fi citit. Reîncărcați pagina și încercați "
+                        "din nou.");
+        if (v.session.id.empty() || !same_token(field(r, "csrf"), v.session.csrf))
+            return fail(v, 403, "Formular expirat",
+                        "Formularul nu poartă semnătura sesiunii tale (a expirat, sau vine din "
+                        "altă parte). Reîncărcați pagina și încercați din nou.");
+    }
+    const std::string& role = v.session.role;
+    if (path == "/") {
+        if (role == "student")
+            return redirect(v, "/elev");
+        if (role == "teacher")
+            return redirect(v, "/profesor");
+        ensure_session(v);
+        return page(v, "Intrare", login_form(v, "", ""));
+    }
+    if (path == "/intrare" && post)
+        return student_login(v);
+    if (path == "/profesor/intrare") {
+        if (post)
+            return teacher_login(v);
+        ensure_session(v);
+        return page(v, "Intrarea profesorului", teacher_login_form(v, ""));
+    }
+    if (path == "/initializare")
+        return setup(v);
+    if (path == "/iesire" && post) {
+        end_session(v.session.id);
+        v.session = Session();
+        v.set_cookie = std::string(COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
+        return redirect(v, "/");
+    }
+    if (role.empty())
+        return redirect(v, "/");
+    if (starts_with(path, "/profesor/") || path == "/profesor") {
+        if (role != "teacher")
+            return fail(v, 403, "Doar profesorul", "Pagina aceasta este doar a profesorului.");
+        return teacher_page(v, path.size() > 10 ? path.substr(10) : "");
+    }
+    if (path == "/elev" && role == "student") {
+        if (query(r, "parte") == "1") {
+            Response out;
+            out.body = my_submissions(v);
+            return out;
+        }
+        return student_home(v);
+    }
+    if (starts_with(path, "/exercitiu/")) {
+        const std::string rest = path.substr(11);
+        const size_t slash = rest.find('/');
+        const std::string name = rest.substr(0, slash);
+        if (slash == std::string::npos)
+            return statement(v, name);
+        const std::string after = rest.substr(slash + 1);
+        if (after == "trimite" && post)
+            return submit(v, name);
+        if (starts_with(after, "exemplu/"))
+            return example_file(v, name, after.substr(8));
+        return not_found(v);
+    }
+    if (starts_with(path, "/trimitere/"))
+        return submission(v, path.substr(11));
+    if (path == "/reguli.md")
+        return redirect(v, "/pagina/" + fs::path(common_rules()).stem().string());
+    if (starts_with(path, "/pagina/"))
+        return shared_page(v, path.substr(8));
+    return not_found(v);
+}
+
+Response static_file(const std::string& path) {
+    Response out;
+    if (path == "/static/x.js") {
+        out.type = "text/javascript; charset=utf-8";
+        out.body = SCRIPT;
+    } else if (path == "/static/stil.css") {
+        out.type = "text/css; charset=utf-8";
+        out.body = STYLE;
+    } else {
+        out.status = 404;
+        out.type = "text/plain; charset=utf-8";
+        out.body = "404\n";
+    }
+    return out;
+}
+
+// A page without a session, for what goes wrong before or outside the pages.
+Response bare(int status, const std::string& title, const std::string& message,
+              int64_t retry_after) {
+    Response out;
+    out.status = status;
+    out.body = "<!DOCTYPE html>\n<html lang=\"ro\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+               esc(title) +
+               "</title>\n<link rel=\"stylesheet\" href=\"/static/stil.css\">\n</head>\n<body>\n"
+               "<main>\n<h1>" +
+               esc(title) + "</h1>\n<p class=\"eroare\">" + esc(message) +
+               "</p>\n<p><a href=\"/\">Înapoi la început</a></p>\n</main>\n</body>\n</html>\n";
+    if (retry_after > 0)
+        out.headers.push_back({"Retry-After", std::to_string(retry_after)});
+    secure(out);
+    return out;
+}
+
+} // namespace
+
+int64_t limit(const char* key) {
+    for (const Limit& l : LIMITS)
+        if (std::string(l.key) == key) {
+            const int64_t value = setting_number(key, l.fallback);
+            if (std::string(key) == "upload_kb")
+                upload_kb = value;
+            return std::min(l.high, std::max(l.low, value));
+        }
+    return 0;
+}
+
+std::string csrf_field(const Visit& v) {
+    return "<input type=\"hidden\" name=\"csrf\" value=\"" + esc(v.session.csrf) + "\">";
+}
+
+Response page(const Visit& v, const std::string& title, const std::string& body, int status) {
+    Response out;
+    out.status = status;
+    out.body = layout(v, title, body);
+    return out;
+}
+
+Response fail(const Visit& v, int status, const std::string& title, const std::string& message,
+              int64_t retry_after) {
+    Response out = page(v, title,
+                        "<h1>" + esc(title) + "</h1><p class=\"eroare\">" + esc(message) +
+                            "</p><p><a href=\"/\">Înapoi la început</a></p>",
+                        status);
+    if (retry_after > 0)
+        out.headers.push_back({"Retry-After", std::to_string(retry_after)});
+    return out;
+}
+
+Response redirect(const Visit&, const std::string& location) {
+    Response out;
+    out.status = 303;
+    out.headers.push_back({"Location", location});
+    out.body = "<!DOCTYPE html>\n<p><a href=\"" + esc(location) + "\">Mai departe</a></p>\n";
+    return out;
+}
+
+Response not_found(const Visit& v) {
+    return fail(v, 404, "Nu există", "Pagina cerută nu există sau nu este a ta.");
+}
+
+Response file(const std::string& type, const std::string& name, const std::string& bytes) {
+    Response out;
+    out.type = type;
+    out.body = bytes;
+    out.headers.push_back({"Content-Disposition", "attachment; filename=\"" + name + "\""});
+    return out;
+}
+
+int64_t number(const std::string& text) {
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stoll(text);
+}
+
+bool exercise_known(const std::string& name) {
+    const std::vector<std::string> names = exercise_list();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool submission_owner(int64_t id, int64_t& user, std::string& exercise) {
+    Query q("SELECT user_id, exercise FROM submissions WHERE id = ?");
+    q.bind(id);
+    if (!q.step())
+        return false;
+    user = q.integer(0);
+    exercise = q.text(1);
+    return true;
+}
+
+std::string submission_part(int64_t id, bool teacher) {
+    Query q("SELECT s.exercise, s.created, s.round, u.name FROM submissions s JOIN users u ON "
+            "u.id = s.user_id WHERE s.id = ?");
+    q.bind(id);
+    if (!q.step())
+        return "";
+    const std::string exercise = q.text(0);
+    const int64_t round = q.integer(2);
+    std::string out = "<p>Exercițiul <a href=\"/exercitiu/" + esc(exercise) + "\">" +
+                      esc(exercise) + "</a>, trimisă la " + esc(when(q.integer(1))) +
+                      (teacher ? " de " + esc(q.text(3)) : std::string()) + ".</p>";
+    const State s = state_of(id);
+    if (s.word == "coada")
+        return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
+               ". Pagina se actualizează singură.</p>";
+    if (s.word == "evaluare")
+        return out + "<p class=\"mesaj\">Se evaluează acum. Pagina se actualizează singură.</p>";
+    Query r("SELECT points, compiled, compiler_output, error, seed, isolated, graded FROM results "
+            "WHERE submission_id = ? AND round = ?");
+    r.bind(id).bind(round);
+    if (!r.step())
+        return out;
+    out += "<p class=\"" + std::string(r.integer(0) == 100 ? "bun" : "mesaj") +
+           "\" data-gata>Punctaj: <b id=\"punctaj\">" + std::to_string(r.integer(0)) +
+           "</b> din 100 <span class=\"mic\">(evaluată la " + esc(when(r.integer(6))) +
+           ", sămânța " + std::to_string(r.integer(4)) + (r.integer(5) ? "" : ", fără izolare") +
+           ")</span></p>";
+    if (!r.text(3).empty())
+        return out + "<p class=\"eroare\">Evaluarea nu s-a putut face: " + esc(r.text(3)) + "</p>";
+    if (!r.integer(1))
+        return out + "<h2>Eroare de compilare</h2><pre>" + esc(r.text(2)) + "</pre>";
+    Query t("SELECT k, what, kind, verdict, seconds, peak_kb, limit_seconds, limit_kb, detail "
+            "FROM result_tests WHERE submission_id = ? AND round = ? ORDER BY k");
+    t.bind(id).bind(round);
+    std::string rows, details, first;
+    char cell[96];
+    while (t.step()) {
+        const std::string k = std::to_string(t.integer(0));
+        std::snprintf(cell, sizeof cell, "%.2f s", t.real(4));
+        std::string time = cell, memory;
+        if (t.real(6) > 0) {
+            std::snprintf(cell, sizeof cell, " / %.2f s", t.real(6));
+            time += cell;
+        }
+        std::snprintf(cell, sizeof cell, "%.1f MB", static_cast<double>(t.integer(5)) / 1024);
+        memory = cell;
+        if (t.integer(7) > 0) {
+            std::snprintf(cell, sizeof cell, " / %.0f MB",
+                          static_cast<double>(t.integer(7)) / 1024);
+            memory += cell;
+        }
+        const bool failed = t.text(2) != "OK";
+        rows +=
+            "<tr><td class=\"numar\">" + k + "</td><td>" + esc(t.text(1)) + "</td><td class=\"k-" +
+            esc(t.text(2)) + "\">" +
+            (failed ? "<a href=\"#test" + k + "\">" + esc(t.text(3)) + "</a>" : esc(t.text(3))) +
+            "</td><td class=\"numar\">" + time + "</td><td class=\"numar\">" + memory +
+            "</td></tr>";
+        if (failed) {
+            const std::string shown =
+                (t.text(8).empty() ? "" : "<pre>" + esc(t.text(8)) + "</pre>");
+            if (first.empty())
+                first = "<p>Testul " + k + " (" + esc(t.text(1)) + "): <b>" + esc(t.text(3)) +
+                        "</b></p>" + shown;
+            details +=
+                "<h3 id=\"test" + k + "\">Testul " + k + ": " + esc(t.text(3)) + "</h3>" + shown;
+        }
+    }
+    if (!first.empty())
+        out += "<div class=\"primul\"><h2>Primul test greșit</h2>" + first + "</div>";
+    return out +
+           "<h2>Testele</h2><table class=\"teste\"><tr><th>test</th><th>ce este</th><th>"
+           "verdict</th><th>timp de procesor</th><th>memorie</th></tr>" +
+           rows + "</table>" + (details.empty() ? "" : "<h2>Testele greșite</h2>" + details);
+}
+
+Response handle(const Request& r) {
+    if (r.path.compare(0, 8, "/static/") == 0) {
+        Response out = static_file(r.path);
+        secure(out);
+        out.headers.back() = {"Cache-Control", "max-age=300"};
+        return out;
+    }
+    Response out;
+    try {
+        Visit v{r, {}, ""};
+        const auto c = r.cookies.find(COOKIE);
+        if (c != r.cookies.end())
+            find_session(c->second, v.session);
+        out = route(v);
+        if (!v.set_cookie.empty())
+            out.headers.push_back({"Set-Cookie", v.set_cookie});
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "judecator: %s %s: %s\n", r.method.c_str(), r.path.c_str(), e.what());
+        return e.full() ? bare(503, "Judecătorul nu poate salva acum",
+                               "Baza de date nu poate fi scrisă acum (discul e plin sau e "
+                               "ocupată). Nimic din această cerere nu a fost salvat; încercați "
+                               "din nou peste un minut.",
+                               60)
+                        : bare(500, "Eroare a judecătorului",
+                               "Cererea nu a putut fi făcută. Nimic din ea nu a fost salvat.", 0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "judecator: %s %s: %s\n", r.method.c_str(), r.path.c_str(), e.what());
+        return bare(500, "Eroare a judecătorului",
+                    "Cererea nu a putut fi făcută. Nimic din ea nu a fost salvat.", 0);
+    }
+    secure(out);
+    return out;
+}
+
+Response too_large() {
+    return bare(413, "Cererea e prea mare",
+                "Ce ai trimis depășește limita de " + std::to_string(upload_kb.load()) +
+                    " KB a unei surse. Nimic nu a fost salvat; trimite un fișier mai mic.",
+                0);
+}
+
+size_t body_limit() {
+    return static_cast<size_t>(upload_kb.load()) * 1024 * 2 + 64 * 1024;
+}

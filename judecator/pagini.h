@@ -1,0 +1,68 @@
+// The judge's pages: each request routed by its path to a page of the visitor's, the student's or
+// the teacher's, with the session it carries; every POST checked against the session's CSRF
+// token; every refusal a page that says why.
+#pragma once
+
+#include "conturi.h"
+#include "http.h"
+
+#include <cstdint>
+#include <string>
+
+// What the pages need of the server's start: where the data is, and how it was started.
+struct Site {
+    std::string data_dir;
+    bool isolated = true;
+    int workers = 1;
+};
+
+extern Site site;
+
+// The answer to a request; never throws.
+Response handle(const Request& request);
+
+// The page sent for a body over the limit.
+Response too_large();
+
+// The most bytes a request body may hold.
+size_t body_limit();
+
+// ---- shared by the pages of each kind (pagini.cpp, profesor.cpp) ----
+
+// A request and its session; the cookie to set, when the session is new.
+struct Visit {
+    const Request& request;
+    Session session;
+    std::string set_cookie;
+};
+
+// The limits a teacher can set, with their defaults.
+struct Limit {
+    const char* key;
+    int64_t fallback, low, high;
+    const char* label;
+};
+extern const Limit LIMITS[];
+extern const size_t LIMIT_COUNT;
+int64_t limit(const char* key);
+
+std::string csrf_field(const Visit& v);
+Response page(const Visit& v, const std::string& title, const std::string& body, int status = 200);
+Response fail(const Visit& v, int status, const std::string& title, const std::string& message,
+              int64_t retry_after = 0);
+Response redirect(const Visit& v, const std::string& location);
+Response not_found(const Visit& v);
+Response file(const std::string& type, const std::string& name, const std::string& bytes);
+
+// The number in a path's part, or 0.
+int64_t number(const std::string& text);
+
+// The submission's report: its state, or its result test by test; `fragment` for the live part.
+std::string submission_part(int64_t id, bool teacher);
+// A submission's owner and exercise; false when there is no such submission.
+bool submission_owner(int64_t id, int64_t& user, std::string& exercise);
+
+bool exercise_known(const std::string& name);
+
+// The teacher's pages, under /profesor/.
+Response teacher_page(Visit& v, const std::string& rest);

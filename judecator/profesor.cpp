@@ -1,0 +1,544 @@
+// The teacher's pages: the class table, the accounts, the exercises, the submissions, the
+// settings.
+#include "baza.h"
+#include "coada.h"
+#include "html.h"
+#include "notare_web.h"
+#include "pagini.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::string field(const Request& r, const std::string& name) {
+    const auto found = r.form.find(name);
+    return found == r.form.end() ? "" : found->second;
+}
+
+std::string query(const Request& r, const std::string& name) {
+    const auto found = r.query.find(name);
+    return found == r.query.end() ? "" : found->second;
+}
+
+std::string trim(const std::string& text) {
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos)
+        return "";
+    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
+}
+
+// A field of the CSV files; one that a spreadsheet would take for a formula is kept as text.
+std::string csv(const std::string& text) {
+    std::string value = text;
+    if (!value.empty() && std::string("=+-@").find(value[0]) != std::string::npos)
+        value = "'" + value;
+    if (value.find_first_of(",\"\n\r") == std::string::npos)
+        return value;
+    std::string out = "\"";
+    for (char c : value)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+// ---- the class table ----
+
+struct Cell {
+    int64_t count = 0;
+    int64_t best = -1; // -1: none graded yet
+    std::string kind;
+    int64_t best_id = 0;
+};
+
+struct Student {
+    int64_t id;
+    std::string name;
+};
+
+std::vector<Student> students() {
+    std::vector<Student> list;
+    Query q("SELECT id, name FROM users WHERE role = 'student' ORDER BY name");
+    while (q.step())
+        list.push_back({q.integer(0), q.text(1)});
+    return list;
+}
+
+// The exercises the table shows: the open ones and those with submissions, in the list's order.
+std::vector<std::string>
+table_exercises(const std::map<std::pair<int64_t, std::string>, Cell>& cells) {
+    std::set<std::string> shown;
+    Query q("SELECT name FROM exercises WHERE open = 1");
+    while (q.step())
+        shown.insert(q.text(0));
+    for (const auto& [key, cell] : cells)
+        shown.insert(key.second);
+    std::vector<std::string> list;
+    for (const std::string& name : exercise_list())
+        if (shown.count(name))
+            list.push_back(name);
+    return list;
+}
+
+std::map<std::pair<int64_t, std::string>, Cell> class_cells() {
+    std::map<std::pair<int64_t, std::string>, Cell> cells;
+    Query q("SELECT s.user_id, s.exercise, s.id, r.points, r.first_kind FROM submissions s "
+            "LEFT JOIN results r ON r.submission_id = s.id AND r.round = s.round ORDER BY s.id");
+    while (q.step()) {
+        Cell& c = cells[{q.integer(0), q.text(1)}];
+        c.count++;
+        if (!q.null(3) && q.integer(3) >= c.best) {
+            c.best = q.integer(3);
+            c.kind = q.text(4);
+            c.best_id = q.integer(2);
+        }
+    }
+    return cells;
+}
+
+std::string class_table() {
+    const auto cells = class_cells();
+    const std::vector<std::string> exercises = table_exercises(cells);
+    const std::vector<Student> list = students();
+    if (list.empty())
+        return "<p>Nu există încă elevi: adăugați-i pe pagina <a "
+               "href=\"/profesor/elevi\">Elevi</a>.</p>";
+    std::string out = "<table id=\"clasa\"><tr><th>elevul</th>";
+    for (const std::string& e : exercises)
+        out += "<th><a href=\"/exercitiu/" + esc(e) + "\">" + esc(e) + "</a></th>";
+    out += "</tr>";
+    for (const Student& s : list) {
+        out += "<tr><td>" + esc(s.name) + "</td>";
+        for (const std::string& e : exercises) {
+            const auto found = cells.find({s.id, e});
+            if (found == cells.end()) {
+                out += "<td></td>";
+                continue;
+            }
+            const Cell& c = found->second;
+            const std::string link =
+                "/profesor/trimiteri?elev=" + std::to_string(s.id) + "&amp;exercitiu=" + esc(e);
+            const std::string count =
+                " <span class=\"mic\">(" + std::to_string(c.count) + ")</span>";
+            if (c.best < 0)
+                out += "<td class=\"k-asteapta\"><a href=\"" + link + "\">…</a>" + count + "</td>";
+            else
+                out += "<td class=\"k-" + esc(c.kind) + "\"><a href=\"" + link + "\">" +
+                       std::to_string(c.best) + "</a>" + count + "</td>";
+        }
+        out += "</tr>";
+    }
+    return out + "</table>";
+}
+
+Response class_page(const Visit& v) {
+    if (query(v.request, "parte") == "1") {
+        Response r;
+        r.body = class_table();
+        return r;
+    }
+    Query waiting("SELECT COUNT(*), COALESCE(SUM(taken), 0) FROM queue");
+    waiting.step();
+    std::string body =
+        "<h1>Clasa</h1><p class=\"legenda\">Cel mai bun punctaj al fiecărui elev la fiecare "
+        "exercițiu, între paranteze câte trimiteri are; culoarea spune verdictul primului test "
+        "greșit al celei mai bune trimiteri: <span class=\"k-OK\">OK</span><span "
+        "class=\"k-RG\">RG răspuns greșit</span><span class=\"k-LT\">LT limită de timp</span>"
+        "<span class=\"k-LM\">LM limită de memorie</span><span class=\"k-EE\">EE eroare la "
+        "execuție</span><span class=\"k-FL\">FL fișier lipsă</span><span class=\"k-EC\">EC "
+        "eroare de compilare</span></p><div data-viu=\"/profesor?parte=1\">" +
+        class_table() + "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · În coadă: " +
+        std::to_string(waiting.integer(0) - waiting.integer(1)) +
+        ", în evaluare: " + std::to_string(waiting.integer(1)) + " · " +
+        std::to_string(site.workers) + " evaluări deodată" +
+        (site.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
+    return page(v, "Clasa", body);
+}
+
+Response class_csv() {
+    const auto cells = class_cells();
+    const std::vector<std::string> exercises = table_exercises(cells);
+    std::string out = "elev";
+    for (const std::string& e : exercises)
+        out += "," + csv(e) + "," + csv(e + " trimiteri");
+    out += "\n";
+    for (const Student& s : students()) {
+        out += csv(s.name);
+        for (const std::string& e : exercises) {
+            const auto found = cells.find({s.id, e});
+            const Cell c = found == cells.end() ? Cell() : found->second;
+            out += "," + (c.best < 0 ? std::string() : std::to_string(c.best)) + "," +
+                   std::to_string(c.count);
+        }
+        out += "\n";
+    }
+    return file("text/csv; charset=utf-8", "clasa.csv", out);
+}
+
+// ---- accounts ----
+
+// Why a name cannot be a student's, or "".
+std::string bad_name(const std::string& name) {
+    if (name.size() > 100)
+        return "are mai mult de 100 de octeți";
+    if (esc(name).find("\\x") != std::string::npos && name.find("\\x") == std::string::npos)
+        return "nu este text UTF-8";
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f)
+            return "conține caractere de control";
+    return "";
+}
+
+std::string codes_page(const Visit& v,
+                       const std::vector<std::pair<std::string, std::string>>& codes) {
+    std::string rows, text = "nume,cod\n";
+    for (const auto& [name, code] : codes) {
+        rows += "<tr><td>" + esc(name) + "</td><td class=\"cod\">" + esc(code) + "</td></tr>";
+        text += csv(name) + "," + csv(code) + "\n";
+    }
+    return "<h1>Codurile elevilor</h1><p class=\"mesaj nu-tipari\">Codurile se arată o singură "
+           "dată: tipăriți pagina (Ctrl+P) sau descărcați-le ca CSV acum. Un cod pierdut se "
+           "înlocuiește cu „Cod nou” pe pagina Elevi.</p><p class=\"nu-tipari\">Elevii intră "
+           "la adresa judecătorului cu numele și codul lor.</p><table class=\"coduri\"><tr><th>"
+           "numele</th><th>codul</th></tr>" +
+           rows + "</table><form method=\"post\" action=\"/profesor/coduri.csv\">" + csrf_field(v) +
+           "<input type=\"hidden\" name=\"csv\" value=\"" + esc(text) +
+           "\"><button type=\"submit\">Descarcă CSV</button></form>";
+}
+
+// Hashes a new code for each name, then stores them all or none.
+Response add_students(const Visit& v) {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    const std::string text = field(v.request, "nume");
+    size_t start = 0, line = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string name = trim(text.substr(start, end - start));
+        line++;
+        start = end + 1;
+        if (name.empty())
+            continue;
+        const std::string why = bad_name(name);
+        if (!why.empty())
+            return fail(v, 400, "Numele nu se pot adăuga",
+                        "Rândul " + std::to_string(line) + " " + why +
+                            ". Niciun elev nu a fost adăugat.");
+        if (!seen.insert(name).second)
+            return fail(v, 400, "Numele nu se pot adăuga",
+                        "Numele „" + name + "” apare de două ori. Niciun elev nu a fost adăugat.");
+        names.push_back(name);
+    }
+    if (names.empty())
+        return fail(v, 400, "Lista e goală", "Scrieți un nume pe fiecare rând.");
+    if (names.size() > 500)
+        return fail(v, 400, "Lista e prea lungă", "Cel mult 500 de elevi deodată.");
+    for (const std::string& name : names) {
+        Query q("SELECT 1 FROM users WHERE role = 'student' AND name = ?");
+        q.bind(name);
+        if (q.step())
+            return fail(v, 400, "Numele nu se pot adăuga",
+                        "Elevul „" + name +
+                            "” există deja (un cod nou i se dă de pe pagina Elevi). Niciun elev "
+                            "nu a fost adăugat.");
+    }
+    std::vector<std::pair<std::string, std::string>> codes;
+    std::vector<std::string> hashes;
+    for (const std::string& name : names) {
+        codes.push_back({name, random_code(8)});
+        hashes.push_back(hash_secret(codes.back().second));
+    }
+    Transaction t;
+    for (size_t k = 0; k < names.size(); k++) {
+        Query q("INSERT INTO users(role, name, secret, created) VALUES('student', ?, ?, ?)");
+        q.bind(names[k]).bind(hashes[k]).bind(now_seconds()).run();
+    }
+    t.commit();
+    return page(v, "Codurile elevilor", codes_page(v, codes));
+}
+
+Response new_code(const Visit& v, int64_t id) {
+    Query who("SELECT name FROM users WHERE id = ? AND role = 'student'");
+    who.bind(id);
+    if (!who.step())
+        return not_found(v);
+    const std::string name = who.text(0), code = random_code(8), stored = hash_secret(code);
+    who.done();
+    Transaction t;
+    Query q("UPDATE users SET secret = ? WHERE id = ?");
+    q.bind(stored).bind(id).run();
+    Query out("DELETE FROM sessions WHERE user_id = ?");
+    out.bind(id).run();
+    t.commit();
+    return page(v, "Cod nou", codes_page(v, {{name, code}}));
+}
+
+Response accounts(const Visit& v) {
+    std::string rows;
+    Query q("SELECT u.id, u.name, u.created, (SELECT COUNT(*) FROM submissions s WHERE s.user_id "
+            "= u.id) FROM users u WHERE u.role = 'student' ORDER BY u.name");
+    while (q.step()) {
+        const std::string id = std::to_string(q.integer(0));
+        rows += "<tr><td>" + esc(q.text(1)) + "</td><td>" + esc(when(q.integer(2))) +
+                "</td><td class=\"numar\"><a href=\"/profesor/trimiteri?elev=" + id + "\">" +
+                std::to_string(q.integer(3)) +
+                "</a></td><td><form class=\"rand\" method=\"post\" "
+                "action=\"/profesor/elevi/" +
+                id + "/cod\">" + csrf_field(v) +
+                "<button type=\"submit\">Cod nou</button></form></td></tr>";
+    }
+    std::string body = "<h1>Elevii</h1>";
+    body += rows.empty() ? "<p>Nu există încă elevi.</p>"
+                         : "<table><tr><th>numele</th><th>adăugat la</th><th>trimiteri</th><th>"
+                           "</th></tr>" +
+                               rows + "</table>";
+    body += "<h2>Adaugă elevi</h2><form method=\"post\" action=\"/profesor/elevi\">" +
+            csrf_field(v) +
+            "<label for=\"nume\">Lista clasei: un nume pe rând. Fiecare elev primește un cod, "
+            "arătat o singură dată.</label><textarea id=\"nume\" name=\"nume\" rows=\"12\">"
+            "</textarea><br><button type=\"submit\">Adaugă și arată codurile</button></form>";
+    return page(v, "Elevii", body);
+}
+
+// ---- exercises ----
+
+// A time typed as "YYYY-MM-DDTHH:MM" (the form's datetime-local), local time; -1 when wrong.
+int64_t parse_time(const std::string& text) {
+    struct tm t {};
+    int year, month, day, hour, minute;
+    char extra;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &year, &month, &day, &hour, &minute,
+                    &extra) != 5)
+        return -1;
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    const time_t at = mktime(&t);
+    return at == static_cast<time_t>(-1) ? -1 : static_cast<int64_t>(at);
+}
+
+std::string time_field(int64_t at) {
+    if (!at)
+        return "";
+    const time_t t = static_cast<time_t>(at);
+    struct tm local {};
+    char text[32] = "";
+    if (localtime_r(&t, &local))
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M", &local);
+    return text;
+}
+
+Response exercises_page(const Visit& v, const std::string& message) {
+    std::string rows;
+    for (const std::string& name : exercise_list()) {
+        Query q("SELECT open, COALESCE(deadline, 0) FROM exercises WHERE name = ?");
+        q.bind(name);
+        const bool known = q.step();
+        const bool open = known && q.integer(0);
+        const int64_t deadline = known ? q.integer(1) : 0;
+        Query count("SELECT COUNT(*) FROM submissions WHERE exercise = ?");
+        count.bind(name);
+        count.step();
+        rows +=
+            "<tr><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
+            (open ? "<b>deschis</b>" : "închis") + "</td><td class=\"numar\">" +
+            std::to_string(count.integer(0)) +
+            "</td><td><form class=\"rand\" "
+            "method=\"post\" action=\"/profesor/exercitii/" +
+            esc(name) + "\">" + csrf_field(v) +
+            (open ? "<button type=\"submit\" name=\"actiune\" value=\"inchide\">Închide</button>"
+                  : "<button type=\"submit\" name=\"actiune\" "
+                    "value=\"deschide\">Deschide</button>") +
+            " termen <input type=\"datetime-local\" name=\"termen\" value=\"" +
+            esc(time_field(deadline)) +
+            "\"> <button type=\"submit\" name=\"actiune\" value=\"termen\">Salvează "
+            "termenul</button> <button type=\"submit\" name=\"actiune\" "
+            "value=\"reevalueaza\">Evaluează din nou</button></form></td></tr>";
+    }
+    std::string body = "<h1>Exercițiile</h1>";
+    if (!message.empty())
+        body += "<p class=\"bun\">" + esc(message) + "</p>";
+    body += "<p>Elevii văd doar exercițiile deschise și pot trimite până la termen (gol: fără "
+            "termen). „Evaluează din nou” pune toate trimiterile exercițiului în coadă, pe "
+            "testele sămânței de acum.</p><table><tr><th>exercițiul</th><th>starea</th><th>"
+            "trimiteri</th><th></th></tr>" +
+            rows + "</table>";
+    return page(v, "Exercițiile", body);
+}
+
+Response change_exercise(const Visit& v, const std::string& name) {
+    if (!exercise_known(name))
+        return not_found(v);
+    const std::string action = field(v.request, "actiune");
+    const std::string deadline_text = trim(field(v.request, "termen"));
+    const int64_t deadline = deadline_text.empty() ? 0 : parse_time(deadline_text);
+    if (deadline < 0)
+        return fail(v, 400, "Termen greșit",
+                    "Termenul „" + deadline_text + "” nu este o dată și o oră (AAAA-LL-ZZTHH:MM).");
+    Transaction t;
+    Query ensure("INSERT INTO exercises(name, open) VALUES(?, 0) ON CONFLICT DO NOTHING");
+    ensure.bind(name).run();
+    std::string message;
+    if (action == "deschide" || action == "inchide") {
+        Query q("UPDATE exercises SET open = ? WHERE name = ?");
+        q.bind(action == "deschide" ? 1 : 0).bind(name).run();
+        message = "Exercițiul " + name + (action == "deschide" ? " e deschis." : " e închis.");
+    } else if (action == "termen") {
+        Query q("UPDATE exercises SET deadline = ? WHERE name = ?");
+        if (deadline)
+            q.bind(deadline);
+        else
+            q.bind_null();
+        q.bind(name).run();
+        message = deadline ? "Termenul exercițiului " + name + ": " + when(deadline) + "."
+                           : "Exercițiul " + name + " nu mai are termen.";
+    } else if (action == "reevalueaza") {
+        Query bump("UPDATE submissions SET round = round + 1 WHERE exercise = ?");
+        bump.bind(name).run();
+        Query all("SELECT id, round FROM submissions WHERE exercise = ? ORDER BY id");
+        all.bind(name);
+        std::vector<std::pair<int64_t, int64_t>> list;
+        while (all.step())
+            list.push_back({all.integer(0), all.integer(1)});
+        for (const auto& [id, round] : list)
+            enqueue(id, round);
+        message = std::to_string(list.size()) + " trimiteri ale exercițiului " + name +
+                  " sunt în coadă, pentru o nouă evaluare.";
+    } else {
+        return fail(v, 400, "Acțiune necunoscută", "Formularul nu spune ce să se facă.");
+    }
+    t.commit();
+    wake_workers();
+    return exercises_page(v, message);
+}
+
+// ---- submissions ----
+
+Response submissions_page(const Visit& v) {
+    const int64_t student = number(query(v.request, "elev"));
+    const std::string exercise = query(v.request, "exercitiu");
+    Query q("SELECT s.id, u.name, s.exercise, s.created FROM submissions s JOIN users u ON u.id "
+            "= s.user_id WHERE (? = 0 OR s.user_id = ?) AND (? = '' OR s.exercise = ?) "
+            "ORDER BY s.id DESC LIMIT 300");
+    q.bind(student).bind(student).bind(exercise).bind(exercise);
+    std::string rows;
+    while (q.step()) {
+        const std::string id = std::to_string(q.integer(0));
+        Query r("SELECT r.points, r.first_kind FROM results r JOIN submissions s ON s.id = "
+                "r.submission_id AND s.round = r.round WHERE r.submission_id = ?");
+        r.bind(q.integer(0));
+        const std::string state = r.step() ? "<td class=\"k-" + esc(r.text(1)) + "\">" +
+                                                 std::to_string(r.integer(0)) + "</td>"
+                                           : "<td class=\"k-asteapta\">în așteptare</td>";
+        rows += "<tr><td><a href=\"/trimitere/" + id + "\">#" + id + "</a></td><td>" +
+                esc(q.text(1)) + "</td><td>" + esc(q.text(2)) + "</td><td>" +
+                esc(when(q.integer(3))) + "</td>" + state + "</tr>";
+    }
+    std::string body = "<h1>Trimiterile</h1>";
+    body += rows.empty() ? "<p>Nicio trimitere.</p>"
+                         : "<table><tr><th>trimiterea</th><th>elevul</th><th>exercițiul</th><th>"
+                           "trimisă la</th><th>punctaj</th></tr>" +
+                               rows + "</table>";
+    return page(v, "Trimiterile", body);
+}
+
+// ---- settings ----
+
+Response settings_page(const Visit& v, const std::string& message) {
+    std::string body = "<h1>Setări</h1>";
+    if (!message.empty())
+        body += "<p class=\"bun\">" + esc(message) + "</p>";
+    body += "<form method=\"post\" action=\"/profesor/setari\">" + csrf_field(v) +
+            "<h2>Testele</h2><label for=\"samanta\">Sămânța clasei (aceeași sămânță, aceleași "
+            "teste ca <code>evaluator EXERCITIU solutie.cpp -s SAMANTA</code>)</label><input "
+            "type=\"number\" id=\"samanta\" name=\"samanta\" min=\"0\" max=\"4294967295\" "
+            "value=\"" +
+            std::to_string(setting_number("seed", 1)) +
+            "\"><label for=\"teste\">Teste generate, pe lângă exemplu</label><input "
+            "type=\"number\" id=\"teste\" name=\"teste\" min=\"1\" max=\"100\" value=\"" +
+            std::to_string(setting_number("tests", 20)) + "\"><h2>Limite</h2>";
+    for (size_t k = 0; k < LIMIT_COUNT; k++) {
+        const Limit& l = LIMITS[k];
+        body += "<label for=\"" + std::string(l.key) + "\">" + l.label +
+                "</label><input "
+                "type=\"number\" id=\"" +
+                l.key + "\" name=\"" + l.key + "\" min=\"" + std::to_string(l.low) + "\" max=\"" +
+                std::to_string(l.high) + "\" value=\"" + std::to_string(limit(l.key)) + "\">";
+    }
+    body += "<br><button type=\"submit\">Salvează</button></form>";
+    return page(v, "Setări", body);
+}
+
+Response save_settings(const Visit& v) {
+    struct Change {
+        std::string key;
+        int64_t value;
+    };
+    std::vector<Change> changes;
+    const auto read = [&](const std::string& name, const std::string& key, int64_t low,
+                          int64_t high, const std::string& label) -> std::string {
+        const std::string text = trim(field(v.request, name));
+        if (text.empty())
+            return "";
+        const int64_t x = number(text);
+        if ((x == 0 && text != "0") || x < low || x > high)
+            return label + ": „" + text + "” nu este un număr între " + std::to_string(low) +
+                   " și " + std::to_string(high) + ".";
+        changes.push_back({key, x});
+        return "";
+    };
+    std::string error = read("samanta", "seed", 0, 4294967295ll, "Sămânța");
+    if (error.empty())
+        error = read("teste", "tests", 1, 100, "Testele");
+    for (size_t k = 0; k < LIMIT_COUNT && error.empty(); k++)
+        error = read(LIMITS[k].key, LIMITS[k].key, LIMITS[k].low, LIMITS[k].high, LIMITS[k].label);
+    if (!error.empty())
+        return fail(v, 400, "Setări greșite", error + " Nimic nu a fost schimbat.");
+    const int64_t seed = setting_number("seed", 1), tests = setting_number("tests", 20);
+    Transaction t;
+    for (const Change& c : changes)
+        set_setting(c.key, std::to_string(c.value));
+    t.commit();
+    limit("upload_kb");
+    const bool tests_changed =
+        setting_number("seed", 1) != seed || setting_number("tests", 20) != tests;
+    return settings_page(v, tests_changed
+                                ? "Salvat. Testele s-au schimbat: trimiterile noi se evaluează pe "
+                                  "ele; cele vechi, după „Evaluează din nou” (pagina Exerciții)."
+                                : "Salvat.");
+}
+
+} // namespace
+
+Response teacher_page(Visit& v, const std::string& rest) {
+    const bool post = v.request.method == "POST";
+    if (rest.empty())
+        return class_page(v);
+    if (rest == "tabel.csv")
+        return class_csv();
+    if (rest == "elevi")
+        return post ? add_students(v) : accounts(v);
+    if (rest == "coduri.csv" && post)
+        return file("text/csv; charset=utf-8", "coduri.csv", field(v.request, "csv"));
+    if (rest.compare(0, 6, "elevi/") == 0 && post) {
+        const std::string id = rest.substr(6, rest.find('/', 6) - 6);
+        if (rest == "elevi/" + id + "/cod")
+            return new_code(v, number(id));
+    }
+    if (rest == "exercitii")
+        return exercises_page(v, "");
+    if (rest.compare(0, 10, "exercitii/") == 0 && post)
+        return change_exercise(v, rest.substr(10));
+    if (rest == "trimiteri")
+        return submissions_page(v);
+    if (rest == "setari")
+        return post ? save_settings(v) : settings_page(v, "");
+    return not_found(v);
+}

@@ -1,0 +1,215 @@
+"""The judge in a real browser: headless Chromium driven through chromedriver. The teacher sets a
+password, adds two students and opens two exercises; a student logs in, reads a statement with a
+table and diacritics, submits a right solution and a wrong one, and sees 100 and the wrong one's
+failing case; the other student cannot open the first one's submission; the teacher's table shows
+both. Screenshots of the statement, the report and the table go to build/capturi/. Skipped (exit
+77) where Chromium, chromedriver or python3-selenium is missing."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import judecator_client as jc  # noqa: E402
+
+CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+except ImportError:
+    webdriver = None
+
+SHOTS = os.path.join(os.environ.get("BUILD_DIR", "."), "capturi")
+PASSWORD = "parola-profesorului"
+RIGHT = os.path.join(jc.SOURCE, "src", "piata", "main.cpp")
+WRONG = os.path.join(jc.SOURCE, "tests", "solutii", "in_ordine.cpp")
+
+
+def missing():
+    if webdriver is None:
+        return "python3-selenium"
+    for path in (CHROMIUM, DRIVER):
+        if not os.access(path, os.X_OK):
+            return path
+    return None
+
+
+# A table in the restrictions of the installed copy's statement of piata: a statement's tables
+# are what this test reads through the Markdown renderer.
+TABLE = """
+| mărime | limite |
+|---|---|
+| n | 1 ≤ n ≤ 2147483647 |
+| i1, i2 | 1 ≤ i1 ≤ i2 ≤ n |
+| j1, j2 | 1 ≤ j1 ≤ j2 ≤ n |
+"""
+
+
+def install(prefix):
+    """The build installed into `prefix`, as `make install` does, its statement of piata with a
+    table; the judge installed there finds the examples installed beside it."""
+    subprocess.run([os.environ["CMAKE_COMMAND"], "--install", os.environ["BUILD_DIR"],
+                    "--prefix", prefix], check=True, stdout=subprocess.DEVNULL, timeout=300)
+    path = os.path.join(prefix, "share", "cerc_informatica", "examples", "piata", "enunt.md")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    heading = "## Restricții și precizări\n"
+    assert heading in text
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text.replace(heading, heading + TABLE + "\n"))
+    return os.path.join(prefix, "bin", "judecator")
+
+
+class Browser(unittest.TestCase):
+    def setUp(self):
+        self.prefix = tempfile.mkdtemp(prefix="judecator-instalat-")
+        self.judge = jc.Judge(binary=install(self.prefix)).start()
+        self.profile = tempfile.mkdtemp(prefix="judecator-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for arg in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                    "--disable-background-networking", "--disable-component-update",
+                    "--disable-sync", "--user-data-dir=" + self.profile,
+                    "--window-size=1366,768", "--lang=ro"]:
+            options.add_argument(arg)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        self.browser = webdriver.Chrome(service=Service(DRIVER), options=options)
+        self.browser.set_page_load_timeout(60)
+        os.makedirs(SHOTS, exist_ok=True)
+
+    def tearDown(self):
+        self.browser.quit()
+        self.judge.stop()
+        self.judge.remove()
+        shutil.rmtree(self.profile, ignore_errors=True)
+        shutil.rmtree(self.prefix, ignore_errors=True)
+
+    def go(self, path):
+        self.browser.get(self.judge.url + path)
+
+    def fill(self, field, text):
+        element = self.browser.find_element(By.NAME, field)
+        element.clear()
+        element.send_keys(text)
+
+    def press(self, selector):
+        self.browser.find_element(By.CSS_SELECTOR, selector).click()
+
+    def until(self, check, what, seconds=300):
+        end = time.time() + seconds
+        while time.time() < end:
+            if check():
+                return
+            time.sleep(0.5)
+        self.fail("in %d s nu s-a intamplat: %s" % (seconds, what))
+
+    def show(self, element):
+        """Scrolls the page so that the element is near the top of the window."""
+        self.browser.execute_script("arguments[0].scrollIntoView(true); window.scrollBy(0, -80);",
+                                    element)
+
+    def text(self):
+        return self.browser.find_element(By.TAG_NAME, "body").text
+
+    def log_out(self):
+        self.press("header form button")
+        self.browser.delete_all_cookies()
+
+    def log_in(self, name, code):
+        self.go("/")
+        self.fill("nume", name)
+        self.fill("cod", code)
+        self.press("main form button")
+        self.until(lambda: self.browser.current_url.endswith("/elev"), "intrarea lui " + name, 30)
+
+    def submission_report(self):
+        self.until(lambda: "/trimitere/" in self.browser.current_url, "pagina trimiterii", 30)
+        # The live script replaces the state by the result, with no reload.
+        self.until(lambda: self.browser.find_elements(By.ID, "punctaj"), "rezultatul")
+        return self.browser.current_url
+
+    def test_a_class_in_the_browser(self):
+        b = self.browser
+        # The teacher: the one-time link, two students, two exercises.
+        b.get(self.judge.url + self.judge.link)
+        self.fill("parola", PASSWORD)
+        self.fill("parola2", PASSWORD)
+        self.press("main form button")
+        self.until(lambda: b.current_url.endswith("/profesor"), "pagina clasei", 30)
+        self.go("/profesor/elevi")
+        self.fill("nume", "Ana Popescu\nȘtefan Ionescu\n")
+        self.press("main form button[type=submit]")
+        rows = b.find_elements(By.CSS_SELECTOR, "table.coduri tr")[1:]
+        codes = {r.find_elements(By.TAG_NAME, "td")[0].text: r.find_elements(By.TAG_NAME, "td")[1].text
+                 for r in rows}
+        self.assertEqual(sorted(codes), ["Ana Popescu", "Ștefan Ionescu"])
+        for exercise in ("piata", "lista_inversa"):
+            self.go("/profesor/exercitii")
+            self.press("form[action='/profesor/exercitii/%s'] button[value=deschide]" % exercise)
+            self.assertIn("Exercițiul %s e deschis." % exercise, self.text())
+        self.log_out()
+
+        # The first student: the statement, a right solution uploaded, a wrong one pasted.
+        self.log_in("Ana Popescu", codes["Ana Popescu"])
+        self.press("a[href='/exercitiu/piata']")
+        statement = b.find_element(By.CSS_SELECTOR, ".enunt")
+        cells = [c.text for c in statement.find_elements(By.CSS_SELECTOR, "table td")]
+        self.assertEqual(cells[:2], ["n", "1 ≤ n ≤ 2147483647"])
+        self.assertIn("Restricții și precizări", statement.text)
+        self.show(statement.find_element(By.CSS_SELECTOR, "table"))
+        b.save_screenshot(os.path.join(SHOTS, "enunt.png"))
+        b.find_element(By.NAME, "fisier").send_keys(RIGHT)
+        self.press("form[action='/exercitiu/piata/trimite'] button")
+        right = self.submission_report()
+        self.assertEqual(b.find_element(By.ID, "punctaj").text, "100")
+
+        self.go("/exercitiu/lista_inversa")
+        with open(WRONG, encoding="utf-8") as f:
+            self.fill("sursa", f.read())
+        self.press("form[action='/exercitiu/lista_inversa/trimite'] button")
+        self.submission_report()
+        self.assertNotEqual(b.find_element(By.ID, "punctaj").text, "100")
+        report = self.text()
+        self.assertIn("Testul 1: Raspuns gresit", report)
+        self.assertIn('linia 1: asteptat "3 2 1", primit "1 2 3"', report)
+        self.show(b.find_element(By.ID, "punctaj"))
+        b.save_screenshot(os.path.join(SHOTS, "raport.png"))
+        self.go("/elev")
+        self.assertIn("100 puncte", self.text())
+        self.log_out()
+
+        # The second student cannot open it.
+        self.log_in("Ștefan Ionescu", codes["Ștefan Ionescu"])
+        b.get(right)
+        self.assertIn("Nu există", self.text())
+        self.assertNotIn("Punctaj", self.text())
+        self.log_out()
+
+        # The teacher's table shows both.
+        self.go("/profesor/intrare")
+        self.fill("parola", PASSWORD)
+        self.press("main form button")
+        self.until(lambda: b.current_url.endswith("/profesor"), "pagina clasei", 30)
+        rows = {r.find_elements(By.TAG_NAME, "td")[0].text: r for r in
+                b.find_elements(By.CSS_SELECTOR, "#clasa tr")[1:]}
+        self.assertEqual(sorted(rows), ["Ana Popescu", "Ștefan Ionescu"])
+        cells = rows["Ana Popescu"].find_elements(By.TAG_NAME, "td")
+        self.assertEqual(cells[1].text, "100 (1)")
+        self.assertEqual(cells[1].get_attribute("class"), "k-OK")
+        self.assertRegex(cells[2].text, r"^\d+ \(1\)$")
+        self.assertEqual(cells[2].get_attribute("class"), "k-RG")
+        b.save_screenshot(os.path.join(SHOTS, "clasa.png"))
+
+
+if __name__ == "__main__":
+    why = missing()
+    if why:
+        print("testul in browser e sarit: lipseste " + why)
+        sys.exit(77)
+    unittest.main(verbosity=2)

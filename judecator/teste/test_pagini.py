@@ -1,0 +1,362 @@
+"""HTTP-level tests of the judge's pages and forms, through a client over a loopback socket: the
+teacher's first link and login, the class list and its codes, the students' login, statements,
+examples and submissions, and each refusal: a wrong code, a CSRF token missing or wrong, a
+student asking for another's submission or a teacher's page, a body over the limit, a limit of
+submissions or of login attempts; a second judge on the same folder, a judge without sandbox."""
+
+import csv
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import judecator_client as jc  # noqa: E402
+
+SOLUTII = os.path.join(jc.SOURCE, "tests", "solutii")
+EXAMPLES = os.path.join(jc.SOURCE, "examples")
+PASSWORD = "parola-profesorului"
+NAMES = ["Ana Popescu", "Ion Ionescu", "Radu <script>alert(1)</script> \"x\"", "Maria Țăran"]
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def submission_of(reply):
+    m = re.fullmatch(r"/trimitere/(\d+)", reply.header("Location") or "")
+    assert m, (reply.status, reply.header("Location"), reply.text[:500])
+    return int(m.group(1))
+
+
+class Pages(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.judge = jc.Judge().start()
+        cls.teacher = None
+        cls.codes = {}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.judge.stop()
+        cls.judge.remove()
+
+    # Runs first (the names sort so): the teacher's first visit, which the rest build on.
+    def test_0_first_link_accounts_and_exercises(self):
+        j = self.judge
+        self.assertIsNotNone(j.link, j.lines)
+        t = j.client()
+        r = t.get(j.link)
+        self.assertEqual(r.status, 200)
+        token = j.link.split("=", 1)[1]
+        rows = [  # (password, again, status, what the page says)
+            ("scurta", "scurta", 200, "cel puțin 8 caractere"),
+            (PASSWORD, PASSWORD + "x", 200, "Cele două parole diferă"),
+        ]
+        for a, b, status, said in rows:
+            r = t.post("/initializare", {"cod": token, "parola": a, "parola2": b})
+            self.assertEqual(r.status, status)
+            self.assertIn(said, r.text)
+        r = t.post("/initializare", {"cod": token, "parola": PASSWORD, "parola2": PASSWORD})
+        self.assertEqual((r.status, r.header("Location")), (303, "/profesor"))
+        cookie = r.header("Set-Cookie")
+        for part in ("HttpOnly", "SameSite=Strict", "Path=/"):
+            self.assertIn(part, cookie)
+        # Once used, the link is refused, to anyone.
+        other = j.client()
+        self.assertEqual(other.get(j.link).status, 403)
+        # The teacher's login: a wrong password, then the right one.
+        t2 = j.client()
+        t2.get("/profesor/intrare")
+        r = t2.post("/profesor/intrare", {"parola": "alta-parola"})
+        self.assertEqual(r.status, 403)
+        self.assertIn("Parola nu e bună", r.text)
+        r = t2.post("/profesor/intrare", {"parola": PASSWORD})
+        self.assertEqual((r.status, r.header("Location")), (303, "/profesor"))
+        self.assertEqual(t2.get("/profesor").status, 200)
+
+        codes = jc.add_students(t, NAMES)
+        self.assertEqual(sorted(codes), sorted(NAMES))
+        for code in codes.values():
+            self.assertRegex(code, r"^[a-z2-9]{8}$")
+        self.assertEqual(len(set(codes.values())), len(NAMES))
+        # The codes as CSV, from the codes page's form.
+        page = t.post("/profesor/elevi", {"nume": "Elena Stan"})
+        m = re.search(r'name="csv" value="([^"]*)"', page.text)
+        import html
+        r = t.post("/profesor/coduri.csv", {"csv": html.unescape(m.group(1))})
+        self.assertEqual(r.header("Content-Type"), "text/csv; charset=utf-8")
+        rows = list(csv.reader(io.StringIO(r.text)))
+        self.assertEqual(rows[0], ["nume", "cod"])
+        self.assertEqual(rows[1][0], "Elena Stan")
+        # A list with a name already there, or twice, or not text, adds no one.
+        before = t.get("/profesor/elevi").text.count("Cod nou")
+        for names in ["Nou Unu\nAna Popescu", "Nou Doi\nNou Doi", b"Nou Trei\n\xff", "x" * 10000]:
+            r = t.post("/profesor/elevi", {"nume": names})
+            self.assertEqual(r.status, 400, names[:40])
+            self.assertIn("Niciun elev nu a fost adăugat" if len(names) < 100 else "100 de octeți",
+                          r.text)
+        self.assertEqual(t.get("/profesor/elevi").text.count("Cod nou"), before)
+        for name in ("lista_inversa", "piata"):
+            jc.open_exercise(t, name)
+        type(self).teacher = t
+        type(self).codes = codes
+
+    def student(self, name):
+        return jc.log_in(self.judge, name, self.codes[name])
+
+    def test_1_student_login(self):
+        j = self.judge
+        s = j.client()
+        self.assertEqual(s.get("/").status, 200)
+        rows = [  # (name, code)
+            ("Ana Popescu", "gresit12"),
+            ("Nimeni", self.codes["Ana Popescu"]),
+            ("Ana Popescu", ""),
+        ]
+        for name, code in rows:
+            r = s.post("/intrare", {"nume": name, "cod": code})
+            self.assertEqual(r.status, 403, name)
+            self.assertIn("Numele sau codul nu sunt bune", r.text)
+        r = s.post("/intrare", {"nume": "Maria Țăran", "cod": self.codes["Maria Țăran"]})
+        self.assertEqual((r.status, r.header("Location")), (303, "/elev"))
+        home = s.get("/elev")
+        self.assertEqual(home.status, 200)
+        self.assertIn('href="/exercitiu/piata"', home.text)
+        self.assertNotIn('href="/exercitiu/majuscule"', home.text)
+        # A session that logs out is gone.
+        r = s.post("/iesire", {})
+        self.assertEqual(r.status, 303)
+        self.assertEqual(s.get("/elev").status, 303)
+
+    def test_2_statements_and_examples(self):
+        s = self.student("Ana Popescu")
+        r = s.get("/exercitiu/piata")
+        self.assertEqual(r.status, 200)
+        self.assertIn("<h2>Restricții și precizări</h2>", r.text)
+        self.assertIn("<pre><code>1 2 3 4\n4 1 2 3\n", r.text)
+        self.assertIn('<details id="reguli"', r.text)
+        self.assertIn('<a href="#reguli">regulile comune</a>', r.text)
+        self.assertIn('enctype="multipart/form-data"', r.text)
+        r = s.get("/exercitiu/piata/exemplu/1/piata.in")
+        self.assertEqual(r.body, read(os.path.join(EXAMPLES, "piata", "piata.in")))
+        self.assertIn("attachment", r.header("Content-Disposition"))
+        r = s.get("/exercitiu/lista_inversa/exemplu/2/tastatura.txt")
+        self.assertEqual(r.body, read(os.path.join(EXAMPLES, "lista_inversa", "exemplul2",
+                                                   "tastatura.txt")))
+        for path in ["/exercitiu/majuscule", "/exercitiu/nu_exista",
+                     "/exercitiu/piata/exemplu/1/enunt.md", "/exercitiu/piata/exemplu/9/piata.in",
+                     "/exercitiu/piata/exemplu/1/..%2F..%2FCMakeLists.txt",
+                     "/exercitiu/majuscule/exemplu/1/tastatura.txt"]:
+            self.assertEqual(s.get(path).status, 404, path)
+
+    def test_3_submit_report_and_access(self):
+        ana, ion = self.student("Ana Popescu"), self.student("Ion Ionescu")
+        ana.get("/exercitiu/lista_inversa")
+        r = ana.post("/exercitiu/lista_inversa/trimite",
+                     {"limbaj": "c", "sursa": read(os.path.join(SOLUTII, "inversa.c")).decode()})
+        right = submission_of(r)
+        wrong = submission_of(jc.submit(ana, "lista_inversa", "in_ordine.cpp",
+                                        read(os.path.join(SOLUTII, "in_ordine.cpp"))))
+        broken = submission_of(jc.submit(ana, "lista_inversa", "nu_compileaza.cpp",
+                                         read(os.path.join(SOLUTII, "nu_compileaza.cpp"))))
+        self.assertEqual(jc.wait_graded(ana, right)["punctaj"], 100)
+        state = jc.wait_graded(ana, wrong)
+        self.assertLess(state["punctaj"], 100)
+        self.assertEqual(state["verdicte"][0], "Raspuns gresit")
+        self.assertFalse(jc.wait_graded(ana, broken)["compilata"])
+        r = ana.get("/trimitere/%d" % wrong)
+        self.assertIn('<td>exemplul din examples/lista_inversa</td><td class="k-RG">', r.text)
+        self.assertRegex(r.text, r'<td class="numar">\d\.\d\d s / 1\.00 s</td><td '
+                                 r'class="numar">\d+\.\d MB / 256 MB</td>')
+        self.assertIn("asteptat &quot;3 2 1&quot;, primit &quot;1 2 3&quot;", r.text)
+        self.assertIn("intrarea tastata", r.text)
+        self.assertIn("data-gata", r.text)
+        r = ana.get("/trimitere/%d" % broken)
+        self.assertIn("Eroare de compilare", r.text)
+        self.assertIn("nedeclarat", r.text)
+        # Another student gets no page of it, nor its state; a student no teacher's page.
+        for path in ["/trimitere/%d" % right, "/trimitere/%d.json" % right,
+                     "/trimitere/%d?parte=1" % right, "/trimitere/999999"]:
+            self.assertEqual(ion.get(path).status, 404, path)
+        for path in ["/profesor", "/profesor/elevi", "/profesor/tabel.csv", "/profesor/setari"]:
+            self.assertEqual(ion.get(path).status, 403, path)
+        visitor = self.judge.client()
+        for path in ["/elev", "/trimitere/%d" % right, "/profesor", "/exercitiu/piata"]:
+            r = visitor.get(path)
+            self.assertEqual((r.status, r.header("Location")), (303, "/"), path)
+        # The teacher sees every submission with its code, and the class table.
+        r = self.teacher.get("/trimitere/%d" % right)
+        self.assertEqual(r.status, 200)
+        self.assertIn("Ana Popescu", r.text)
+        self.assertIn("realloc", r.text)
+        table = self.teacher.get("/profesor?parte=1").text
+        self.assertRegex(table, r'<td>Ana Popescu</td><td></td><td class="k-OK"><a [^>]*>100</a> '
+                                r'<span class="mic">\(3\)</span>')
+        rows = list(csv.reader(io.StringIO(self.teacher.get("/profesor/tabel.csv").text)))
+        self.assertEqual(rows[0], ["elev", "piata", "piata trimiteri", "lista_inversa",
+                                   "lista_inversa trimiteri"])
+        self.assertIn(["Ana Popescu", "", "0", "100", "3"], rows)
+
+    def test_4_csrf(self):
+        ion = self.student("Ion Ionescu")
+        other = self.student("Maria Țăran")
+        ion.get("/exercitiu/piata")
+        source = {"limbaj": "cpp", "sursa": "int main() {}"}
+        count = self.teacher.get("/profesor/trimiteri").text.count('href="/trimitere/')
+        rows = [  # (csrf sent, or None for none)
+            None,
+            "0" * 64,
+            other.csrf,
+            ion.csrf[:-1],
+        ]
+        for token in rows:
+            fields = dict(source)
+            if token is not None:
+                fields["csrf"] = token
+            r = ion.post("/exercitiu/piata/trimite", fields, csrf=False)
+            self.assertEqual(r.status, 403, token)
+            self.assertIn("Formular expirat", r.text)
+        # A login form posted without the visitor's token, and a teacher's form.
+        visitor = self.judge.client()
+        r = visitor.post("/intrare", {"nume": "Ion Ionescu", "cod": self.codes["Ion Ionescu"]})
+        self.assertEqual(r.status, 403)
+        r = self.teacher.post("/profesor/elevi", {"nume": "Intrus", "csrf": ion.csrf})
+        self.assertEqual(r.status, 403)
+        self.assertEqual(self.teacher.get("/profesor/trimiteri").text.count('href="/trimitere/'),
+                         count)
+        self.assertNotIn("Intrus", self.teacher.get("/profesor/elevi").text)
+
+    def test_5_bodies_over_the_limit(self):
+        s = self.student("Maria Țăran")
+        s.get("/exercitiu/piata")
+        big = b"// " + b"x" * (64 * 1024) + b"\nint main() {}\n"
+        r = jc.submit(s, "piata", "mare.cpp", big)
+        self.assertEqual(r.status, 413)
+        self.assertIn("limita este 64 KB", r.text)
+        huge = b"x" * (400 * 1024)
+        r = s.post_multipart("/exercitiu/piata/trimite", {}, {"fisier": ("a.cpp", huge)})
+        self.assertEqual(r.status, 413)
+        r = s.request("POST", "/exercitiu/piata/trimite", b"sursa=" + huge,
+                      {"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(r.status, 413)
+        # A multipart body cut before its end, and an empty source.
+        s.get("/exercitiu/piata")
+        r = s.request("POST", "/exercitiu/piata/trimite",
+                      b"--b\r\nContent-Disposition: form-data; name=\"csrf\"\r\n\r\n" +
+                      s.csrf.encode() + b"\r\n--b\r\nContent-Disposition: form-data; "
+                      b"name=\"sursa\"\r\n\r\nint main",
+                      {"Content-Type": "multipart/form-data; boundary=b"})
+        self.assertIn(r.status, (400, 403))
+        r = s.post("/exercitiu/piata/trimite", {"limbaj": "cpp", "sursa": "  \n"})
+        self.assertEqual(r.status, 400)
+        self.assertNotIn("Maria", self.teacher.get("/profesor/trimiteri").text)
+
+    def test_6_limits_a_teacher_sets(self):
+        t = self.teacher
+        t.get("/profesor/setari")
+        r = t.post("/profesor/setari", {"per_minute": "2", "login_per_name": "3"})
+        self.assertEqual(r.status, 200)
+        self.assertIn('id="per_minute" name="per_minute" min="1" max="1000" value="2"', r.text)
+        r = t.post("/profesor/setari", {"per_minute": "0"})
+        self.assertEqual(r.status, 400)
+        s = self.student("Elena Stan" if "Elena Stan" in self.codes else "Maria Țăran")
+        s.get("/exercitiu/piata")
+        for k in range(2):
+            r = s.post("/exercitiu/piata/trimite", {"limbaj": "cpp", "sursa": "int main() {}"})
+            self.assertEqual(r.status, 303)
+        r = s.post("/exercitiu/piata/trimite", {"limbaj": "cpp", "sursa": "int main() {}"})
+        self.assertEqual(r.status, 429)
+        self.assertIn("limita este 2 pe minut", r.text)
+        self.assertTrue(1 <= int(r.header("Retry-After")) <= 60)
+        # Three wrong codes for a name, then even the right one waits.
+        v = self.judge.client()
+        v.get("/")
+        for k in range(3):
+            self.assertEqual(v.post("/intrare", {"nume": "Ion Ionescu", "cod": "x"}).status, 403)
+        r = v.post("/intrare", {"nume": "Ion Ionescu", "cod": self.codes["Ion Ionescu"]})
+        self.assertEqual(r.status, 429)
+        self.assertIn("cu acest nume", r.text)
+        self.assertGreater(int(r.header("Retry-After")), 0)
+
+    def test_7_headers_and_escaping(self):
+        t = self.teacher
+        r = t.get("/profesor")
+        csp = r.header("Content-Security-Policy")
+        for part in ("default-src 'none'", "script-src 'self'", "frame-ancestors 'none'"):
+            self.assertIn(part, csp)
+        self.assertEqual(r.header("X-Content-Type-Options"), "nosniff")
+        self.assertNotIn("<script>alert", r.text)
+        self.assertIn("Radu &lt;script&gt;alert(1)&lt;/script&gt; &quot;x&quot;", r.text)
+        s = self.student(NAMES[2])
+        s.get("/exercitiu/piata")
+        r = s.post("/exercitiu/piata/trimite",
+                   {"limbaj": "cpp", "sursa": "</pre><script>alert(2)</script>\xff"})
+        page = s.get(r.header("Location")).text
+        self.assertNotIn("<script>alert", page)
+        self.assertIn("&lt;/pre&gt;&lt;script&gt;alert(2)&lt;/script&gt;", page)
+        self.assertEqual(s.get("/static/x.js").header("Content-Type"),
+                         "text/javascript; charset=utf-8")
+        self.assertNotRegex(page, r"<script>[^<]")
+
+    def test_8_regrade(self):
+        t = self.teacher
+        t.get("/profesor/exercitii")
+        r = t.post("/profesor/exercitii/lista_inversa", {"actiune": "reevalueaza", "termen": ""})
+        self.assertEqual(r.status, 200)
+        self.assertIn("3 trimiteri ale exercițiului lista_inversa sunt în coadă", r.text)
+        ids = sorted(set(int(x) for x in re.findall(r'href="/trimitere/(\d+)"',
+                                                    t.get("/profesor/trimiteri?exercitiu="
+                                                          "lista_inversa").text)))
+        points = [jc.wait_graded(t, i)["punctaj"] for i in ids]
+        self.assertEqual(points[0], 100)
+        # A deadline passed refuses; a closed exercise is gone for the students.
+        t.post("/profesor/exercitii/piata", {"actiune": "termen", "termen": "2000-01-01T10:00"})
+        s = self.student("Ana Popescu")
+        s.get("/exercitiu/piata")
+        r = s.post("/exercitiu/piata/trimite", {"limbaj": "cpp", "sursa": "int main() {}"})
+        self.assertEqual(r.status, 403)
+        self.assertIn("Termenul exercițiului piata a trecut", r.text)
+        t.post("/profesor/exercitii/piata", {"actiune": "inchide", "termen": ""})
+        self.assertEqual(s.get("/exercitiu/piata").status, 404)
+
+
+class Start(unittest.TestCase):
+    def test_second_judge_and_no_sandbox(self):
+        first = jc.Judge(isolated=False).start()
+        try:
+            p = subprocess.run([jc.BIN, "--date", first.data, "--port", "0", "--fara-izolare"],
+                               capture_output=True, timeout=60)
+            self.assertEqual(p.returncode, 1)
+            self.assertIn(b"alt judecator (pid %d) foloseste deja directorul" % first.proc.pid,
+                          p.stderr)
+            self.assertEqual(first.client().get("/").status, 200)
+        finally:
+            first.stop()
+            first.remove()
+        data = tempfile.mkdtemp(prefix="judecator-test-")
+        try:
+            env = dict(os.environ, PATH="/nu/exista")
+            p = subprocess.run([jc.BIN, "--date", data, "--port", "0"], capture_output=True,
+                               timeout=60, env=env)
+            self.assertEqual(p.returncode, 1)
+            self.assertIn(b"solutiile nu pot fi izolate: bwrap lipseste", p.stderr)
+            self.assertIn(b"--fara-izolare", p.stderr)
+            self.assertEqual(os.listdir(data), [])
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+        for args, said in [([], b"lipseste --date"), (["--date", "x", "--port", "70000"], b"--port"),
+                           (["--nu"], b"argument necunoscut")]:
+            p = subprocess.run([jc.BIN] + args, capture_output=True, timeout=60)
+            self.assertEqual(p.returncode, 2, args)
+            self.assertIn(said, p.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
