@@ -219,8 +219,8 @@ std::string general_notation(int64_t cost) {
 // before its layers were made to advance in blocks, those on the random profile against
 // bounded_cost.
 const std::map<std::string, uint64_t> binding_answers = {
-    {"M=157 (fewest/2), random", 17004272382827346161ull},
-    {"M=314 (fewest-1), random", 17051582818429047929ull},
+    {"M=340 (fewest/2), random", 17134219072398566620ull},
+    {"M=679 (fewest-1), random", 9216049774529394985ull},
     {"M=40000, zigzag", 8337565276683989191ull},
     {"M=25000 (fewest/2), zigzag", 1261385892630457227ull},
     {"M=49999 (fewest-1), zigzag", 15119483678736180509ull},

@@ -126,8 +126,7 @@ void write_class_files(const Options& o, const Context& context, const Exercise&
     Session session;
     session.exercise = exercise.name;
     session.seed = o.seed;
-    session.source = o.from_dir.empty() ? "exemplul si " + std::to_string(o.tests) + " generate"
-                                        : "din " + o.from_dir;
+    session.source = tests_source(o, exercise);
     if (!o.added_dir.empty())
         session.source += ", si adaugate din " + o.added_dir;
     if (o.only_test > 0)

@@ -12,20 +12,43 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The example in a folder: its task files and its typed input.
+Test example_in(const fs::path& folder, const std::string& what) {
+    Test t{what, {}, ""};
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        if (file == "tastatura.txt")
+            t.typed = read_file(entry.path());
+        else if (entry.path().extension() == ".in" && entry.is_regular_file())
+            t.files[file] = read_file(entry.path());
+    }
+    return t;
+}
+
+// The number of the exercise's examples: examples/NAME/, then exemplul2/, exemplul3/, ... up to
+// the first number missing.
+int examples_of(const Exercise& exercise) {
+    const fs::path folder = exercise_folder(exercise.name);
+    int examples = 0;
+    if (fs::is_directory(folder))
+        for (examples = 1; fs::is_directory(folder / ("exemplul" + std::to_string(examples + 1)));)
+            examples++;
+    return examples;
+}
+
+} // namespace
+
 std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise) {
     std::vector<Test> tests;
     const fs::path example = exercise_folder(exercise.name);
-    if (fs::is_directory(example)) {
-        Test t{"exemplul din examples/" + exercise.name, {}, ""};
-        for (const auto& entry : fs::directory_iterator(example)) {
-            const std::string file = entry.path().filename().string();
-            if (file == "tastatura.txt")
-                t.typed = read_file(entry.path());
-            else if (entry.path().extension() == ".in")
-                t.files[file] = read_file(entry.path());
-        }
+    for (int k = 1; k <= examples_of(exercise); k++)
+        tests.push_back(k == 1 ? example_in(example, "exemplul din examples/" + exercise.name)
+                               : example_in(example / ("exemplul" + std::to_string(k)),
+                                            "exemplul " + std::to_string(k)));
+    for (const Test& t : boundary_tests(exercise.name))
         tests.push_back(t);
-    }
     std::mt19937 random(s.seed);
     for (int k = 0; k < s.tests; k++)
         tests.push_back(exercise.generate(k, s.tests, random));
@@ -56,10 +79,10 @@ std::string export_readme(const Settings& s, const Exercise& exercise,
     const std::string& in = exercise.input;
     std::string text = "Teste pentru exercitiul " + exercise.name + "\n";
     if (s.from_dir.empty())
-        text += "Samanta " + std::to_string(s.seed) + ", " + std::to_string(expected.size()) +
-                " teste: exemplul, apoi " + std::to_string(s.tests) + " generate (evaluator " +
-                exercise.name + " --exporta DIR -s " + std::to_string(s.seed) + " -n " +
-                std::to_string(s.tests) + ").\n";
+        text += "Samanta " + std::to_string(s.seed) + ", " +
+                counted(static_cast<long long>(expected.size()), "un test", "teste") + ": " +
+                tests_source(s, exercise) + " (evaluator " + exercise.name + " --exporta DIR -s " +
+                std::to_string(s.seed) + " -n " + std::to_string(s.tests) + ").\n";
     else
         text += std::to_string(expected.size()) + " teste, din " + s.from_dir + ".\n";
     text +=
@@ -79,6 +102,15 @@ std::string export_readme(const Settings& s, const Exercise& exercise,
 }
 
 } // namespace
+
+std::string tests_source(const Settings& s, const Exercise& exercise) {
+    if (!s.from_dir.empty())
+        return "din " + s.from_dir;
+    return counted(examples_of(exercise), "un exemplu", "exemple") + ", " +
+           counted(static_cast<long long>(boundary_tests(exercise.name).size()),
+                   "un test la limite", "teste la limite") +
+           " si " + std::to_string(s.tests) + " generate";
+}
 
 std::vector<Expected> model_answers(const Context& context, const Exercise& exercise,
                                     const std::vector<StoredTest>& given) {

@@ -1,6 +1,6 @@
-// The tests of a grading and the answers it expects: the exercise's example and the generated
-// tests, or a set from disk; the model's run on each, whose time and memory set a test's limits;
-// and --exporta, which writes them out as a set for an online judge.
+// The tests of a grading and the answers it expects: the exercise's examples, its boundary tests
+// and the generated tests, or a set from disk; the model's run on each, whose time and memory set a
+// test's limits; and --exporta, which writes them out as a set for an online judge.
 #pragma once
 
 #include "context.h"
@@ -25,8 +25,13 @@ struct UnanswerableTest : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The exercise's example, then `s.tests` tests generated from `s.seed`.
+// The exercise's examples, in order, then its boundary tests, then `s.tests` tests generated from
+// `s.seed`.
 std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise);
+
+// Where the tests come from, in a few words: "2 exemple, 11 teste la limite si 20 generate", or
+// the folder of a set from disk.
+std::string tests_source(const Settings& s, const Exercise& exercise);
 
 // Runs the model (NAME in the context's models) on every test: its answer, unless the test brings
 // its own, and its time and memory, which set the limits. A test with its own answer that the

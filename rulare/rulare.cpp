@@ -36,8 +36,7 @@ const long long OPEN_FILES = 256;
 
 // ---- watching a running program ----
 
-// Adds the CPU ticks of a process, and of the children it has waited for, and its resident
-// pages; false when it is gone.
+// Adds a process's CPU ticks (its waited-for children's too) and resident pages; false if gone.
 bool add_usage(pid_t pid, long long& ticks, long long& pages) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
@@ -83,8 +82,7 @@ std::vector<pid_t> children_of(pid_t pid) {
     return children;
 }
 
-// A process and everything below it that still runs; a process that ends meanwhile counts as
-// nothing.
+// A process and everything below it that still runs; one that ends meanwhile counts nothing.
 void tree_usage(pid_t pid, long long& ticks, long long& pages, long long& budget) {
     if (budget-- <= 0 || !add_usage(pid, ticks, pages))
         return;
@@ -312,8 +310,8 @@ bool read_whole(int fd, void* data, size_t size) {
     return true;
 }
 
-// Whether the child said, on `report`, that it could not start the program; the outcome then
-// says why. The pipe closes at exec.
+// Whether the child said on `report` (closed at exec) that it could not start; the outcome says
+// why.
 bool start_failed(pid_t child, int report, Outcome& outcome) {
     Failure failure;
     const bool said = read_whole(report, &failure, sizeof failure);
@@ -333,8 +331,7 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Whether the run is past its CPU time, its wall-clock guard or its memory cap; the outcome
-// says which.
+// Whether the run is past its CPU time, wall-clock guard or memory cap; the outcome says which.
 bool past_limits(pid_t child, const Limits& limits, Clock::time_point start, Polled& polled,
                  Outcome& outcome) {
     static const long ticks_per_second = sysconf(_SC_CLK_TCK);

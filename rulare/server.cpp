@@ -81,8 +81,7 @@ bool unpack(const std::string& message, Request& r) {
     return true;
 }
 
-// Moves all `size` bytes with `step` (read or write), again after a signal; false on an error or
-// an end before the last byte.
+// Moves all `size` bytes with `step` (read or write), again after a signal; false if it cannot.
 template <typename Step, typename Bytes> bool whole(Step step, int fd, Bytes* p, size_t size) {
     while (size > 0) {
         ssize_t done = step(fd, p, size);
@@ -180,8 +179,7 @@ void serve_one(int socket, const std::string& message, int answer) {
     stop_serving();
 }
 
-// Sends a packed request to the runner, with `answer`, the pipe for its answer: 0, or the errno
-// of the send.
+// Sends a packed request with `answer`, the pipe for its answer: 0, or the errno of the send.
 int send_request(const std::string& message, int answer) {
     iovec data{const_cast<char*>(message.data()), message.size()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -50,8 +51,9 @@ Files a_class() {
 const std::vector<std::string> CLASS = {"clasa/ana.cpp", "clasa/dan, \"bucla\".cpp",
                                         "clasa/eva.cpp", "clasa/ioana.cpp", "clasa/ion.cpp"};
 
-// The example, then three generated tests of 0, 446 and 100000 values: only the last is longer
-// than the 1000 values that ion.cpp keeps.
+// The two examples and the 11 boundary tests, then three generated tests of 0, 446 and 100000
+// values: only test 13, of 100000 values, and the last are longer than the 1000 values that
+// ion.cpp keeps.
 std::vector<std::string> class_args(std::vector<std::string> more) {
     std::vector<std::string> args = {"lista_inversa"};
     args.insert(args.end(), CLASS.begin(), CLASS.end());
@@ -61,26 +63,36 @@ std::vector<std::string> class_args(std::vector<std::string> more) {
     return args;
 }
 
-const std::string CSV =
-    "solutia,punctaj,test1,test2,test3,test4\n"
-    "clasa/ana.cpp,100,OK,OK,OK,OK\n"
-    "\"clasa/dan, \"\"bucla\"\".cpp\",0,Limita de timp depasita,Limita de timp depasita,Limita de "
-    "timp depasita,"
-    "Limita de timp depasita\n"
-    "clasa/eva.cpp,0,Eroare de compilare,Eroare de compilare,Eroare de compilare,"
-    "Eroare de compilare\n"
-    "clasa/ioana.cpp,0,Eroare la executie (SIGSEGV),Eroare la executie (SIGSEGV),"
-    "Eroare la executie (SIGSEGV),Eroare la executie (SIGSEGV)\n"
-    "clasa/ion.cpp,75,OK,OK,OK,Raspuns gresit\n";
+const int TESTS = 16;
+
+// A CSV line: the solution, its score, then `verdict` on every test but those of `other`.
+std::string csv_line(const std::string& solution, int score, const std::string& verdict,
+                     const std::set<int>& other = {}, const std::string& instead = "") {
+    std::string line = solution + "," + std::to_string(score);
+    for (int k = 1; k <= TESTS; k++)
+        line += "," + (other.count(k) ? instead : verdict);
+    return line + "\n";
+}
+
+std::string csv() {
+    std::string header = "solutia,punctaj";
+    for (int k = 1; k <= TESTS; k++)
+        header += ",test" + std::to_string(k);
+    return header + "\n" + csv_line("clasa/ana.cpp", 100, "OK") +
+           csv_line("\"clasa/dan, \"\"bucla\"\".cpp\"", 0, "Limita de timp depasita") +
+           csv_line("clasa/eva.cpp", 0, "Eroare de compilare") +
+           csv_line("clasa/ioana.cpp", 0, "Eroare la executie (SIGSEGV)") +
+           csv_line("clasa/ion.cpp", 87, "OK", {13, 16}, "Raspuns gresit");
+}
 
 const std::vector<std::string> SUMMARY = {
     "solutia                         punctaj OK gresit timp memorie executie lipsa  primul test "
     "gresit",
-    "ana.cpp                             100  4      0    0       0        0     0  -",
-    "dan, \"bucla\".cpp                      0  0      0    4       0        0     0  test1 timp",
+    "ana.cpp                             100 16      0    0       0        0     0  -",
+    "dan, \"bucla\".cpp                      0  0      0   16       0        0     0  test1 timp",
     "eva.cpp                               0  -      -    -       -        -     -  compilare",
-    "ioana.cpp                             0  0      0    0       0        4     0  test1 executie",
-    "ion.cpp                              75  3      1    0       0        0     0  test4 gresit",
+    "ioana.cpp                             0  0      0    0       0       16     0  test1 executie",
+    "ion.cpp                              87 14      2    0       0        0     0  test13 gresit",
 };
 
 std::vector<std::string> summary(const std::string& out) {
@@ -96,7 +108,7 @@ TEST(Clasa, SummaryCsvAndPage) {
     Result r = evaluate(class_args({"--csv", "note.csv", "--raport", "clasa.html"}), a_class());
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(summary(r.out), SUMMARY) << r.out;
-    EXPECT_EQ(r.files["note.csv"], CSV);
+    EXPECT_EQ(r.files["note.csv"], csv());
 
     const std::string page = r.files["clasa.html"];
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
@@ -112,24 +124,33 @@ TEST(Clasa, SummaryCsvAndPage) {
           "</td><td class=\"punctaj\">0</td>",
           "<td class=\"nume\" title=\"clasa/eva.cpp\">eva.cpp</td><td class=\"punctaj\">0</td>",
           "<td class=\"nume\" title=\"clasa/ioana.cpp\">ioana.cpp</td><td class=\"punctaj\">0</td>",
-          "<td class=\"nume\" title=\"clasa/ion.cpp\">ion.cpp</td><td class=\"punctaj\">75</td>"})
+          "<td class=\"nume\" title=\"clasa/ion.cpp\">ion.cpp</td><td class=\"punctaj\">87</td>"})
         EXPECT_EQ(count(page, row), 1u) << row;
     // A cell per test of each solution that compiled, each with its verdict, time and memory.
-    EXPECT_EQ(count(page, " title=\"test "), 16u);
-    EXPECT_EQ(count(page, "title=\"test 4: Raspuns gresit\ntimp "), 1u);
-    EXPECT_EQ(count(page, ": Limita de timp depasita\ntimp "), 4u);
-    EXPECT_EQ(count(page, ": Eroare la executie (SIGSEGV)\ntimp "), 4u);
-    EXPECT_EQ(count(page, ": OK\ntimp "), 7u);
-    EXPECT_EQ(count(page, " (limita 1.00 s)\nmemorie "), 16u);
-    EXPECT_EQ(count(page, "\">RG</a></td>"), 1u);
-    EXPECT_EQ(count(page, "\">LT</a></td>"), 4u);
-    EXPECT_EQ(count(page, "\">EE</a></td>"), 4u);
-    EXPECT_EQ(count(page, "\">OK</td>"), 7u);
-    EXPECT_EQ(count(page, "<td class=\"compilare\" colspan=\"4\""), 1u);
-    // Below: the first difference, the small input, the compiler's message.
+    const size_t tests = TESTS;
+    EXPECT_EQ(count(page, " title=\"test "), 4 * tests);
+    EXPECT_EQ(count(page, "title=\"test 13: Raspuns gresit\ntimp "), 1u);
+    EXPECT_EQ(count(page, "title=\"test 16: Raspuns gresit\ntimp "), 1u);
+    EXPECT_EQ(count(page, ": Limita de timp depasita\ntimp "), tests);
+    EXPECT_EQ(count(page, ": Eroare la executie (SIGSEGV)\ntimp "), tests);
+    EXPECT_EQ(count(page, ": OK\ntimp "), 2 * tests - 2);
+    EXPECT_EQ(count(page, " (limita 1.00 s)\nmemorie "), 4 * tests);
+    EXPECT_EQ(count(page, "\">RG</a></td>"), 2u);
+    EXPECT_EQ(count(page, "\">LT</a></td>"), tests);
+    EXPECT_EQ(count(page, "\">EE</a></td>"), tests);
+    EXPECT_EQ(count(page, "\">OK</td>"), 2 * tests - 2);
+    EXPECT_EQ(count(page, "<td class=\"compilare\" colspan=\"16\""), 1u);
+    // Below: the first difference, the small input, the compiler's message. ion.cpp's two wrong
+    // answers show once: test 13's difference, then test 16 after it.
+    EXPECT_EQ(
+        page.find("<p>linia 1, coloana 1: asteptat &quot;2096205612 2012376712 12634883&quot;..., "
+                  "primit &quot;1402095986 658932921 101438421&quot;...</p>"),
+        std::string::npos);
+    EXPECT_NE(page.find("<p class=\"la-fel\">încă un test la fel: <span id=\"s5t16\""),
+              std::string::npos);
     EXPECT_NE(
-        page.find("<p>linia 1, coloana 2: asteptat &quot;1546205484 665625233 814450647&quot;..., "
-                  "primit &quot;1186651572 833339591 977114843&quot;...</p>"),
+        page.find("<p>linia 1, coloana 2: asteptat &quot;2047484647 2047485647 20474866&quot;..., "
+                  "primit &quot;2146484647 2146485647 21464866&quot;...</p>"),
         std::string::npos);
     EXPECT_NE(
         page.find("<p><b>test 1</b> (exemplul din examples/lista_inversa): Eroare la "
@@ -137,17 +158,20 @@ TEST(Clasa, SummaryCsvAndPage) {
         std::string::npos);
     EXPECT_NE(page.find("nedeclarat"), std::string::npos);
     // ion.cpp fails only on 100000 values: too large to show.
-    ASSERT_NE(page.find("id=\"s5t4\""), std::string::npos);
-    EXPECT_EQ(page.find("<pre>", page.find("id=\"s5t4\"")), std::string::npos);
+    ASSERT_NE(page.find("id=\"s5t13\""), std::string::npos);
+    ASSERT_NE(page.find("id=\"s5t16\""), std::string::npos);
+    EXPECT_EQ(page.find("<pre>", page.find("id=\"s5t13\"")), std::string::npos);
     for (const char* outside : {"<script", "src=", "<link", "href=\"h", "url("})
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
 }
 
-// A class of imagine_zone named as a shell lists it, in byte order: graded in the order of a
-// class list, whatever the case and the diacritics, with the summary's columns kept in place
-// after a name with diacritics. The page says why each test failed as the report does: the
-// first line of standard error, the files left in place of the output; it counts the verdicts
-// and the failures of each test, and shows the tests a solution failed the same way once.
+// A class of imagine_zone named as a shell lists it, in byte order, on 21 tests (the examples,
+// the boundary tests and 3 generated ones), of which the three that are not the model fail all:
+// graded in the order of a class list, whatever the case and the diacritics, with the summary's
+// columns kept in place after a name with diacritics. The page says why each test failed as the
+// report does: the first line of standard error, the files left in place of the output; it counts
+// the verdicts and the failures of each test, and shows the tests a solution failed the same way
+// once.
 TEST(Clasa, PageSaysWhy) {
     const std::string model = read_file(std::string(SOURCE_DIR) + "/src/imagine_zone/main.cpp");
     Result r = evaluate({"imagine_zone", "clasa/Bogdan.cpp", "clasa/ana.cpp", "clasa/Școala.cpp",
@@ -162,12 +186,12 @@ TEST(Clasa, PageSaysWhy) {
     EXPECT_EQ(
         std::vector<std::string>(lines.end() - 4, lines.end()),
         (std::vector<std::string>{
-            "ana.cpp                             100  4      0    0       0        0     0  -",
-            "Bogdan.cpp                            0  0      0    0       0        0     4  "
+            "ana.cpp                             100 21      0    0       0        0     0  -",
+            "Bogdan.cpp                            0  0      0    0       0        0    21  "
             "test1 lipsa",
-            "Școala.cpp                            0  0      0    0       0        0     4  "
+            "Școala.cpp                            0  0      0    0       0        0    21  "
             "test1 lipsa",
-            "Știința.cpp                           0  0      0    0       0        4     0  "
+            "Știința.cpp                           0  0      0    0       0       21     0  "
             "test1 executie"}))
         << r.out;
 
@@ -185,23 +209,24 @@ TEST(Clasa, PageSaysWhy) {
              "<p>se astepta imagine.out; solutia a lasat: C:\\teme\\imagine.out</p>\n",
              "<p>se astepta imagine.out; solutia nu a lasat niciun fisier</p>\n",
              "<p class=\"numere\">Verdictele: <span style=\"background: #b9e7b9\" title=\"OK\">OK "
-             "4</span><span style=\"background: #f19fd0\" title=\"Eroare la executie\">EE "
-             "4</span><span style=\"background: #eeea98\" title=\"Fisier de iesire lipsa\">FL "
-             "8</span></p>\n",
+             "21</span><span style=\"background: #f19fd0\" title=\"Eroare la executie\">EE "
+             "21</span><span style=\"background: #eeea98\" title=\"Fisier de iesire lipsa\">FL "
+             "42</span></p>\n",
              "<tr class=\"gresite\"><th class=\"nume\">gresit de</th><th></th><th title=\"gresit "
              "de 3 din 4 solutii care au rulat\">3</th>",
              "<p>Testele gresite de cel putin jumatate din cele 4 solutii care au rulat: <span "
              "title=\"exemplul din examples/imagine_zone\">test 1</span> (3),",
          })
         EXPECT_EQ(count(page, part), 1u) << part;
-    EXPECT_EQ(count(page, " solutii care au rulat\">3</th>"), 4u);
-    // Each failing solution: its first failure whole, the three others after it by number.
+    EXPECT_EQ(count(page, " solutii care au rulat\">3</th>"), 21u);
+    // Each failing solution: its first failure whole, the 20 others after it by number.
     EXPECT_EQ(count(page, "<div class=\"test\""), 3u);
     for (const char* solution : {"s2", "s3", "s4"}) {
         const std::string s = solution;
         EXPECT_EQ(count(page, "<div class=\"test\" id=\"" + s + "t1\">"), 1u) << s;
-        EXPECT_EQ(count(page, "<p class=\"la-fel\">încă 3 teste la fel: <span id=\"" + s + "t2\""),
-                  1u)
+        EXPECT_EQ(
+            count(page, "<p class=\"la-fel\">încă 20 de teste la fel: <span id=\"" + s + "t2\""),
+            1u)
             << s;
     }
     // Every failing cell's link leads to its test.
@@ -211,7 +236,7 @@ TEST(Clasa, PageSaysWhy) {
         const std::string id = page.substr(href + 7, page.find('"', href + 7) - href - 7);
         EXPECT_EQ(count(page, " id=\"" + id + "\""), 1u) << id;
     }
-    EXPECT_EQ(links, 12u);
+    EXPECT_EQ(links, 63u);
     // What a solution left in place of its output is kept with what it wrote.
     EXPECT_EQ(
         r.files["evaluare/imagine_zone/Școala/samanta1-n3/test1/primit/C:\\teme\\imagine.out"],
@@ -257,32 +282,32 @@ TEST(Clasa, EveryFileGetsARow) {
     EXPECT_EQ(
         std::vector<std::string>(lines.end() - 7, lines.end()),
         (std::vector<std::string>{
-            "b.cc                                100  3      0    0       0        0     0  -",
-            "c.cxx                               100  3      0    0       0        0     0  -",
-            "d.c++                                 0  0      0    0       0        3     0  test1 "
+            "b.cc                                100 19      0    0       0        0     0  -",
+            "c.cxx                               100 19      0    0       0        0     0  -",
+            "d.c++                                 0  0      0    0       0       19     0  test1 "
             "executie",
             "fara_drept.sh                         0  -      -    -       -        -     -  " +
                 no_exec,
             "gol                                   0  -      -    -       -        -     -  Nu se "
             "poate rula: fisierul e gol",
-            "PROBLEMA.CPP                        100  3      0    0       0        0     0  -",
-            "Tema 1.C                            100  3      0    0       0        0     0  -"}))
+            "PROBLEMA.CPP                        100 19      0    0       0        0     0  -",
+            "Tema 1.C                            100 19      0    0       0        0     0  -"}))
         << r.out;
-    EXPECT_EQ(
-        r.files["note.csv"],
-        "solutia,punctaj,test1,test2,test3\n"
-        "extra/b.cc,100,OK,OK,OK\n"
-        "extra/c.cxx,100,OK,OK,OK\n"
-        "extra/d.c++,0,Eroare la executie (SIGSEGV),Eroare la executie (SIGSEGV),Eroare la "
-        "executie (SIGSEGV)\n"
-        "extra/fara_drept.sh,0,\"" +
-            no_exec + "\",\"" + no_exec + "\",\"" + no_exec +
-            "\"\n"
-            "extra/gol,0,Nu se poate rula: fisierul e gol,Nu se poate rula: fisierul e gol,Nu "
-            "se poate rula: fisierul e gol\n"
-            "extra/PROBLEMA.CPP,100,OK,OK,OK\n"
-            "extra/Tema 1.C,100,OK,OK,OK\n");
-    EXPECT_NE(r.files["p.html"].find("<td class=\"compilare\" colspan=\"3\" style=\"background: "
+    // The examples, the boundary tests and 2 generated ones: 19 tests, each a field of the CSV.
+    const auto row = [](const std::string& start, const std::string& field) {
+        std::string line = start;
+        for (int k = 1; k <= 19; k++)
+            line += "," + (field.empty() ? "test" + std::to_string(k) : field);
+        return line + "\n";
+    };
+    EXPECT_EQ(r.files["note.csv"], row("solutia,punctaj", "") + row("extra/b.cc,100", "OK") +
+                                       row("extra/c.cxx,100", "OK") +
+                                       row("extra/d.c++,0", "Eroare la executie (SIGSEGV)") +
+                                       row("extra/fara_drept.sh,0", "\"" + no_exec + "\"") +
+                                       row("extra/gol,0", "Nu se poate rula: fisierul e gol") +
+                                       row("extra/PROBLEMA.CPP,100", "OK") +
+                                       row("extra/Tema 1.C,100", "OK"));
+    EXPECT_NE(r.files["p.html"].find("<td class=\"compilare\" colspan=\"19\" style=\"background: "
                                      "#c9c9c9\"><a href=\"#s5t1\">Nu se poate rula: fisierul e "
                                      "gol</a></td>"),
               std::string::npos);
@@ -325,7 +350,7 @@ TEST(Clasa, OwnTestsGradeAsGivenWhole) {
         from.push_back(option);
     Result r = evaluate(from, with_set);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.files["note.csv"], CSV);
+    EXPECT_EQ(r.files["note.csv"], csv());
     EXPECT_EQ(count(r.out, "2 teste nu au .ok, iar raspunsul lor il da modelul: 02-lista_inversa, "
                            "04-lista_inversa\n"),
               1u)
@@ -334,19 +359,19 @@ TEST(Clasa, OwnTestsGradeAsGivenWhole) {
 
     Result added = evaluate(class_args({"--adauga", "set", "--csv", "note.csv"}), with_set);
     EXPECT_EQ(added.status, 1) << added.err;
-    const auto whole = verdicts_of(CSV), both = verdicts_of(added.files["note.csv"]);
+    const auto whole = verdicts_of(csv()), both = verdicts_of(added.files["note.csv"]);
     ASSERT_EQ(both.size(), whole.size()) << added.files["note.csv"];
-    EXPECT_EQ(both[0], (std::vector<std::string>{"test1", "test2", "test3", "test4", "test5",
-                                                 "test6", "test7", "test8"}));
+    ASSERT_EQ(both[0].size(), 2u * TESTS);
+    EXPECT_EQ(both[0].back(), "test" + std::to_string(2 * TESTS));
     for (size_t row = 1; row < whole.size(); row++) {
         std::vector<std::string> twice = whole[row];
         twice.insert(twice.end(), whole[row].begin(), whole[row].end());
         EXPECT_EQ(both[row], twice) << row;
     }
     const std::vector<ReportRow> rows = report_rows(report_of(added.out, "clasa/ion.cpp"));
-    ASSERT_EQ(rows.size(), 8u) << added.out;
-    EXPECT_EQ(rows[4].what_and_verdict.rfind("01-lista_inversa ", 0), 0u) << added.out;
-    EXPECT_EQ(rows[7].what_and_verdict.rfind("04-lista_inversa ", 0), 0u) << added.out;
+    ASSERT_EQ(rows.size(), 2u * TESTS) << added.out;
+    EXPECT_EQ(rows[TESTS].what_and_verdict.rfind("01-lista_inversa ", 0), 0u) << added.out;
+    EXPECT_EQ(rows[TESTS + 3].what_and_verdict.rfind("04-lista_inversa ", 0), 0u) << added.out;
 }
 
 // Gradings on other test sets, another seed or a folder, keep their failures apart: none deletes
@@ -366,8 +391,8 @@ TEST(Clasa, TestSetsKeptApart) {
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         files = r.files;
     }
-    // Only the last test of each set, at 100000 values, is longer than what ion.cpp keeps.
-    for (const char* folder : {"samanta5-n3/test4/", "samanta6-n3/test4/", "din-set/test3/"})
+    // Test 13 of each set, a boundary test of 100000 values, is longer than what ion.cpp keeps.
+    for (const char* folder : {"samanta5-n3/test13/", "samanta6-n3/test13/", "din-set/test13/"})
         EXPECT_EQ(files.count(kept + folder + "tastatura.txt"), 1u) << folder;
     for (const char* folder : {"samanta5-n3/", "samanta6-n3/", "din-set/"})
         EXPECT_NE(files[kept + folder + "raport.txt"].find("Testele gresite sunt pastrate in " +
@@ -382,8 +407,8 @@ TEST(Clasa, TestSetsKeptApart) {
 TEST(Clasa, OneTestAlone) {
     Result whole = evaluate(class_args({}), a_class());
     ASSERT_EQ(whole.status, 1) << whole.err;
-    const auto verdicts = verdicts_of(CSV);
-    for (const size_t k : {1u, 4u}) {
+    const auto verdicts = verdicts_of(csv());
+    for (const size_t k : {1u, 13u}) {
         SCOPED_TRACE(k);
         Result one =
             evaluate(class_args({"--test", std::to_string(k), "--csv", "note.csv"}), whole.files);
@@ -391,7 +416,7 @@ TEST(Clasa, OneTestAlone) {
         const auto alone = verdicts_of(one.files["note.csv"]);
         ASSERT_EQ(alone.size(), verdicts.size()) << one.files["note.csv"];
         for (size_t row = 0; row < verdicts.size(); row++)
-            EXPECT_EQ(alone[row], std::vector<std::string>{verdicts[row][k - 1]}) << row;
+            EXPECT_EQ(alone[row], std::vector<std::string>(1, verdicts[row][k - 1])) << row;
         const std::vector<ReportRow> rows = report_rows(report_of(one.out, "clasa/ion.cpp"));
         ASSERT_EQ(rows.size(), 1u) << one.out;
         EXPECT_EQ(rows[0].test, static_cast<int>(k));
@@ -403,7 +428,7 @@ TEST(Clasa, OneTestAlone) {
 
     // In the folder where the grading ran, the script of ion.cpp's failing test gives what the
     // program wrote there.
-    const std::string test = "evaluare/lista_inversa/ion/samanta5-n3/test4/";
+    const std::string test = "evaluare/lista_inversa/ion/samanta5-n3/test13/";
     Options shell;
     shell.args = {"-c", std::string(PROGRAMS_DIR) +
                             "/evaluator lista_inversa ion.cpp -s 5 -n 3 -t 60 >/dev/null; " + test +
@@ -422,21 +447,22 @@ TEST(Clasa, OneTestAlone) {
 TEST(Clasa, ExportedSetGradesTheSame) {
     Result exported = evaluate({"lista_inversa", "--exporta", "set", "-s", "5", "-n", "3"});
     EXPECT_EQ(exported.status, 0) << exported.err;
-    EXPECT_EQ(exported.out, "4 teste scrise in set/\n");
+    EXPECT_EQ(exported.out, "16 teste scrise in set/\n");
     Files set;
     for (const auto& [name, text] : exported.files)
         if (name.rfind("set/", 0) == 0)
             set[name] = text;
-    EXPECT_EQ(set.size(), 10u) << "set/, four tests of two files, README.txt";
+    EXPECT_EQ(set.size(), 2u * TESTS + 2) << "set/, each test's two files, README.txt";
     EXPECT_EQ(set["set/01-lista_inversa.in"], "1 2 3 0\n");
     EXPECT_EQ(set["set/01-lista_inversa.ok"], "3 2 1 \n");
-    EXPECT_EQ(count(set["set/04-lista_inversa.in"], " ") +
-                  count(set["set/04-lista_inversa.in"], "\n"),
+    EXPECT_EQ(set["set/02-lista_inversa.in"], "0 5 6\n");
+    EXPECT_EQ(count(set["set/16-lista_inversa.in"], " ") +
+                  count(set["set/16-lista_inversa.in"], "\n"),
               100001u);
     EXPECT_EQ(set["set/README.txt"],
               "Teste pentru exercitiul lista_inversa\n"
-              "Samanta 5, 4 teste: exemplul, apoi 3 generate (evaluator lista_inversa --exporta "
-              "DIR -s 5 -n 3).\n"
+              "Samanta 5, 16 teste: 2 exemple, 11 teste la limite si 3 generate (evaluator "
+              "lista_inversa --exporta DIR -s 5 -n 3).\n"
               "Programul citeste de la tastatura (intrarea standard) si scrie pe ecran (iesirea "
               "standard).\n"
               "Testul NN are intrarea in NN-lista_inversa.in si raspunsul asteptat in "
@@ -454,7 +480,7 @@ TEST(Clasa, ExportedSetGradesTheSame) {
     Result back = evaluate(args, with_set);
     EXPECT_EQ(back.status, 1) << back.err;
     EXPECT_EQ(summary(back.out), SUMMARY) << back.out;
-    EXPECT_EQ(back.files["note.csv"], CSV);
+    EXPECT_EQ(back.files["note.csv"], csv());
 }
 
 // A set written by hand: its own names, in their order; the answers are the .ok files, even where
@@ -561,7 +587,7 @@ TEST(Clasa, ParallelEqualsSequential) {
     Result many = evaluate(class_args({"--paralel", "8", "--csv", "note.csv"}), a_class());
     EXPECT_EQ(one.status, 1) << one.err;
     EXPECT_EQ(many.status, 1) << many.err;
-    EXPECT_EQ(one.files["note.csv"], CSV);
+    EXPECT_EQ(one.files["note.csv"], csv());
     EXPECT_EQ(summary(many.out), SUMMARY) << many.out;
     EXPECT_EQ(reports(many.out).size(), 5u) << many.out;
     EXPECT_EQ(reports(many.out), reports(one.out));
@@ -575,7 +601,7 @@ TEST(Clasa, ParallelEqualsSequential) {
         evaluate({"lista_inversa", "ion.cpp", "-s", "5", "-n", "8", "-j", "6"}, one_solution);
     EXPECT_EQ(reports(at_once.out), reports(alone.out));
     EXPECT_EQ(without_times(at_once.files), without_times(alone.files));
-    EXPECT_NE(alone.out.find("Punctaj: 66 din 100\n"), std::string::npos) << alone.out;
+    EXPECT_NE(alone.out.find("Punctaj: 80 din 100\n"), std::string::npos) << alone.out;
 }
 
 // Installed into a DESTDIR, the evaluator finds the models beside it and the examples under

@@ -33,6 +33,14 @@ const char* const EXERCISES[] = {
 #undef EXERCITIU
 };
 
+// The number of tests that a report's header says it has ("..., exercitiul NAME, N teste"): the
+// examples and the boundary tests, then those that -n asks for.
+size_t tests_in(const std::string& report) {
+    const size_t at = report.find(", exercitiul ");
+    const size_t comma = at == std::string::npos ? at : report.find(", ", at + 2);
+    return comma == std::string::npos ? 0 : std::strtoul(report.c_str() + comma + 2, nullptr, 10);
+}
+
 // The evaluator as given, then as the tests run it: in a sandbox, or without one where this
 // machine has none, which the tests that need it check for themselves.
 Result evaluate_as_given(const std::vector<std::string>& args, const Files& files = {},
@@ -138,7 +146,8 @@ TEST(Evaluator, EveryModelScoresFullMarks) {
         Graded r = grade({exercise, MODELS + "/" + exercise, "--teste", "5", "--timp", "60"});
         EXPECT_EQ(r.status, 0) << exercise << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
-        EXPECT_EQ(r.verdicts, std::vector<std::string>(6, "OK")) << r.out;
+        EXPECT_GT(tests_in(r.out), 5u + 5) << r.out;
+        EXPECT_EQ(r.verdicts, std::vector<std::string>(tests_in(r.out), "OK")) << r.out;
         for (const auto& [name, text] : r.files)
             EXPECT_EQ(name.find("/test"), std::string::npos) << "no test failed, so none is kept";
     }
@@ -152,26 +161,27 @@ TEST(Evaluator, PartialScore) {
     text.replace(text.find(wide), wide.size(), "typedef long long suma_t;");
     Graded r = grade({"piata", "piata_64.cpp", "-t", "60"}, {{"piata_64.cpp", text}});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    const auto& found = r.verdicts;
-    ASSERT_EQ(found.size(), 21u) << r.out;
-    // Wrapping sums still give the right total whenever it fits in 64 bits: only the whole
-    // square of side 2^31 - 1 goes past.
-    EXPECT_EQ(std::vector<std::string>(found.begin(), found.end() - 1),
-              std::vector<std::string>(20, "OK"));
-    EXPECT_EQ(found[20], "Raspuns gresit");
+    // Wrapping sums still give the right total whenever it fits in 64 bits: only the second
+    // example and the whole square of side 2^31 - 1, the last test, go past.
+    const size_t last = tests_in(r.out);
+    std::vector<std::string> verdicts(last, "OK");
+    verdicts[1] = verdicts[last - 1] = "Raspuns gresit";
+    EXPECT_EQ(r.verdicts, verdicts) << r.out;
     EXPECT_NE(r.out.find("       linia 1: asteptat \"187942416783745273660\", primit "),
               std::string::npos);
-    EXPECT_NE(r.out.find("Punctaj: 95 din 100\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Punctaj: " + std::to_string(100 * (last - 2) / last) + " din 100\n"),
+              std::string::npos)
+        << r.out;
+    const std::string kept = "evaluare/piata/piata_64/samanta1-n20/test" + std::to_string(last);
     EXPECT_NE(
         r.out.find(
-            "Testele gresite sunt pastrate in evaluare/piata/piata_64/samanta1-n20/: test21\n"),
+            "Testele gresite sunt pastrate in evaluare/piata/piata_64/samanta1-n20/: test2 test" +
+            std::to_string(last) + "\n"),
         std::string::npos)
         << r.out;
-    EXPECT_EQ(r.files["evaluare/piata/piata_64/samanta1-n20/test21/piata.in"],
-              "2147483647\n1 1\n2147483647 2147483647\n");
-    EXPECT_EQ(r.files["evaluare/piata/piata_64/samanta1-n20/test21/asteptat/piata.out"],
-              "187942416783745273660");
-    EXPECT_EQ(r.files.count("evaluare/piata/piata_64/samanta1-n20/test21/primit/piata.out"), 1u);
+    EXPECT_EQ(r.files[kept + "/piata.in"], "2147483647\n1 1\n2147483647 2147483647\n");
+    EXPECT_EQ(r.files[kept + "/asteptat/piata.out"], "187942416783745273660");
+    EXPECT_EQ(r.files.count(kept + "/primit/piata.out"), 1u);
     EXPECT_EQ(r.files.count("evaluare/piata/piata_64/samanta1-n20/test1/"), 0u);
 }
 
@@ -191,7 +201,7 @@ TEST(Evaluator, Verdicts) {
         SCOPED_TRACE(row.solution);
         Graded r = grade({row.exercise, FIXTURES + row.solution, "-n", "2", "-t", row.seconds});
         EXPECT_EQ(r.status, 1) << r.out << r.err;
-        EXPECT_EQ(r.verdicts, std::vector<std::string>(3, row.verdict)) << r.out;
+        EXPECT_EQ(r.verdicts, std::vector<std::string>(tests_in(r.out), row.verdict)) << r.out;
         EXPECT_NE(r.out.find("Punctaj: 0 din 100\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("root:"), std::string::npos) << r.out;
         for (const auto& [name, text] : r.files)
@@ -208,10 +218,41 @@ TEST(Evaluator, Verdicts) {
     EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/samanta1-n0/test1/asteptat/consola.txt"],
               "3 2 1 \n");
 
+    // Solutions wrong on one rule of their statement, graded at the defaults: below 100, failing
+    // exactly the tests about that rule.
+    struct Rule {
+        std::string exercise, solution;
+        std::vector<std::string> failing;
+    };
+    const std::vector<Rule> one_rule = {
+        {"imagine_zone",
+         "zone_tacut.cpp", // writes nothing when N or M is 0
+         {"0 x 0, fara puncte", "0 x 5, fara puncte", "5 x 0, fara puncte"}},
+        {"majuscule",
+         "toate_randurile.cpp", // reads every line, not the first only
+         {"exemplul 2", "rand gol, 2 randuri", "2 randuri", "3 randuri", "CR LF, 2 randuri"}},
+    };
+    for (const Rule& rule : one_rule) {
+        SCOPED_TRACE(rule.solution);
+        Graded r = grade({rule.exercise, FIXTURES + rule.solution, "-t", "60"});
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        std::vector<std::string> failing;
+        for (const ReportRow& row : report_rows(r.out)) {
+            const std::string& line = row.what_and_verdict;
+            const size_t wrong = line.rfind(" Raspuns gresit");
+            if (wrong != std::string::npos)
+                failing.push_back(line.substr(0, line.find_last_not_of(' ', wrong) + 1));
+        }
+        EXPECT_EQ(failing, rule.failing) << r.out;
+        EXPECT_EQ(r.out.find("Punctaj: 100 din 100"), std::string::npos) << r.out;
+    }
+
     Graded broken = grade({"piata", FIXTURES + "nu_compileaza.cpp"});
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.out.find("nedeclarat"), std::string::npos) << broken.out;
-    EXPECT_EQ(broken.verdicts, std::vector<std::string>(21, "Eroare de compilare")) << broken.out;
+    EXPECT_EQ(broken.verdicts,
+              std::vector<std::string>(tests_in(broken.out), "Eroare de compilare"))
+        << broken.out;
     EXPECT_NE(broken.out.find("Punctaj: 0 din 100\n"), std::string::npos);
 }
 
@@ -220,13 +261,14 @@ TEST(Evaluator, Verdicts) {
 TEST(Evaluator, KeptFilesAreCapped) {
     Graded r = grade({"lista_inversa", FIXTURES + "scrie_mult.cpp", "-t", "60"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.verdicts, std::vector<std::string>(21, "Eroare la executie")) << r.out;
+    const int tests = static_cast<int>(tests_in(r.out));
+    EXPECT_EQ(r.verdicts, std::vector<std::string>(tests, "Eroare la executie")) << r.out;
     EXPECT_NE(r.out.find("Eroare la executie (iesire peste 64 MB)"), std::string::npos) << r.out;
     size_t total = 0;
     for (const auto& [name, text] : r.files)
         total += text.size();
-    EXPECT_LT(total, 30u << 20);
-    for (int k = 1; k <= 21; k++) {
+    EXPECT_LT(total, static_cast<size_t>(tests + 10) << 20); // 1 MB a test, and the inputs
+    for (int k = 1; k <= tests; k++) {
         const std::string kept =
             "evaluare/lista_inversa/scrie_mult/samanta1-n20/test" + std::to_string(k);
         EXPECT_EQ(r.files[kept + "/primit/consola.txt"].size(), 1u << 20) << kept;
@@ -238,8 +280,15 @@ TEST(Evaluator, KeptFilesAreCapped) {
         r.out.find(
             "\n       primit/consola.txt pastreaza doar primii 1048576 octeti din 67108864\n"),
         std::string::npos);
-    // The test's own files are kept whole.
-    EXPECT_GT(r.files["evaluare/lista_inversa/scrie_mult/samanta1-n20/test21/tastatura.txt"].size(),
+    // The test's own files are kept whole: 100000 values of 10 digits are over 1 MB.
+    int large = 0;
+    for (const ReportRow& row : report_rows(r.out))
+        if (row.what_and_verdict.rfind("100000 de valori de 10 cifre", 0) == 0)
+            large = row.test;
+    ASSERT_GT(large, 0) << r.out;
+    EXPECT_GT(r.files["evaluare/lista_inversa/scrie_mult/samanta1-n20/test" +
+                      std::to_string(large) + "/tastatura.txt"]
+                  .size(),
               1u << 20);
 }
 
@@ -247,7 +296,7 @@ TEST(Evaluator, KeptFilesAreCapped) {
 TEST(Evaluator, WhatItCanRun) {
     Graded c = grade({"lista_inversa", FIXTURES + "inversa.c", "-n", "3", "-t", "60"});
     EXPECT_EQ(c.status, 0) << c.out << c.err;
-    EXPECT_EQ(c.verdicts, std::vector<std::string>(4, "OK")) << c.out;
+    EXPECT_EQ(c.verdicts, std::vector<std::string>(tests_in(c.out), "OK")) << c.out;
 
     struct Row {
         std::string solution, message;
@@ -272,7 +321,9 @@ TEST(Evaluator, WhatItCanRun) {
     // A script whose interpreter is missing: it cannot start, and says why, on every test.
     Graded missing = grade({"lista_inversa", FIXTURES + "interpretor_lipsa.sh", "-n", "1"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.verdicts, std::vector<std::string>(2, "Eroare la pornire")) << missing.out;
+    EXPECT_EQ(missing.verdicts,
+              std::vector<std::string>(tests_in(missing.out), "Eroare la pornire"))
+        << missing.out;
     EXPECT_NE(missing.out.find("Eroare la pornire (interpretor lipsa)"), std::string::npos);
     EXPECT_EQ(missing.out.find("cod 127"), std::string::npos);
 
@@ -294,10 +345,12 @@ TEST(Evaluator, SeveralSolutions) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3], "solutia                         punctaj OK gresit timp "
                                        "memorie executie lipsa  primul test gresit");
-    EXPECT_EQ(lines[lines.size() - 2], "lista_inversa                       100  2      0    0  "
-                                       "     0        0     0  -");
-    EXPECT_EQ(lines[lines.size() - 1], "bucla.cpp                             0  0      0    2  "
-                                       "     0        0     0  test1 timp");
+    const std::string n = std::to_string(tests_in(r.out));
+    EXPECT_EQ(words_of(lines[lines.size() - 2]),
+              (std::vector<std::string>{"lista_inversa", "100", n, "0", "0", "0", "0", "0", "-"}));
+    EXPECT_EQ(
+        words_of(lines[lines.size() - 1]),
+        (std::vector<std::string>{"bucla.cpp", "0", "0", "0", n, "0", "0", "0", "test1", "timp"}));
     EXPECT_EQ(r.files.count("evaluare/lista_inversa/bucla/samanta1-n1/test2/"), 1u);
 }
 
@@ -314,16 +367,17 @@ TEST(Evaluator, SolutionsKeyedByPath) {
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     const auto lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(
-        std::vector<std::string>(lines.end() - 4, lines.end()),
-        (std::vector<std::string>{
-            "solutia                         punctaj OK gresit timp memorie executie lipsa  primul "
-            "test gresit",
-            "ana/main.cpp                        100  2      0    0       0        0     0  -",
-            "ion/main.cpp                          0  0      0    0       0        2     0  test1 "
-            "executie",
-            "maria/main.cpp                        0  0      2    0       0        0     0  test1 "
-            "gresit"}));
+    const std::string n = std::to_string(tests_in(r.out));
+    EXPECT_EQ(lines[lines.size() - 4], "solutia                         punctaj OK gresit timp "
+                                       "memorie executie lipsa  primul test gresit");
+    EXPECT_EQ(words_of(lines[lines.size() - 3]),
+              (std::vector<std::string>{"ana/main.cpp", "100", n, "0", "0", "0", "0", "0", "-"}));
+    EXPECT_EQ(words_of(lines[lines.size() - 2]),
+              (std::vector<std::string>{"ion/main.cpp", "0", "0", "0", "0", "0", n, "0", "test1",
+                                        "executie"}));
+    EXPECT_EQ(words_of(lines[lines.size() - 1]),
+              (std::vector<std::string>{"maria/main.cpp", "0", "0", n, "0", "0", "0", "0", "test1",
+                                        "gresit"}));
     EXPECT_EQ(r.files.count("evaluare/lista_inversa/ion/main/samanta1-n1/test2/"), 1u);
     EXPECT_EQ(r.files.count("evaluare/lista_inversa/maria/main/samanta1-n1/test2/"), 1u);
     EXPECT_EQ(r.files.count("evaluare/lista_inversa/ana/main/samanta1-n1/raport.txt"), 1u);
@@ -333,14 +387,14 @@ TEST(Evaluator, SolutionsKeyedByPath) {
               std::string::npos);
 
     Files again = files;
-    again["evaluare/lista_inversa/ion/main/samanta1-n1/test7/tastatura.txt"] = "vechi";
+    again["evaluare/lista_inversa/ion/main/samanta1-n1/test99/tastatura.txt"] = "vechi";
     again["evaluare/lista_inversa/ion/main/note.txt"] = "ale profesorului";
     again["evaluare/lista_inversa/ana/main/samanta1-n1/test1/tastatura.txt"] = "vechi";
     again["evaluare/lista_inversa/petru/main/samanta1-n1/test1/tastatura.txt"] = "vechi";
     Result rerun = evaluate({"lista_inversa", "clasa/ion/main.cpp", "clasa/ana/main.cpp",
                              "clasa/maria/main.cpp", "-n", "1", "-t", "60"},
                             again);
-    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/samanta1-n1/test7/"), 0u);
+    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/samanta1-n1/test99/"), 0u);
     EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/samanta1-n1/test1/"), 1u);
     EXPECT_EQ(rerun.files["evaluare/lista_inversa/ion/main/note.txt"], "ale profesorului");
     EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ana/main/samanta1-n1/test1/"), 0u);
@@ -353,10 +407,11 @@ TEST(Evaluator, WhiteDiff) {
     Graded r = grade({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60"});
     EXPECT_EQ(r.status, 0) << r.out;
     // Test 2 has no values: "\n" expected, " \t\r\n \n\n\t\n" received.
-    EXPECT_EQ(r.verdicts, std::vector<std::string>(3, "OK")) << r.out;
+    EXPECT_EQ(r.verdicts, std::vector<std::string>(tests_in(r.out), "OK")) << r.out;
     Graded exact =
         grade({"lista_inversa", FIXTURES + "spatii.cpp", "-n", "2", "-t", "60", "--exact"});
-    EXPECT_EQ(exact.verdicts, std::vector<std::string>(3, "Raspuns gresit")) << exact.out;
+    EXPECT_EQ(exact.verdicts, std::vector<std::string>(tests_in(exact.out), "Raspuns gresit"))
+        << exact.out;
 }
 
 // The stack limit is the memory limit, whatever the grader's shell sets.
@@ -367,8 +422,8 @@ TEST(Evaluator, DeepRecursion) {
     ASSERT_EQ(setrlimit(RLIMIT_STACK, &stack), 0);
     Graded r = grade({"lista_inversa", FIXTURES + "recursiv.cpp", "-n", "3", "-t", "60"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("100000 valori tastate"), std::string::npos);
-    EXPECT_EQ(r.verdicts, std::vector<std::string>(4, "OK")) << r.out;
+    EXPECT_NE(r.out.find("100000 de valori, apoi"), std::string::npos);
+    EXPECT_EQ(r.verdicts, std::vector<std::string>(tests_in(r.out), "OK")) << r.out;
 }
 
 // The time limit counts CPU time: a solution that sleeps 2 s under a limit of 1 s passes; one
@@ -377,20 +432,25 @@ TEST(Evaluator, DeepRecursion) {
 // machine too loaded to give it 1 s of CPU in 3 s, what it got by the guard).
 TEST(Evaluator, TimeIsCpuTime) {
     Graded slow = grade({"lista_inversa", FIXTURES + "asteapta.cpp", "-n", "0", "-t", "1"});
-    EXPECT_EQ(slow.verdicts, std::vector<std::string>{"OK"}) << slow.out;
+    EXPECT_EQ(slow.verdicts, std::vector<std::string>(tests_in(slow.out), "OK")) << slow.out;
     Graded sleeper = grade({"lista_inversa", FIXTURES + "doarme.cpp", "-n", "0", "-t", "1"});
-    EXPECT_EQ(sleeper.verdicts, std::vector<std::string>{"Limita de timp depasita"}) << sleeper.out;
+    EXPECT_EQ(sleeper.verdicts,
+              std::vector<std::string>(tests_in(sleeper.out), "Limita de timp depasita"))
+        << sleeper.out;
     const std::vector<ReportRow> slept = report_rows(sleeper.out);
-    ASSERT_EQ(slept.size(), 1u) << sleeper.out;
-    EXPECT_LT(slept[0].seconds, 0.5) << sleeper.out; // of its 3 s of wall time
+    ASSERT_EQ(slept.size(), tests_in(sleeper.out)) << sleeper.out;
+    for (const ReportRow& row : slept)
+        EXPECT_LT(row.seconds, 0.5) << sleeper.out; // of its 3 s of wall time
     const std::string note = lines_of(notes(sleeper.out, 1)).at(0);
     EXPECT_EQ(note.rfind("       a asteptat: ", 0), 0u) << sleeper.out;
     EXPECT_NE(note.find(" s procesor in 3."), std::string::npos) << sleeper.out;
 
     Graded spin = grade({"lista_inversa", FIXTURES + "invarte.cpp", "-n", "0", "-t", "1"});
-    EXPECT_EQ(spin.verdicts, std::vector<std::string>{"Limita de timp depasita"}) << spin.out;
+    EXPECT_EQ(spin.verdicts,
+              std::vector<std::string>(tests_in(spin.out), "Limita de timp depasita"))
+        << spin.out;
     const std::vector<ReportRow> spun = report_rows(spin.out);
-    ASSERT_EQ(spun.size(), 1u) << spin.out;
+    ASSERT_EQ(spun.size(), tests_in(spin.out)) << spin.out;
     EXPECT_GE(spun[0].seconds, 0.5) << spin.out;
     EXPECT_EQ(notes(spin.out, 1).find("a asteptat"), std::string::npos) << spin.out;
 }
@@ -441,7 +501,7 @@ TEST(Evaluator, LeavesNothingRunning) {
         if (!isolated)
             args.push_back("--fara-izolare");
         Graded r = grade(args);
-        EXPECT_EQ(r.verdicts, std::vector<std::string>(2, "OK")) << r.out;
+        EXPECT_EQ(r.verdicts, std::vector<std::string>(tests_in(r.out), "OK")) << r.out;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         for (const auto& entry : fs::directory_iterator("/proc")) {
             std::ifstream comm(entry.path() / "comm");
@@ -477,7 +537,8 @@ TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
 
     // Nor can its compilation read what the system holds outside the sandbox.
     Graded leak = grade({"lista_inversa", FIXTURES + "citeste_etc.cpp", "-n", "0"});
-    EXPECT_EQ(leak.verdicts, std::vector<std::string>{"Eroare de compilare"}) << leak.out;
+    EXPECT_EQ(leak.verdicts, std::vector<std::string>(tests_in(leak.out), "Eroare de compilare"))
+        << leak.out;
     EXPECT_EQ(leak.out.find("root:"), std::string::npos) << leak.out;
 }
 
@@ -500,7 +561,8 @@ TEST(Evaluator, WithoutBwrapRefusesToGrade) {
     Result r = evaluate_as_given(unisolated, {}, {"PATH=/nu/exista"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find(", 1 teste (fara izolare: ruleaza cu drepturile utilizatorului)\n"),
+    EXPECT_NE(r.out.find(", " + std::to_string(tests_in(r.out)) +
+                         " teste (fara izolare: ruleaza cu drepturile utilizatorului)\n"),
               std::string::npos)
         << r.out;
 }
@@ -618,6 +680,17 @@ TEST(Evaluator, SeedGivesTheTests) {
     EXPECT_EQ(first.count("test5/imagine.in"), 1u);
     EXPECT_EQ(kept("7"), first);
     EXPECT_NE(kept("8"), first);
+
+    // The draws of seed 7 themselves, which no standard library may change: the corners of
+    // piata's second generated test of three.
+    Result set = evaluate({"piata", "--exporta", "set", "-s", "7", "-n", "3"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    std::vector<std::string> inputs;
+    for (const auto& [name, text] : set.files)
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, ".in") == 0)
+            inputs.push_back(text);
+    ASSERT_GE(inputs.size(), 3u);
+    EXPECT_EQ(inputs[inputs.size() - 2], "65534\n22090 10797\n22090 47414\n");
 }
 
 // The numbers of a text, in their order.
@@ -643,114 +716,725 @@ bool grid_is(const std::string& input, long long on,
     return true;
 }
 
-// Whether the input of a generated test has the shape that its description names.
-bool has_its_shape(const std::string& exercise, const std::string& what, const std::string& in) {
-    const auto named = [&](const std::string& shape) {
-        return what.size() >= shape.size() &&
-               what.compare(what.size() - shape.size(), shape.size(), shape) == 0;
-    };
-    const std::vector<long long> v = numbers_in(in);
-    if (exercise == "piata" && v.size() == 5) {
-        const bool row = v[1] == v[3], column = v[2] == v[4];
-        return named("o celula")       ? row && column
-               : named("un rand")      ? row
-               : named("o coloana")    ? column
-               : named("tot patratul") ? v[1] == 1 && v[2] == 1 && v[3] == v[0] && v[4] == v[0]
-                                       : named("dreptunghi") && v[1] <= v[3] && v[2] <= v[4];
+const std::string BOM = "\xEF\xBB\xBF";
+
+bool white(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool has(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+// Whether `facet` is exactly `format` with its %lld filled in, for sscanf.
+bool scan(const std::string& facet, const char* format, long long* a, long long* b = nullptr) {
+    int length = -1;
+    const std::string whole = std::string(format) + "%n";
+    const int found = b ? std::sscanf(facet.c_str(), whole.c_str(), a, b, &length)
+                        : std::sscanf(facet.c_str(), whole.c_str(), a, &length);
+    return found == (b ? 2 : 1) && length == static_cast<int>(facet.size());
+}
+
+// Whether a byte that `first` takes is followed by one that `second` takes, somewhere.
+bool adjacent(const std::string& text, const std::function<bool(char)>& first,
+              const std::function<bool(char)>& second) {
+    for (size_t i = 0; i + 1 < text.size(); i++)
+        if (first(text[i]) && second(text[i + 1]))
+            return true;
+    return false;
+}
+
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool lower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+bool move_letter(char c) {
+    return c == 'J' || c == 'O' || c == 'S';
+}
+
+// The words of a text between its whitespace.
+std::vector<std::string> tokens(const std::string& text) {
+    return words_of(text, " \t\n\r\v\f");
+}
+
+// Whether `pieces` appear in the text in their order.
+bool in_order(const std::string& text, const std::vector<std::string>& pieces) {
+    size_t at = 0;
+    for (const std::string& piece : pieces) {
+        at = text.find(piece, at);
+        if (at == std::string::npos)
+            return false;
+        at += piece.size();
     }
-    if (exercise == "imagine_zone")
-        return named("plina")   ? grid_is(in, 1, [](int, int, int) { return true; })
-               : named("goala") ? grid_is(in, 0, [](int, int, int) { return true; })
-               : named("celule izolate")
-                   ? grid_is(in, 1, [](int i, int j, int) { return i % 2 == 0 && j % 2 == 0; })
-               : named("serpi")
-                   ? grid_is(in, 1,
-                             [](int i, int j, int columns) {
-                                 return i % 2 == 0 || (i % 4 == 1 ? j == columns - 1 : j == 0);
-                             })
-                   : named("aleatoare");
-    if (exercise == "lemmings_table") {
-        const std::string moves = in.substr(in.find('\n') + 1);
-        const size_t n = static_cast<size_t>(v.size() > 3 ? v[3] : 0);
-        const auto walk = [n](const std::function<char(size_t)>& step) {
-            std::string text;
-            for (size_t i = 0; i < n; i++)
-                text += step(i);
-            return text + "\n";
-        };
-        return named("urcus")    ? moves == walk([](size_t) { return 'S'; })
-               : named("zigzag") ? moves == walk([](size_t i) { return i % 2 ? 'J' : 'S'; })
-                                 : (named("vai") || named("aleator")) && moves.size() == n + 1 &&
-                                       moves.find_first_not_of("JOS") == n;
+    return true;
+}
+
+// The length of the strict UTF-8 sequence at text[i], or 0 when none starts there.
+size_t sequence_at(const std::string& text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80)
+        return 1;
+    const size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                     : c >= 0xE0 && c <= 0xEF ? 3
+                     : c >= 0xF0 && c <= 0xF4 ? 4
+                                              : 0;
+    if (n == 0 || i + n > text.size())
+        return 0;
+    for (size_t k = 1; k < n; k++)
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+    const unsigned char d = byte(i + 1);
+    if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) ||
+        (c == 0xF4 && d > 0x8F))
+        return 0;
+    return n;
+}
+
+// The characters of a text as the statements read them: strict UTF-8 sequences, and each byte
+// that starts none alone.
+std::vector<std::string> characters_of(const std::string& text) {
+    std::vector<std::string> found;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = std::max<size_t>(1, sequence_at(text, i));
+        found.push_back(text.substr(i, n));
+        i += n;
+    }
+    return found;
+}
+
+bool valid_utf8(const std::string& text) {
+    for (size_t i = 0, n; i < text.size(); i += n)
+        if ((n = sequence_at(text, i)) == 0)
+            return false;
+    return true;
+}
+
+// Whether the text holds a character of `bytes` bytes.
+bool holds_sequence_of(const std::string& text, size_t bytes) {
+    for (const std::string& c : characters_of(text))
+        if (c.size() == bytes)
+            return true;
+    return false;
+}
+
+// The characters that are not whitespace.
+std::vector<std::string> visible_characters(const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& c : characters_of(text))
+        if (!(c.size() == 1 && white(c[0])))
+            found.push_back(c);
+    return found;
+}
+
+// Whether two characters that are not whitespace stand side by side somewhere.
+bool glued(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); i++)
+        if (!white(text[i]) && !white(text[i + 1]) &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80)
+            return true;
+    return false;
+}
+
+// The parts of a label between its commas.
+std::vector<std::string> split_facets(const std::string& what) {
+    std::vector<std::string> facets;
+    for (size_t from = 0;;) {
+        const size_t comma = what.find(", ", from);
+        facets.push_back(what.substr(from, comma - from));
+        if (comma == std::string::npos)
+            return facets;
+        from = comma + 2;
+    }
+}
+
+long long lines_in(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n') +
+           (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+// A count as the labels write it: "un rand", "3 randuri", "20 de randuri", "nicio valoare".
+bool counts(const std::string& facet, const std::string& one, const std::string& many,
+            long long& n) {
+    if (facet == "un " + one || facet == "o " + one || facet == "nicio " + one) {
+        n = facet[0] == 'n' ? 0 : 1;
+        return true;
+    }
+    int length = 0;
+    if (facet.empty() || !digit(facet[0]) || std::sscanf(facet.c_str(), "%lld%n", &n, &length) != 1)
+        return false;
+    const std::string rest = facet.substr(length);
+    const long long last = n % 100;
+    const bool de = n >= 20 && (last == 0 || last >= 20);
+    return rest == (de ? " de " : " ") + many && n != 1;
+}
+
+// The words of a sentence's first line, as fraza_cuvinte splits them.
+std::vector<std::string> first_line_words(const std::string& in) {
+    std::string line = in.substr(in.rfind(BOM, 0) == 0 ? 3 : 0);
+    line = line.substr(0, line.find('\n'));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return words_of(line, " ,/");
+}
+
+// Whether a facet of a label that any exercise may use holds of the input; `known` is set when
+// the facet is one of them.
+bool common_facet(const std::string& facet, const std::string& in, bool& known) {
+    known = true;
+    long long n = 0;
+    if (facet == "BOM" || facet == "BOM la inceput")
+        return in.rfind(BOM, 0) == 0;
+    if (facet == "doar BOM")
+        return in == BOM;
+    if (facet == "BOM la inceput si in text" || facet == "BOM la inceput si in rand")
+        return in.rfind(BOM, 0) == 0 && in.find(BOM, 3) != std::string::npos;
+    if (facet == "doua BOM-uri")
+        return in.rfind(BOM, 0) == 0 && in.find(BOM, 3) != std::string::npos;
+    if (facet == "CR LF")
+        return has(in, "\r\n");
+    if (facet == "CR CR LF")
+        return has(in, "\r\r\n");
+    if (facet == "CR")
+        return has(in, "\r");
+    if (facet == "CR singur" || facet == "CR in rand") {
+        const std::string first = facet == "CR in rand" ? in.substr(0, in.find('\n')) : in;
+        for (size_t i = 0; i + 1 < first.size(); i++)
+            if (first[i] == '\r' && first[i + 1] != '\n')
+                return true;
+        return false;
+    }
+    if (facet == "CR la sfarsit")
+        return !in.empty() && in.back() == '\r';
+    if (facet == "fara LF" || facet == "fara sfarsit de linie")
+        return !in.empty() && !has(in, "\n");
+    if (facet == "tab")
+        return has(in, "\t");
+    if (facet == "VT")
+        return has(in, "\v");
+    if (facet == "FF")
+        return has(in, "\f");
+    if (facet == "fisier gol" || facet == "intrare goala")
+        return in.empty();
+    if (facet == "doar spatii albe")
+        return !in.empty() && std::all_of(in.begin(), in.end(), white);
+    if (facet == "semne si zerouri") {
+        bool plus = false, zeros = false;
+        for (const std::string& t : tokens(in)) {
+            const size_t sign = t[0] == '+' || t[0] == '-';
+            plus = plus || (t[0] == '+' && t.size() > 1 && digit(t[1]));
+            zeros = zeros || (t.size() > sign + 1 && t[sign] == '0' && digit(t[sign + 1]));
+        }
+        return plus && zeros;
+    }
+    if (facet == "caractere de 2 pana la 4 octeti")
+        return valid_utf8(in) && holds_sequence_of(in, 2) && holds_sequence_of(in, 3) &&
+               holds_sequence_of(in, 4);
+    if (facet == "caractere de 3 si 4 octeti")
+        return valid_utf8(in) && holds_sequence_of(in, 3) && holds_sequence_of(in, 4);
+    if (facet == "octeti invalizi")
+        return !valid_utf8(in);
+    if (facet == "surogat si peste U+10FFFF")
+        return has(in, "\xED\xA0") && has(in, "\xF4\x90");
+    if (facet == "secventa neterminata la sfarsit") {
+        const size_t lead = in.find_last_of("\xC2\xE0\xE2\xF0");
+        return !valid_utf8(in) && lead != std::string::npos && lead + 4 > in.size() &&
+               valid_utf8(in.substr(0, lead));
+    }
+    if (facet == "forme supralungi")
+        return has(in, "\xE0\x80") && has(in, "\xF0\x80");
+    if (facet == "U+10FFFF")
+        return has(in, "\xF4\x8F\xBF\xBF");
+    if (facet == "BOM dupa spatii albe")
+        return !in.empty() && white(in[0]) && in.find(BOM) == in.find_first_not_of(" \t\n\r\v\f");
+    if (facet == "apoi un spatiu")
+        return in.rfind(BOM + " ", 0) == 0;
+    if (facet == "semn combinat")
+        return has(in, "\xCC\x86");
+    if (facet == "octetul 0")
+        return has(in, std::string(1, '\0'));
+    if (facet == "U+00A0")
+        return has(in, "\xC2\xA0");
+    long long code = 0;
+    if (scan(facet, "cod %lld", &code))
+        return has(in, std::string(1, static_cast<char>(code)));
+    if (facet == "litere mari si mici")
+        return std::any_of(in.begin(), in.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+               std::any_of(in.begin(), in.end(), lower);
+    if (counts(facet, "rand", "randuri", n))
+        return lines_in(in) == n;
+    known = false;
+    return false;
+}
+
+// Whether a facet of a label of a terrain walk holds: the numbers d inc p n m, then the moves.
+bool terrain_facet(const std::string& facet, const std::string& in) {
+    const std::string text = in.rfind(BOM, 0) == 0 ? in.substr(3) : in;
+    const std::vector<long long> v = numbers_in(text);
+    if (v.size() < 5)
+        return false;
+    // The moves: the letters after the fifth number, whitespace left out.
+    std::string moves;
+    size_t at = 0;
+    for (int k = 0; k < 5; k++) {
+        while (at < text.size() && white(text[at]))
+            at++;
+        at += at < text.size() && (text[at] == '+' || text[at] == '-');
+        while (at < text.size() && digit(text[at]))
+            at++;
+    }
+    const std::string after = text.substr(at);
+    for (char c : after)
+        if (!white(c))
+            moves += c;
+    const size_t n = static_cast<size_t>(v[3]);
+    const std::string walk = moves.substr(0, n);
+    const auto all = [&](long long cost) { return v[0] == cost && v[1] == cost && v[2] == cost; };
+    long long a = 0, b = 0;
+    if (scan(facet, "n=%lld m=%lld", &a, &b))
+        return v[3] == a && v[4] == b;
+    if (scan(facet, "d=%lld", &a))
+        return v[0] == a;
+    if (scan(facet, "p=%lld", &a))
+        return v[2] == a;
+    if (!facet.empty() && std::all_of(facet.begin(), facet.end(), move_letter))
+        return walk == facet;
+    if (facet == "fara mutari")
+        return n == 0;
+    if (facet == "costuri negative")
+        return v[0] < 0 && v[1] < 0 && v[2] < 0;
+    if (scan(facet, "costuri %lld", &a))
+        return all(a);
+    if (facet == "prima mutare lipita de m")
+        return adjacent(text, digit, move_letter);
+    if (facet == "mutari despartite") {
+        const size_t first = after.find_first_of("JOS");
+        return first != std::string::npos && first + 1 < after.size() && white(after[first + 1]);
+    }
+    if (facet == "text dupa ultima mutare")
+        return moves.size() > n;
+    const auto step = [&](const std::function<char(size_t)>& at) {
+        for (size_t i = 0; i < n; i++)
+            if (walk.size() != n || walk[i] != at(i))
+                return false;
+        return true;
+    };
+    if (facet == "urcus")
+        return step([](size_t) { return 'S'; });
+    if (facet == "zigzag")
+        return step([](size_t i) { return i % 2 ? 'J' : 'S'; });
+    return (facet == "vai" || facet == "aleator") && walk.size() == n &&
+           walk.find_first_not_of("JOS") == std::string::npos;
+}
+
+bool piata_facet(const std::string& facet, const std::string& in) {
+    const std::vector<long long> v = numbers_in(in.rfind(BOM, 0) == 0 ? in.substr(3) : in);
+    if (v.size() < 5)
+        return false;
+    const bool row = v[1] == v[3], column = v[2] == v[4];
+    long long n = 0;
+    if (scan(facet, "n=%lld", &n))
+        return v[0] == n;
+    if (facet == "text dupa numere")
+        return adjacent(in, digit, lower);
+    return facet == "o dala"              ? row && column
+           : facet == "un rand de dale"   ? row
+           : facet == "o coloana de dale" ? column
+           : facet == "toata piata"       ? v[1] == 1 && v[2] == 1 && v[3] == v[0] && v[4] == v[0]
+                                          : facet == "dreptunghi" && v[1] <= v[3] && v[2] <= v[4];
+}
+
+bool grid_facet(const std::string& exercise, const std::string& facet, const std::string& in) {
+    const std::vector<long long> v = numbers_in(in.rfind(BOM, 0) == 0 ? in.substr(3) : in);
+    if (v.size() < 2 || v.size() < static_cast<size_t>(2 + v[0] * v[1]))
+        return false;
+    const std::vector<long long> cells(v.begin() + 2, v.begin() + 2 + v[0] * v[1]);
+    const long long on = exercise == "imagine_zone" ? 1 : -1;
+    const auto held = [&](long long x) { return std::count(cells.begin(), cells.end(), x); };
+    const auto at = [&](long long i, long long j) {
+        return i >= 0 && j >= 0 && i < v[0] && j < v[1] && cells[i * v[1] + j] == on;
+    };
+    const auto grid = [&](const std::function<bool(int, int, int)>& cell) {
+        std::string text = std::to_string(v[0]) + " " + std::to_string(v[1]);
+        for (long long x : cells)
+            text += " " + std::to_string(x);
+        return grid_is(text, on, cell);
+    };
+    long long total = 0, rows = 0, columns = 0;
+    for (long long x : cells)
+        total += x;
+    if (scan(facet, "%lld x %lld", &rows, &columns))
+        return v[0] == rows && v[1] == columns;
+    if (facet == "fara puncte" || facet == "fara patratele" || facet == "fara -1")
+        return held(on) == 0 && (facet != "fara patratele" || cells.empty());
+    if (facet == "un punct" || facet == "un -1")
+        return held(on) == 1;
+    if (facet == "plina" || facet == "toate -1")
+        return grid([](int, int, int) { return true; });
+    if (facet == "goala")
+        return grid([](int, int, int) { return false; });
+    if (facet == "celule izolate")
+        return grid([](int i, int j, int) { return i % 2 == 0 && j % 2 == 0; });
+    if (facet == "tabla de sah")
+        return grid([](int i, int j, int) { return (i + j) % 2 == 0; });
+    if (facet == "serpi")
+        return grid([](int i, int j, int columns) {
+            return i % 2 == 0 || (i % 4 == 1 ? j == columns - 1 : j == 0);
+        });
+    if (facet == "aleatoare")
+        return true;
+    if (facet == "capete de rand") {
+        for (long long i = 0; i + 1 < v[0]; i++)
+            if (at(i, v[1] - 1) && at(i + 1, 0) && v[1] > 2)
+                return true;
+        return false;
+    }
+    if (facet == "doar pe diagonala") {
+        bool diagonal = false;
+        for (long long i = 0; i < v[0]; i++)
+            for (long long j = 0; j < v[1]; j++)
+                if (at(i, j)) {
+                    if (at(i, j + 1) || at(i + 1, j))
+                        return false;
+                    diagonal = diagonal || at(i + 1, j + 1) || at(i + 1, j - 1);
+                }
+        return diagonal;
+    }
+    long long background = -1;
+    if (scan(facet, "fundal %lld", &background) || facet == "-1")
+        return held(background) > 0;
+    if (facet == "valori extreme")
+        return held(2147483647) > 0 && held(-2147483648LL) > 0;
+    // The total with the first -1 made 1, as when the first path starts.
+    if (facet == "totalul 0")
+        return total + 2 == 0;
+    if (facet == "totalul peste 32 de biti")
+        return total + 2 != 0 && (total + 2) % (1LL << 32) == 0;
+    if (facet == "text dupa numere") // a word after the numbers read, or glued to the last
+        return adjacent(in, digit, lower) ||
+               tokens(in).size() > static_cast<size_t>(2 + v[0] * v[1]);
+    return false;
+}
+
+// The values typed, as the keyboard lists read them.
+bool numbers_facet(const std::string& exercise, const std::string& facet, const std::string& in) {
+    const std::vector<long long> v = numbers_in(in.rfind(BOM, 0) == 0 ? in.substr(3) : in);
+    long long n = 0;
+    // Where the value that ends the reading is: the first one too may end it, in two exercises.
+    const size_t from = exercise == "lista_inversa" || exercise == "stiva_simpla" ? 0 : 1;
+    long long end = -1;
+    for (size_t k = from; k < v.size() && end < 0; k++)
+        if (v[k] <= 0)
+            end = static_cast<long long>(k);
+    const long long read = end < 0 ? static_cast<long long>(v.size()) : end;
+    const auto first_digit = [](long long x) {
+        while (x > 9)
+            x /= 10;
+        return x;
+    };
+    if (facet == "apoi sfarsitul intrarii")
+        return end < 0;
+    const std::vector<std::string> typed = tokens(in);
+    long long a = 0, b = 0;
+    if (facet == "se incheie cu -0")
+        return std::find(typed.begin(), typed.end(), "-0") != typed.end();
+    if (facet == "text dupa valoarea de sfarsit")
+        return std::any_of(typed.begin(), typed.end(), [](const std::string& t) {
+            return t[0] == '-' && adjacent(t, digit, lower);
+        });
+    if (scan(facet, "prima valoare %lld", &a) ||
+        scan(facet, "prima valoare %lld incheie citirea", &a))
+        return !v.empty() && v[0] == a;
+    // The rules of lista_stergeri and stiva_resturi that a test is about, on the values typed.
+    bool pair = false;
+    for (size_t k = 0; k + 1 < v.size(); k++)
+        pair = pair || (facet == "valori egale la rand" && v[k] == v[k + 1]) ||
+               (facet == "resturi egale cu 1" && v[k + 1] != 0 && v[0] % v[k + 1] == 1) ||
+               (facet == "valori de o cifra si de doua" && v[k] > 9 && v[k + 1] <= 9);
+    if (facet == "valori egale la rand" || facet == "resturi egale cu 1" ||
+        facet == "valori de o cifra si de doua")
+        return pair;
+    if (facet == "ultimul element sters") // the first typed is the list's last
+        return v.size() >= 2 && first_digit(v[0]) == v[1] % 10;
+    if (facet == "stearsa") // a first 0, after a value that ends in 0
+        return v.size() >= 2 && v[0] == 0 && v[1] % 10 == 0;
+    if (scan(facet, "apoi %lld", &a))
+        return end >= 0 && end + 1 == static_cast<long long>(v.size()) && v.back() == a;
+    if (counts(facet, "valoare", "valori", n))
+        return read == n;
+    if (scan(facet, "%lld de valori de 10 cifre", &a))
+        return read == a && std::all_of(v.begin(), v.begin() + read,
+                                        [](long long x) { return x >= 1000000000; });
+    // Values that the label names, in their order: the first ones typed, or at least present.
+    if (scan(facet, "%lld urmat de %lld", &a, &b))
+        return v.size() >= 2 && v[0] == a && v[1] == b;
+    if (scan(facet, "se incheie cu %lld", &a))
+        return !v.empty() && v.back() == a;
+    const auto present = [&](long long x) { return std::find(v.begin(), v.end(), x) != v.end(); };
+    if (scan(facet, "%lld si %lld", &a, &b))
+        return present(a) && present(b);
+    if (scan(facet, "%lld", &a))
+        return present(a);
+    return false;
+}
+
+// The facets of the text programs' labels.
+bool text_facet(const std::string& exercise, const std::string& facet, const std::string& in) {
+    long long n = 0;
+    const auto seen = [&] { return visible_characters(in.rfind(BOM, 0) == 0 ? in.substr(3) : in); };
+    if (exercise == "fraza_cuvinte") {
+        const std::vector<std::string> words = first_line_words(in);
+        std::set<std::string> distinct(words.begin(), words.end());
+        if (counts(facet, "cuvant", "cuvinte", n))
+            return static_cast<long long>(words.size()) == n;
+        if (facet == "fara repetitii")
+            return distinct.size() == words.size();
+        if (facet == "toate la fel")
+            return distinct.size() == 1 && words.size() > 1;
+        if (facet == "repetitii vecine")
+            return std::adjacent_find(words.begin(), words.end()) != words.end();
+        if (facet == "repetitii")
+            return distinct.size() < words.size() &&
+                   std::adjacent_find(words.begin(), words.end()) == words.end();
+        if (facet == "primul rand gol")
+            return !in.empty() && in[0] == '\n';
+        if (facet == "doar separatori")
+            return words.empty() && in[0] != '\n';
+        if (facet == "tab")
+            return has(in.substr(0, in.find('\n')), "\t");
+    }
+    if (exercise == "majuscule") {
+        const std::string line = in.substr(0, in.find('\n'));
+        std::string letters = line;
+        for (char& c : letters)
+            if (!lower(c) && !(c >= 'A' && c <= 'Z'))
+                c = ' ';
+        const std::vector<std::string> latin = words_of(letters);
+        if (counts(facet, "caracter", "caractere", n))
+            return static_cast<long long>(characters_of(line).size()) == n;
+        if (facet == "rand gol")
+            return line.empty() && in.size() > 1;
+        if (facet == "doar separatori")
+            return !line.empty() && latin.empty();
+        if (facet == "litere mari la inceput")
+            return std::any_of(latin.begin(), latin.end(), [](const std::string& w) {
+                return std::isupper(static_cast<unsigned char>(w[0]));
+            });
+        if (facet == "capetele alfabetului si vecinii lor")
+            return in_order(line, {"a", "z", "A", "Z", "`", "{", "@", "["});
+        if (scan(facet, "un cuvant de %lld de litere", &n))
+            return latin.size() == 1 && static_cast<long long>(latin[0].size()) == n;
+        if (scan(facet, "%lld de cuvinte de o litera", &n))
+            return static_cast<long long>(latin.size()) == n &&
+                   std::all_of(latin.begin(), latin.end(),
+                               [](const std::string& w) { return w.size() == 1; });
     }
     if (exercise == "zile") {
-        const size_t breaks = static_cast<size_t>(std::count(in.begin(), in.end(), '\n'));
-        return named("un rand")             ? breaks == 1 && in.find(' ') == std::string::npos
-               : named("cate unul pe rand") ? breaks == 6 && in.find(' ') == std::string::npos
-                                            : named("cu spatii") && breaks == 1 &&
-                                                  std::count(in.begin(), in.end(), ' ') == 10;
+        const std::vector<std::string> typed = seen();
+        if (facet == "caractere la fel")
+            return typed.size() >= 5 &&
+                   std::all_of(typed.begin(), typed.begin() + 5,
+                               [&](const std::string& c) { return c == typed[0]; });
+        if (facet == "cifre si semne")
+            return std::any_of(in.begin(), in.end(), digit) &&
+                   in.find_first_of("+=") != std::string::npos;
+        if (facet == "text dupa al cincilea caracter")
+            return typed.size() > 5;
+        if (facet == "cinci caractere")
+            return typed.size() == 5;
+        const long long breaks = std::count(in.begin(), in.end(), '\n');
+        if (facet == "un rand")
+            return breaks == 1 && !has(in, " ");
+        if (facet == "cate unul pe rand")
+            return breaks == 5 + 1 && !has(in, " ");
+        if (facet == "cu spatii")
+            return breaks == 1 && std::count(in.begin(), in.end(), ' ') == 10;
     }
-    if (exercise == "fraza_cuvinte" && named("fara repetitii")) {
-        // Word k starts with "w" and k, a letter that no other word holds.
-        const std::vector<std::string> words = words_of(in.substr(0, in.find('\n')), " ,/");
-        for (size_t k = 0; k < words.size(); k++)
-            if (words[k].rfind("w" + std::to_string(k), 0) != 0)
-                return false;
-        return !words.empty();
+    if (exercise == "cuvant_st_dr") {
+        const std::vector<std::string> all = words_of(in, " \t\r\n\v\f");
+        const size_t start = in.find_first_not_of(" \t\r\n\v\f");
+        const size_t end = in.find_first_of(" \t\r\n\v\f", start);
+        const std::string rest = end == std::string::npos ? "" : in.substr(end + 1);
+        if (facet == "un cuvant")
+            return all.size() == 1;
+        if (facet == "spatii albe la inceput")
+            return !in.empty() && white(in[0]);
+        if (facet == "sarit un spatiu alb")
+            return rest.size() >= 3 && !white(rest[0]) && rest[1] == ' ' && !white(rest[2]);
+        if (facet == "litere lipite")
+            return rest.find_first_not_of("abcdefghijklmnopqrstuvwxyz") >= 4;
+        if (scan(facet, "primul cuvant de %lld de litere", &n))
+            return !all.empty() && static_cast<long long>(all[0].size()) == n;
+        if (counts(facet, "caracter", "caractere", n))
+            return static_cast<long long>(visible_characters(rest).size()) == n;
+        if (facet == "despartite" || facet == "lipite")
+            return glued(rest) == (facet == "lipite");
     }
-    return exercise == "fraza_cuvinte" && (named("repetitii") || named("repetitii alaturate"));
+    const std::vector<std::string> all = seen();
+    if (counts(facet, "caracter", "caractere", n))
+        return static_cast<long long>(all.size()) == n;
+    if (facet == "toate la fel")
+        return !all.empty() && std::all_of(all.begin(), all.end(),
+                                           [&](const std::string& c) { return c == all[0]; });
+    return false;
+}
+
+// Whether the input of a test has the shape that each facet of its label names (the label's
+// parts between commas); a facet that no rule here knows does not hold.
+bool has_its_shape(const std::string& exercise, const std::string& what, const std::string& in) {
+    for (const std::string& facet : split_facets(what)) {
+        bool known = false;
+        const bool common = common_facet(facet, in, known);
+        const bool numbers = exercise.rfind("stiva_", 0) == 0 || exercise.rfind("lista_", 0) == 0;
+        const bool holds = known ? common
+                           : exercise == "lemmings_table" || exercise == "lemmings"
+                               ? terrain_facet(facet, in)
+                           : exercise == "piata" ? piata_facet(facet, in)
+                           : exercise == "imagine_zone" || exercise == "ciocolata_drum"
+                               ? grid_facet(exercise, facet, in)
+                           : numbers ? numbers_facet(exercise, facet, in)
+                                     : text_facet(exercise, facet, in);
+        if (!holds) {
+            ADD_FAILURE() << exercise << ": \"" << facet << "\" of \"" << what << "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A test of a grading as the model graded against itself with every test kept shows it: what
+// the report says it is, and its input (the task file, or what is typed).
+struct Listed {
+    std::string what, input;
+};
+
+std::vector<Listed> listed_tests(const std::string& exercise,
+                                 const std::vector<std::string>& options) {
+    std::vector<std::string> args = {exercise, MODELS + "/" + exercise, "-p", "-t", "60"};
+    args.insert(args.end(), options.begin(), options.end());
+    Result r = evaluate(args);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    std::string input = "tastatura.txt";
+    for (const Program& p : programs())
+        if (p.name == exercise && !p.input.empty())
+            input = p.input;
+    // The kept tests' folder is named by the seed and the number of generated tests.
+    std::string seed = "1", generated = "20";
+    for (size_t k = 0; k + 1 < options.size(); k++)
+        if (options[k] == "-s" || options[k] == "-n")
+            (options[k] == "-s" ? seed : generated) = options[k + 1];
+    const std::string kept =
+        "evaluare/" + exercise + "/" + exercise + "/samanta" + seed + "-n" + generated + "/test";
+    std::vector<Listed> found;
+    for (const ReportRow& row : report_rows(r.out)) {
+        const std::string& line = row.what_and_verdict;
+        found.push_back({line.substr(0, line.find_last_not_of(' ', line.rfind(" OK")) + 1),
+                         r.files[kept + std::to_string(row.test) + "/" + input]});
+    }
+    return found;
+}
+
+// Every example folder of a statement is a test, in order, first; then come the boundary tests,
+// each in the shape that its label names, and -n counts only the generated ones after them.
+TEST(Evaluator, ExamplesAndBoundaryTests) {
+    for (const char* exercise : EXERCISES) {
+        SCOPED_TRACE(exercise);
+        const std::vector<Listed> tests = listed_tests(exercise, {"-n", "0"});
+        const std::vector<std::string> folders = example_folders(exercise);
+        ASSERT_GT(tests.size(), folders.size() + 4);
+        for (size_t k = 0; k < folders.size(); k++) {
+            EXPECT_EQ(tests[k].what, k == 0 ? "exemplul din examples/" + std::string(exercise)
+                                            : "exemplul " + std::to_string(k + 1));
+            std::string given;
+            for (const auto& entry : fs::directory_iterator(folders[k]))
+                if (entry.path().extension() == ".in" || entry.path().filename() == "tastatura.txt")
+                    given = read_file(entry.path().string());
+            EXPECT_EQ(tests[k].input, given) << folders[k];
+        }
+        std::set<std::string> labels;
+        for (size_t k = folders.size(); k < tests.size(); k++) {
+            EXPECT_TRUE(has_its_shape(exercise, tests[k].what, tests[k].input))
+                << "test" << k + 1 << " " << tests[k].what;
+            EXPECT_TRUE(labels.insert(tests[k].what).second) << "two tests " << tests[k].what;
+        }
+    }
+    EXPECT_EQ(listed_tests("lista_inversa", {"-n", "3"}).size(),
+              listed_tests("lista_inversa", {"-n", "0"}).size() + 3);
 }
 
 // Each generated test is in the shape that its line in the report names, and the tests take the
-// shapes in turn: the descriptions of a seed's tests, then each kept input checked against its.
+// shapes in turn: the descriptions of a seed's generated tests, then each input checked against
+// its own.
 TEST(Evaluator, GeneratedTestsHaveTheirShapes) {
     struct Row {
-        std::string exercise, input; // the task file, or "" for typed input
+        std::string exercise;
         std::vector<std::string> what;
     };
     const std::vector<Row> rows = {
         {"piata",
-         "piata.in",
-         {"n=1, o celula", "n=361, un rand", "n=65534, o coloana", "n=11863282, dreptunghi",
-          "n=2147483647, tot patratul"}},
+         {"n=1, o dala", "n=361, un rand de dale", "n=65534, o coloana de dale",
+          "n=11863282, dreptunghi", "n=2147483647, toata piata"}},
         {"imagine_zone",
-         "imagine.in",
-         {"1 x 1, plina", "3 x 3, goala", "8 x 6, serpi", "21 x 19, celule izolate",
+         {"1 x 1, plina", "3 x 3, goala", "8 x 2, serpi", "21 x 14, celule izolate",
           "49 x 49, aleatoare"}},
         {"lemmings_table",
-         "lemmings.in",
          {"n=1 m=0, urcus", "n=28 m=6, zigzag", "n=446 m=53, vai", "n=6686 m=404, aleator",
           "n=100000 m=3000, urcus"}},
         {"zile",
-         "",
          {"cinci caractere, un rand", "cinci caractere, cate unul pe rand",
           "cinci caractere, cu spatii", "cinci caractere, un rand",
           "cinci caractere, cate unul pe rand"}},
         {"fraza_cuvinte",
-         "fraza.in",
-         {"1 cuvinte, fara repetitii", "19 cuvinte, repetitii", "199 cuvinte, repetitii alaturate",
-          "1999 cuvinte, fara repetitii", "20000 cuvinte, repetitii"}},
+         {"un cuvant, fara repetitii", "19 cuvinte, repetitii vecine",
+          "199 de cuvinte, repetitii vecine", "1999 de cuvinte, fara repetitii",
+          "20000 de cuvinte, repetitii vecine"}},
+        {"fraza_litere",
+         {"un caracter, un rand", "52 de caractere, un rand", "1413 caractere, 26 de randuri",
+          "37605 caractere, 492 de randuri", "1000000 de caractere, 12612 randuri"}},
+        {"cuvant_st_dr",
+         {"un caracter, despartite, un rand", "52 de caractere, lipite, 2 randuri",
+          "1413 caractere, despartite", "37605 caractere, lipite",
+          "1000000 de caractere, despartite"}},
+        {"cuvant_lista",
+         {"un caracter, un rand", "52 de caractere, 2 randuri", "1413 caractere, 148 de randuri",
+          "37605 caractere, 486 de randuri", "1000000 de caractere"}},
+        {"majuscule",
+         {"2 caractere, un rand", "30 de caractere, un rand", "448 de caractere, un rand",
+          "6688 de caractere, un rand", "100004 caractere, un rand"}},
+        {"stiva_resturi",
+         {"o valoare, apoi -97", "8 valori, apoi -58", "43 de valori, apoi -82",
+          "210 valori, apoi -62", "1000 de valori, apoi 0"}},
+        {"stiva_simpla",
+         {"o valoare, apoi -78", "28 de valori, apoi -42", "446 de valori, apoi 0",
+          "prima valoare -68 incheie citirea", "100000 de valori, apoi -18"}},
+        {"lista_stergeri",
+         {"o valoare, apoi -97", "28 de valori, apoi -93", "446 de valori, apoi 0",
+          "6686 de valori, apoi 0", "100000 de valori, apoi 0"}},
+        {"lista_inversa",
+         {"nicio valoare, apoi -73", "28 de valori, apoi 0", "446 de valori, apoi 0",
+          "6686 de valori, apoi -100", "100000 de valori, apoi 0"}},
+        {"ciocolata_drum",
+         {"1 x 1, plina", "2 x 1, goala", "5 x 2, serpi", "10 x 8, celule izolate",
+          "20 x 20, aleatoare"}},
+        {"lemmings",
+         {"n=1 m=0, urcus", "n=28 m=6, zigzag", "n=446 m=2000000000, vai", "n=6686 m=404, aleator",
+          "n=100000 m=3000, urcus"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.exercise);
-        Result r = evaluate(
-            {row.exercise, MODELS + "/" + row.exercise, "-p", "-n", "5", "-s", "1", "-t", "60"});
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        std::vector<Listed> tests = listed_tests(row.exercise, {"-n", "5", "-s", "1"});
+        ASSERT_GE(tests.size(), 5u);
+        tests.erase(tests.begin(), tests.end() - 5);
         std::vector<std::string> what;
-        for (const ReportRow& line : report_rows(r.out))
-            if (line.test > 1)
-                what.push_back(
-                    line.what_and_verdict.substr(0, line.what_and_verdict.find_last_not_of(
-                                                        ' ', line.what_and_verdict.rfind(" OK")) +
-                                                        1));
-        EXPECT_EQ(what, row.what) << r.out;
-        for (size_t k = 0; k < what.size(); k++) {
-            const std::string kept = "evaluare/" + row.exercise + "/" + row.exercise +
-                                     "/samanta1-n5/test" + std::to_string(k + 2) + "/" +
-                                     (row.input.empty() ? "tastatura.txt" : row.input);
-            EXPECT_TRUE(has_its_shape(row.exercise, what[k], r.files[kept])) << kept << "\n"
-                                                                             << r.files[kept];
+        for (const Listed& t : tests) {
+            what.push_back(t.what);
+            EXPECT_TRUE(has_its_shape(row.exercise, t.what, t.input)) << t.what << "\n" << t.input;
         }
+        EXPECT_EQ(what, row.what);
     }
 }
 
@@ -824,6 +1508,22 @@ std::vector<std::string> utf8_characters(const std::string& line) {
     return result;
 }
 
+// A text as the report shows it: a control character as ^I (tab), ^M (CR), ..., a byte that is
+// not UTF-8 as \xHH.
+std::string shown_text(const std::string& text) {
+    std::string shown;
+    for (const std::string& c : characters_of(text)) {
+        const unsigned char byte = static_cast<unsigned char>(c[0]);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+        shown += c.size() == 1 && (byte < 32 || byte == 127)
+                     ? "^" + std::string(1, static_cast<char>((byte + 64) % 128))
+                 : c.size() == 1 && byte >= 128 ? std::string(hex)
+                                                : c;
+    }
+    return shown;
+}
+
 // What the report must say under a wrong answer, found from the kept outputs: the first line that
 // differs, and for a line over 30 characters the column of the first character that differs
 // and the 30 characters of each side from 10 before it (or fewer, so as to reach the end of the
@@ -849,26 +1549,26 @@ std::string expected_difference(const std::string& expected, const std::string& 
     auto side = [from](bool present, const std::vector<std::string>& chars) {
         if (!present)
             return std::string("(nimic)");
-        std::string shown = from > 0 ? "...\"" : "\"";
+        std::string part;
         for (size_t i = from; i < chars.size() && i < from + 30; i++)
-            shown += chars[i];
-        return shown + (chars.size() > from + 30 ? "\"..." : "\"");
+            part += chars[i];
+        return (from > 0 ? "...\"" : "\"") + shown_text(part) +
+               (chars.size() > from + 30 ? "\"..." : "\"");
     };
     return text + ": asteptat " + side(k < a.size(), x) + ", primit " + side(k < b.size(), y) +
            "\n";
 }
 
-// An input shown whole when it has at most 10 lines and 400 bytes, a tab as ^I.
+// An input shown whole when it has at most 10 lines and 400 bytes, as the report shows text.
 std::string expected_input(const std::string& title, const std::string& text) {
     const auto lines = lines_of(text);
     if (lines.size() > 10 || text.size() > 400)
         return "";
+    if (text.empty() && title == "tastata") // nothing typed; an empty file is named
+        return "";
     std::string shown = "       intrarea " + title + ":\n";
-    for (std::string line : lines) {
-        for (size_t tab; (tab = line.find('\t')) != std::string::npos;)
-            line.replace(tab, 1, "^I");
-        shown += "         " + line + "\n";
-    }
+    for (const std::string& line : lines)
+        shown += "         " + shown_text(line) + "\n";
     return shown;
 }
 
@@ -894,7 +1594,7 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.solution);
         Result r = evaluate({row.exercise, FIXTURES + row.solution, "-n", row.tests, "-t", "60"});
-        const int total = std::stoi(row.tests) + 1;
+        const int total = static_cast<int>(tests_in(r.out));
         int wrong = 0;
         for (int k = 1; k <= total; k++) {
             const std::string kept = "evaluare/" + row.exercise + "/" +
@@ -915,7 +1615,14 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
             std::string cuts;
             for (const std::string& line : lines_of(r.files[kept + "primit/taiate.txt"]))
                 cuts += "       " + line + "\n";
-            EXPECT_EQ(notes(r.out, k), verdict + input + cuts) << "test" << k << "\n" << r.out;
+            const std::string said = notes(r.out, k), after = input + cuts;
+            if (cuts.empty())
+                EXPECT_EQ(said, verdict + after) << "test" << k << "\n" << r.out;
+            else // the first difference may lie past the part kept
+                EXPECT_TRUE(said.size() > after.size() &&
+                            said.compare(said.size() - after.size(), after.size(), after) == 0)
+                    << "test" << k << "\n"
+                    << r.out;
         }
         EXPECT_GE(wrong, total / 2) << r.out;
     }
@@ -940,8 +1647,8 @@ TEST(Evaluator, Statement) {
     Result r = evaluate({"lista_inversa", MODELS + "/lista_inversa", "-n", "0", "-t", "60"});
     const auto lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 3u) << r.out;
-    EXPECT_EQ(lines[1], "Solutia " + MODELS + "/lista_inversa, exercitiul lista_inversa, 1 teste" +
-                            unisolated_mark());
+    EXPECT_EQ(lines[1], "Solutia " + MODELS + "/lista_inversa, exercitiul lista_inversa, " +
+                            std::to_string(tests_in(r.out)) + " teste" + unisolated_mark());
     EXPECT_EQ(lines[2], "Enuntul: " + std::string(SOURCE_DIR) +
                             "/examples/lista_inversa/enunt.md (il afiseaza: evaluator "
                             "lista_inversa --enunt)");

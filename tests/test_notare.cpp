@@ -31,6 +31,8 @@ const std::vector<std::string> SOLUTIONS = {FIXTURES + "cade.cpp", FIXTURES + "i
 std::vector<std::string> scored_part(const std::string& report) {
     std::vector<std::string> lines;
     for (const std::string& line : lines_of(report)) {
+        if (line.find(" pastreaza doar primii ") != std::string::npos)
+            continue; // a note on a kept file: the command line keeps failing tests, not this
         lines.push_back(without_time_and_memory(line));
         if (line.rfind("Punctaj: ", 0) == 0)
             break;

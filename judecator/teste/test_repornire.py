@@ -63,7 +63,8 @@ class Restart(unittest.TestCase):
                 tests = dict(db.execute("SELECT submission_id, COUNT(*) FROM result_tests "
                                         "GROUP BY submission_id").fetchall())
                 self.assertEqual(sorted(tests), [i for k, i in enumerate(ids) if k != 4])
-                self.assertEqual(set(tests.values()), {21})
+                # lista_inversa's 2 examples, its 11 boundary tests and 20 generated ones.
+                self.assertEqual(set(tests.values()), {33})
             finally:
                 db.close()
         finally:

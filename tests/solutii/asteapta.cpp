@@ -4,6 +4,7 @@
 #include <vector>
 
 int main() {
+    std::scanf("\xEF\xBB\xBF"); // a byte order mark at the start is no value
     sleep(2);
     std::vector<long long> values;
     for (long long x; std::scanf("%lld", &x) == 1 && x > 0;)
