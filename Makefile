@@ -53,12 +53,10 @@ lint:
 # own lines are shown only when it fails.
 judecator:
 	@$(DEPENDINTE) construire judecator
-	@if [ ! -f judecator/CMakeLists.txt ]; then \
-	    echo "make judecator: judecatorul web nu este inca in acest depozit (judecator/)" >&2; \
-	    exit 1; fi
 	@echo "make judecator: se construieste build/bin/judecator"
 	@log=$$(mktemp); \
-	if cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=OFF $(CMAKE_FLAGS) >$$log 2>&1 \
+	if cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=OFF -DCERE_JUDECATOR=ON \
+	       $(CMAKE_FLAGS) >$$log 2>&1 \
 	   && $(BUILD) build -j $(JOBS) --target judecator >>$$log 2>&1; then rm -f $$log; \
 	else cat $$log; rm -f $$log; exit 1; fi
 	@mkdir -p date
@@ -66,10 +64,12 @@ judecator:
 
 bench: build
 	build/bench/bench
+	/usr/bin/python3 bench/clasa_web.py --build build --elevi 10 --trimiteri 3 --fereastra 20 \
+	    || [ $$? -eq 77 ]
 
 # The web judge's throughput, submissions graded per minute, against the evaluator's -j.
 bench-judecator: build
-	/usr/bin/python3 bench/judecator.py --build build
+	/usr/bin/python3 bench/judecator.py --build build --runde 3
 
 # The programs and the evaluator into $(DESTDIR)$(PREFIX)/bin, the examples that the
 # evaluator grades with and the statements into $(DESTDIR)$(PREFIX)/share/cerc_informatica/examples.

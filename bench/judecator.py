@@ -3,9 +3,11 @@
 solutions of lista_inversa, one set per student) graded by a judge started with -j N, each
 submitted by its student over HTTP, and by one `evaluator lista_inversa ... -j N` on the same
 files. Prints the submissions graded per minute of each, from the first submission to the last
-verdict. Everything runs on 127.0.0.1, in temporary folders that go at the end.
+verdict; with --runde R, the two take turns R times and each round is printed, then the median,
+so that a machine whose load changes weighs on both alike. Everything runs on 127.0.0.1, in
+temporary folders that go at the end.
 
-    bench/judecator.py [--build build] [-j N] [--elevi K]"""
+    bench/judecator.py [--build build] [-j N] [--elevi K] [--runde R]"""
 
 import argparse
 import os
@@ -83,17 +85,25 @@ def main():
     p.add_argument("--build", default=os.path.join(SOURCE, "build"))
     p.add_argument("-j", type=int, default=os.cpu_count() or 2)
     p.add_argument("--elevi", type=int, default=10)
+    p.add_argument("--runde", type=int, default=1)
     a = p.parse_args()
     jc.BIN = os.path.join(a.build, "bin", "judecator")
     evaluator = os.path.join(a.build, "bin", "evaluator")
     isolated = jc.sandbox_works()
     print("lista_inversa, %d elevi x %d solutii, -j %d%s" %
           (a.elevi, len(FILES), a.j, "" if isolated else ", fara izolare"))
-    for what, (minutes, count) in [
-            ("judecatorul (HTTP)", judge_minutes(a.j, a.elevi, isolated)),
-            ("evaluatorul -j %d" % a.j, command_line_minutes(evaluator, a.j, a.elevi, isolated))]:
-        print("%-22s %4d trimiteri in %6.1f s: %6.1f pe minut" %
-              (what, count, minutes * 60, count / minutes))
+    rates = {"judecatorul (HTTP)": [], "evaluatorul -j %d" % a.j: []}
+    for k in range(a.runde):
+        for what, (minutes, count) in [
+                ("judecatorul (HTTP)", judge_minutes(a.j, a.elevi, isolated)),
+                ("evaluatorul -j %d" % a.j,
+                 command_line_minutes(evaluator, a.j, a.elevi, isolated))]:
+            rates[what].append(count / minutes)
+            print("%-22s %4d trimiteri in %6.1f s: %6.1f pe minut" %
+                  (what, count, minutes * 60, count / minutes))
+    if a.runde > 1:
+        for what, values in rates.items():
+            print("%-22s mediana: %6.1f pe minut" % (what, sorted(values)[len(values) // 2]))
 
 
 if __name__ == "__main__":

@@ -24,6 +24,7 @@ struct Pending {
     size_t received = 0;
     size_t fields = 0;
     bool answered = false;
+    bool too_large = false; // past the bound, while its body still arrives
     ~Pending() {
         if (post)
             MHD_destroy_post_processor(post);
@@ -116,9 +117,14 @@ MHD_Result answer(void*, MHD_Connection* connection, const char* url, const char
         if (p->answered)
             return MHD_YES;
         p->received += size;
-        if (p->received > settings.body_limit()) {
-            p->answered = true;
-            return send(connection, settings.too_large());
+        // libmicrohttpd takes a response only before or after the body: a body that grows past
+        // the bound without saying its length (chunked) is read on, unprocessed, and answered
+        // at its end; one that goes on far past the bound loses its connection.
+        if (p->received > 4 * settings.body_limit())
+            return MHD_NO;
+        if (p->received > settings.body_limit() || p->too_large) {
+            p->too_large = true;
+            return MHD_YES;
         }
         if (!p->post || p->request.malformed)
             p->request.malformed = true;
@@ -129,6 +135,12 @@ MHD_Result answer(void*, MHD_Connection* connection, const char* url, const char
     if (p->answered)
         return MHD_YES;
     p->answered = true;
+    if (p->too_large)
+        return send(connection, settings.too_large());
+    // A body in which the decoder found no field (parts under another boundary than the one
+    // announced, a part without its header) is as unreadable as a broken one.
+    if (p->post && p->received > 0 && p->fields == 0)
+        p->request.malformed = true;
     // A multipart body that stops before its last boundary shows only here.
     if (p->post && MHD_destroy_post_processor(p->post) != MHD_YES)
         p->request.malformed = true;

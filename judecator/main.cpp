@@ -14,6 +14,7 @@
 #include "izolare.h"
 #include "notare_web.h"
 #include "pagini.h"
+#include "rulare.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -247,6 +248,7 @@ int main(int argc, char** argv) {
     }
     stop_http();
     stop_workers();
-    std::printf("judecator: oprit (%s)\n", strsignal(signal));
+    end_grading();
+    std::printf("judecator: oprit (%s)\n", signal_name(signal).c_str());
     return 0;
 }

@@ -268,6 +268,12 @@ void stop_grading() {
     gate.changed.notify_all();
 }
 
+void end_grading() {
+    std::error_code ignored;
+    if (!scratch.empty())
+        fs::remove_all(scratch, ignored);
+}
+
 std::vector<std::string> exercise_list() {
     return exercise_names();
 }

@@ -47,6 +47,9 @@ WebGrade grade_submission(const WebSubmission& submission);
 // Stops the gradings, for a server about to exit.
 void stop_grading();
 
+// Removes the gradings' scratch folder, once the workers have stopped.
+void end_grading();
+
 // The exercises, in the order of exercitii.txt.
 std::vector<std::string> exercise_list();
 

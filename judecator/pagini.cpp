@@ -887,6 +887,8 @@ std::string submission_part(int64_t id, bool teacher) {
 Response handle(const Request& r) {
     if (r.path.compare(0, 8, "/static/") == 0) {
         Response out = static_file(r.path);
+        if (out.status == 404)
+            return bare(404, "Nu există", "Fișierul cerut nu există.", 0);
         secure(out);
         out.headers.back() = {"Cache-Control", "max-age=300"};
         return out;

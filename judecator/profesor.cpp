@@ -152,7 +152,9 @@ Response class_page(const Visit& v) {
         class_table() + "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · În coadă: " +
         std::to_string(waiting.integer(0) - waiting.integer(1)) +
         ", în evaluare: " + std::to_string(waiting.integer(1)) + " · " +
-        std::to_string(site.workers) + " evaluări deodată" +
+        std::to_string(site.workers) + " evaluări deodată · sămânța " +
+        std::to_string(setting_number("seed", 1)) + ", " +
+        std::to_string(setting_number("tests", 20)) + " teste generate" +
         (site.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
     return page(v, "Clasa", body);
 }

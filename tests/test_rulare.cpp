@@ -120,6 +120,8 @@ TEST(Runner, HowRunsEnd) {
         End end;
     };
     const int K = SIGKILL;
+    // Named after this process, so that a copy of the test running at the same time is not seen.
+    const std::string orphan = "urma" + std::to_string(getpid());
     const std::vector<Row> rows = {
         {"busy loop", "while :; do :; done", 0.5, {-1, K, true, false, false, false}},
         // Under one tick of CPU time, which the watch of /proc cannot see: only the check at
@@ -140,7 +142,7 @@ TEST(Runner, HowRunsEnd) {
         {"kill -SEGV $$", "kill -SEGV $$", 10, {-1, SIGSEGV, false, false, false, false}},
         {"return 139", "exit 139", 10, {139, 0, false, false, false, false}},
         {"a child outlives its parent",
-         "cp /bin/sleep urma_rulare && (setsid ./urma_rulare 30 &) && sleep 0.2",
+         "cp /bin/sleep " + orphan + " && (setsid ./" + orphan + " 30 &) && sleep 0.2",
          10,
          {0, 0, false, false, false, false}},
         {"crash under ulimit -c unlimited",
@@ -185,7 +187,7 @@ TEST(Runner, HowRunsEnd) {
                 EXPECT_EQ(ran.err, "");
             }
         }
-        EXPECT_FALSE(running("urma_rulare")) << (isolated ? "isolated" : "plain");
+        EXPECT_FALSE(running(orphan)) << (isolated ? "isolated" : "plain");
     }
 }
 

@@ -21,6 +21,8 @@ try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.support import expected_conditions as ready
+    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     webdriver = None
 
@@ -90,16 +92,29 @@ class Browser(unittest.TestCase):
         shutil.rmtree(self.profile, ignore_errors=True)
         shutil.rmtree(self.prefix, ignore_errors=True)
 
+    # Every step waits, within a bound, for the page it leads to: a loaded machine is slow.
+    STEP = 60
+
+    def element(self, selector, by=By.CSS_SELECTOR):
+        """The element, once the page has it."""
+        return WebDriverWait(self.browser, self.STEP).until(
+            ready.presence_of_element_located((by, selector)))
+
     def go(self, path):
         self.browser.get(self.judge.url + path)
+        self.element("body", By.TAG_NAME)
 
     def fill(self, field, text):
-        element = self.browser.find_element(By.NAME, field)
+        element = self.element(field, By.NAME)
         element.clear()
         element.send_keys(text)
 
     def press(self, selector):
-        self.browser.find_element(By.CSS_SELECTOR, selector).click()
+        """Presses a form's button, then waits until the page it sends to has replaced this one."""
+        page = self.element("html", By.TAG_NAME)
+        self.element(selector).click()
+        WebDriverWait(self.browser, self.STEP).until(ready.staleness_of(page))
+        self.element("body", By.TAG_NAME)
 
     def until(self, check, what, seconds=300):
         end = time.time() + seconds
@@ -115,7 +130,7 @@ class Browser(unittest.TestCase):
                                     element)
 
     def text(self):
-        return self.browser.find_element(By.TAG_NAME, "body").text
+        return self.element("body", By.TAG_NAME).text
 
     def log_out(self):
         self.press("header form button")
@@ -126,10 +141,12 @@ class Browser(unittest.TestCase):
         self.fill("nume", name)
         self.fill("cod", code)
         self.press("main form button")
-        self.until(lambda: self.browser.current_url.endswith("/elev"), "intrarea lui " + name, 30)
+        self.until(lambda: self.browser.current_url.endswith("/elev"), "intrarea lui " + name,
+                   self.STEP)
 
     def submission_report(self):
-        self.until(lambda: "/trimitere/" in self.browser.current_url, "pagina trimiterii", 30)
+        self.until(lambda: "/trimitere/" in self.browser.current_url, "pagina trimiterii",
+                   self.STEP)
         # The live script replaces the state by the result, with no reload.
         self.until(lambda: self.browser.find_elements(By.ID, "punctaj"), "rezultatul")
         return self.browser.current_url
@@ -141,10 +158,11 @@ class Browser(unittest.TestCase):
         self.fill("parola", PASSWORD)
         self.fill("parola2", PASSWORD)
         self.press("main form button")
-        self.until(lambda: b.current_url.endswith("/profesor"), "pagina clasei", 30)
+        self.until(lambda: b.current_url.endswith("/profesor"), "pagina clasei", self.STEP)
         self.go("/profesor/elevi")
         self.fill("nume", "Ana Popescu\nȘtefan Ionescu\n")
         self.press("main form button[type=submit]")
+        self.element("table.coduri")
         rows = b.find_elements(By.CSS_SELECTOR, "table.coduri tr")[1:]
         codes = {r.find_elements(By.TAG_NAME, "td")[0].text: r.find_elements(By.TAG_NAME, "td")[1].text
                  for r in rows}
@@ -158,13 +176,13 @@ class Browser(unittest.TestCase):
         # The first student: the statement, a right solution uploaded, a wrong one pasted.
         self.log_in("Ana Popescu", codes["Ana Popescu"])
         self.press("a[href='/exercitiu/piata']")
-        statement = b.find_element(By.CSS_SELECTOR, ".enunt")
+        statement = self.element(".enunt")
         cells = [c.text for c in statement.find_elements(By.CSS_SELECTOR, "table td")]
         self.assertEqual(cells[:2], ["n", "1 ≤ n ≤ 2147483647"])
         self.assertIn("Restricții și precizări", statement.text)
         self.show(statement.find_element(By.CSS_SELECTOR, "table"))
         b.save_screenshot(os.path.join(SHOTS, "enunt.png"))
-        b.find_element(By.NAME, "fisier").send_keys(RIGHT)
+        self.element("fisier", By.NAME).send_keys(RIGHT)
         self.press("form[action='/exercitiu/piata/trimite'] button")
         right = self.submission_report()
         self.assertEqual(b.find_element(By.ID, "punctaj").text, "100")
@@ -195,7 +213,8 @@ class Browser(unittest.TestCase):
         self.go("/profesor/intrare")
         self.fill("parola", PASSWORD)
         self.press("main form button")
-        self.until(lambda: b.current_url.endswith("/profesor"), "pagina clasei", 30)
+        self.until(lambda: b.current_url.endswith("/profesor"), "pagina clasei", self.STEP)
+        self.element("#clasa")
         rows = {r.find_elements(By.TAG_NAME, "td")[0].text: r for r in
                 b.find_elements(By.CSS_SELECTOR, "#clasa tr")[1:]}
         self.assertEqual(sorted(rows), ["Ana Popescu", "Ștefan Ionescu"])

@@ -351,11 +351,16 @@ class Start(unittest.TestCase):
             self.assertEqual(os.listdir(data), [])
         finally:
             shutil.rmtree(data, ignore_errors=True)
-        for args, said in [([], b"lipseste --date"), (["--date", "x", "--port", "70000"], b"--port"),
-                           (["--nu"], b"argument necunoscut")]:
+        rows = [  # (arguments, exit status, what it says, on stdout or stderr)
+            ([], 2, b"lipseste --date"),
+            (["--date", "x", "--port", "70000"], 2, b"--port cere un numar intre 0 si 65535"),
+            (["--nu"], 2, b"argument necunoscut"),
+            (["--help"], 0, b"Utilizare: judecator --date DIR"),
+        ]
+        for args, status, said in rows:
             p = subprocess.run([jc.BIN] + args, capture_output=True, timeout=60)
-            self.assertEqual(p.returncode, 2, args)
-            self.assertIn(said, p.stderr)
+            self.assertEqual(p.returncode, status, args)
+            self.assertIn(said, p.stdout + p.stderr)
 
 
 if __name__ == "__main__":
