@@ -601,9 +601,9 @@ std::vector<Test> fraza_cuvinte_limits() {
     };
 }
 
-// The texts that every program reading all characters of a file is tried on.
-// `nul`: the statement says that the byte 0 is a character like any other.
-std::vector<Test> text_limits(const std::string& f, bool nul) {
+// The texts that every program reading all characters of a file is tried on; both statements
+// name the byte 0 among the characters taken.
+std::vector<Test> text_limits(const std::string& f) {
     using namespace std::string_literals;
     return {
         in_file(f, "fisier gol", ""),
@@ -621,8 +621,7 @@ std::vector<Test> text_limits(const std::string& f, bool nul) {
                 "\xF0\x80\x80\x80\xC3\xC3\xF5\x80\xE2\x82\xC3\xA9\n"),
         in_file(f, "secventa neterminata la sfarsit", "ab\xF0\x9F\x98"),
         in_file(f, "semn combinat", "a\xCC\x86 \xC4\x83 a\xCC\x86\n"),
-        nul ? in_file(f, "octetul 0, U+00A0, cod 1, cod 127", "\0a\xC2\xA0\x01\0\x7F\n"s)
-            : in_file(f, "U+00A0, cod 1, cod 127", "a\xC2\xA0\x01\x7F\n"),
+        in_file(f, "octetul 0, U+00A0, cod 1, cod 127", "\0a\xC2\xA0\x01\0\x7F\n"s),
         in_file(f, "litere mari si mici", "AaAa\n"),
         in_file(f, "fara sfarsit de linie", "ana are"),
         in_file(f, "1000000 de caractere, toate la fel", std::string(1000000, 'a') + "\n"),
@@ -630,11 +629,11 @@ std::vector<Test> text_limits(const std::string& f, bool nul) {
 }
 
 std::vector<Test> fraza_litere_limits() {
-    return text_limits("fraza.in", true);
+    return text_limits("fraza.in");
 }
 
 std::vector<Test> cuvant_lista_limits() {
-    return text_limits("cuvant.in", false);
+    return text_limits("cuvant.in");
 }
 
 std::vector<Test> cuvant_st_dr_limits() {
@@ -745,8 +744,8 @@ std::vector<Test> majuscule_limits() {
         typed("CR in rand", "ana\rare\n"),
         typed("BOM in rand", "ana" + BOM + "are\n"),
         typed("caractere de 2 pana la 4 octeti", "m\xC3\xA2ine \xE2\x82\xAC \xF0\x9F\x98\x80x\n"),
-        typed("octeti invalizi", "ab\xFF"
-                                 "cd\xC0\x80gh\n"),
+        typed("octeti invalizi, octetul 0", "ab\xFF"
+                                            "cd\0ef\xC0\x80gh\n"s),
         typed("litere mari la inceput", "Ana ELEV eLEV zZ\n"),
         typed("capetele alfabetului si vecinii lor", "a z A Z `b{c@d[e\n"),
         typed("fara sfarsit de linie", "ana are mere"),
