@@ -17,6 +17,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import judecator_client as jc  # noqa: E402
+import temporar  # noqa: E402
 
 SOLUTII = os.path.join(jc.SOURCE, "tests", "solutii")
 LOG = os.path.join(os.environ.get("BUILD_DIR", "."), "ostil.txt")
@@ -100,11 +101,14 @@ class Hostile(unittest.TestCase):
         cls.judge.stop()
         cls.judge.remove()
 
-    def snapshot(self):
-        """What no refused request may change (sessions and failed logins aside)."""
+    def snapshot(self, grading=False):
+        """What no refused request may change (sessions and failed logins aside); while a
+        grading is in flight, its worker changes the queue's marks and the results."""
+        tables = ["users", "submissions", "settings", "exercises"]
+        if not grading:
+            tables += ["queue", "results", "result_tests"]
         return {table: self.db.execute("SELECT * FROM %s ORDER BY 1, 2" % table).fetchall()
-                for table in ("users", "submissions", "queue", "results", "result_tests",
-                              "settings", "exercises")}
+                for table in tables}
 
     def record(self, what, reply):
         line = "%-58s -> %d %s%s" % (what, reply.status, title(reply),
@@ -113,15 +117,15 @@ class Hostile(unittest.TestCase):
         self.log.flush()
         print(line)
 
-    def refused(self, what, send, status, said):
+    def refused(self, what, send, status, said, grading=False):
         """Runs `send`, whose reply must have `status` and say `said`, changing nothing."""
-        before = self.snapshot()
+        before = self.snapshot(grading)
         r = send()
         self.record(what, r)
         self.assertIn(r.status, status if isinstance(status, tuple) else (status,), what)
         if said:
             self.assertIn(said, r.text, what)
-        self.assertEqual(self.snapshot(), before, what)
+        self.assertEqual(self.snapshot(grading), before, what)
         return r
 
     def fresh(self, who):
@@ -424,12 +428,12 @@ class Hostile(unittest.TestCase):
         settings(upload_kb="64", queue_max="1")
         self.assertEqual(send("doarme.cpp").status, 303)  # waits in the queue for seconds
         r = self.refused("coada plina (limita 1)", lambda: send("inversa.c"), 429,
-                         "limita cozii (1)")
+                         "limita cozii (1)", grading=True)
         self.assertIn("Încearcă din nou peste un minut", r.text)
         self.assertEqual(r.header("Retry-After"), "60")
         settings(queue_max="500", per_minute="1")
         r = self.refused("a doua trimitere in minut (limita 1)", lambda: send("inversa.c"), 429,
-                         "limita este 1 pe minut")
+                         "limita este 1 pe minut", grading=True)
         self.assertRegex(r.text, r"Încearcă din nou peste \d+ secunde")
         self.assertTrue(1 <= int(r.header("Retry-After")) <= 60)
         settings(per_minute="1000")
@@ -512,4 +516,5 @@ class Hostile(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    temporar.own_temporary_directory()
     unittest.main(verbosity=2)
