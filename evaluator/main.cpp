@@ -45,18 +45,73 @@ bool sandboxed(const Options& o) {
     return o.isolated;
 }
 
-// The tests, with the answers of a set from disk.
+// The tests of a folder, after those already read; a wrong folder is a wrong command.
+void read_folder(const std::string& dir, const Exercise& exercise, std::vector<StoredTest>& tests) {
+    const std::string error = import_tests(dir, exercise, tests);
+    if (!error.empty())
+        usage_error(error);
+}
+
+// Said once, before any test runs: the tests of a folder that bring no .ok, whose expected answer
+// is the model's.
+void say_unanswered(const std::vector<StoredTest>& given) {
+    std::vector<std::string> names;
+    for (const StoredTest& t : given)
+        if (t.from_disk && !t.answered)
+            names.push_back(t.test.what);
+    if (names.empty())
+        return;
+    std::string line = names.size() == 1 ? "Un test nu are .ok, iar raspunsul lui il da modelul:"
+                                         : std::to_string(names.size()) +
+                                               " teste nu au .ok, iar raspunsul lor il da modelul:";
+    const size_t listed = std::min<size_t>(names.size(), 5);
+    for (size_t i = 0; i < listed; i++)
+        line += (i > 0 ? ", " : " ") + shown(names[i]);
+    if (names.size() > listed)
+        line += " si inca " + std::to_string(names.size() - listed);
+    std::printf("%s\n", line.c_str());
+}
+
+// The tests: the examples and the generated ones, or a set from disk, then the tests --adauga
+// adds, with the answers they bring; with --test, only that one, under its number.
 std::vector<StoredTest> test_set(const Options& o, const Exercise& exercise) {
     std::vector<StoredTest> given;
-    if (!o.from_dir.empty()) {
-        const std::string error = import_tests(o.from_dir, exercise, given);
-        if (!error.empty())
-            usage_error(error);
-    } else {
+    if (!o.from_dir.empty())
+        read_folder(o.from_dir, exercise, given);
+    else
         for (const Test& t : generated_tests(o, exercise))
-            given.push_back({t, ""});
+            given.push_back({t, "", false, false, 0});
+    if (!o.added_dir.empty())
+        read_folder(o.added_dir, exercise, given);
+    for (size_t k = 0; k < given.size(); k++)
+        given[k].number = k + 1;
+    if (o.only_test > 0) {
+        if (static_cast<size_t>(o.only_test) > given.size())
+            usage_error("--test " + std::to_string(o.only_test) + ": setul are doar " +
+                        std::to_string(given.size()) + " teste");
+        given = {given[o.only_test - 1]};
     }
+    say_unanswered(given);
     return given;
+}
+
+// The last name of a folder's path, as a kept test set's folder names it: "set" for "a/set/".
+std::string folder_name(const std::string& dir) {
+    fs::path path = fs::absolute(dir).lexically_normal();
+    if (path.filename().empty())
+        path = path.parent_path();
+    return path.filename().empty() ? "radacina" : path.filename().string();
+}
+
+// The folder under a solution's kept folder that a test set gets, so that gradings on other
+// sets keep theirs: "samanta1-n20", "din-set", "samanta1-n20-adauga-mele".
+std::string set_name(const Options& o) {
+    std::string name = o.from_dir.empty()
+                           ? "samanta" + std::to_string(o.seed) + "-n" + std::to_string(o.tests)
+                           : "din-" + folder_name(o.from_dir);
+    if (!o.added_dir.empty())
+        name += "-adauga-" + folder_name(o.added_dir);
+    return name;
 }
 
 void print_report(const std::string& text) {
@@ -72,12 +127,18 @@ void write_class_files(const Options& o, const Context& context, const Exercise&
     session.exercise = exercise.name;
     session.seed = o.seed;
     session.source = tests_source(o, exercise);
+    if (!o.added_dir.empty())
+        session.source += ", si adaugate din " + o.added_dir;
+    if (o.only_test > 0)
+        session.source += "; doar testul " + std::to_string(o.only_test);
     session.time_rule = time_rule(o);
     session.memory_rule = memory_rule(o);
     session.isolated = context.isolated;
     session.interruption = interruption;
-    for (const Expected& e : expected)
+    for (const Expected& e : expected) {
         session.tests.push_back(e.test);
+        session.numbers.push_back(e.number);
+    }
     if (!o.csv.empty() && !write_csv(o.csv, session, grades))
         throw InternalError("nu se poate scrie " + o.csv);
     if (!o.page.empty() && !write_page(o.page, session, grades))
@@ -148,7 +209,8 @@ int evaluate(const Options& o, Scratches& scratches, Interruption& interruption)
     const std::string model = context.models + "/" + exercise.name;
     if (access(model.c_str(), X_OK) != 0)
         usage_error("nu exista programul model " + model + " (construiti-l cu make)");
-    const std::vector<Solution> solutions = solutions_of(o.solutions, exercise.name);
+    const std::vector<Solution> solutions =
+        solutions_of(in_class_order(o.solutions), exercise.name, set_name(o));
     for (const Solution& solution : solutions)
         check_kept_place(solution.kept);
     const std::vector<StoredTest> given = test_set(o, exercise);
@@ -158,8 +220,13 @@ int evaluate(const Options& o, Scratches& scratches, Interruption& interruption)
         throw InternalError("nu se poate crea un director temporar");
     context.report = print_report;
 
-    const std::vector<Expected> expected =
-        model_answers(context, exercise, given, !o.from_dir.empty());
+    std::vector<Expected> expected;
+    try {
+        expected = model_answers(context, exercise, given);
+    } catch (const UnanswerableTest& e) {
+        scratches.remove();
+        usage_error(e.what());
+    }
     if (!o.export_dir.empty())
         write_export(o, exercise, expected, scratches);
     const std::vector<Grade> grades =

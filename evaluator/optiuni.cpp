@@ -44,19 +44,25 @@ const char* const USAGE =
     "      --exporta DIR   scrie testele in DIR pentru un evaluator online: NN-EXERCITIU.in,\n"
     "                      NN-EXERCITIU.ok si README.txt; solutiile pot lipsi\n"
     "      --din DIR       evalueaza pe testele din DIR (asezate ca la --exporta) in locul\n"
-    "                      celor generate; raspunsurile asteptate sunt fisierele .ok\n"
+    "                      celor generate; raspunsurile asteptate sunt fisierele .ok, iar\n"
+    "                      un .ok care lipseste il calculeaza modelul\n"
+    "      --adauga DIR    adauga testele din DIR (NUME.in, cu NUME.ok sau fara) dupa\n"
+    "                      celelalte; numele fisierelor spun ce sunt\n"
+    "      --test K        evalueaza doar testul K, cu aceeasi samanta si aceleasi optiuni\n"
     "      --enunt         afiseaza enuntul exercitiului, apoi regulile comune tuturor\n"
     "                      enunturilor, fara sa evalueze ceva\n"
     "  -h, --help          acest text\n"
     "\n"
-    "Testele gresite se pastreaza in evaluare/EXERCITIU/SOLUTIE/testK/. Fiecare rulare (si\n"
-    "compilarea) se face intr-un sandbox bwrap: fara retea, fara directorul personal, doar\n"
-    "directorul ei de lucru poate fi scris. Unde bwrap lipseste (pachetul bubblewrap) sau nu\n"
-    "poate crea un sandbox, evaluatorul nu ruleaza nicio solutie, decat cu --fara-izolare.\n"
-    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel, 2 pentru o comanda gresita, o\n"
-    "solutie care nu se poate rula sau lipsa sandboxului, 3 pentru o eroare interna (a\n"
-    "evaluatorului sau a sistemului). O evaluare intrerupta (Ctrl-C, SIGTERM, SIGHUP) se\n"
-    "termina prin acelasi semnal, dupa rezumatul solutiilor evaluate deja.\n";
+    "Fiecare solutie isi are in evaluare/EXERCITIU/SOLUTIE/SETUL/ raportul (raport.txt),\n"
+    "programul si testele gresite (testK/, fiecare cu relua.sh, care reia testul); SETUL\n"
+    "numeste testele, de exemplu samanta1-n20 sau din-DIR. Fiecare rulare (si compilarea) se\n"
+    "face intr-un sandbox bwrap: fara retea, fara directorul personal, doar directorul ei de\n"
+    "lucru poate fi scris. Unde bwrap lipseste (pachetul bubblewrap) sau nu poate crea un\n"
+    "sandbox, evaluatorul nu ruleaza nicio solutie, decat cu --fara-izolare.\n"
+    "Cod de iesire: 0 daca toate testele sunt OK, 1 altfel (si cand o solutie nu se poate\n"
+    "rula sau compila), 2 pentru o comanda gresita sau lipsa sandboxului, 3 pentru o eroare\n"
+    "interna (a evaluatorului sau a sistemului). O evaluare intrerupta (Ctrl-C, SIGTERM,\n"
+    "SIGHUP) se termina prin acelasi semnal, dupa rezumatul solutiilor evaluate deja.\n";
 
 long long number_option(const std::string& option, const char* value, long long low,
                         long long high) {
@@ -71,23 +77,6 @@ std::string path_option(const std::string& option, const char* value) {
     if (!value || *value == '\0')
         usage_error(option + " cere un nume de fisier sau de director");
     return value;
-}
-
-// "" when the solution is a source or a program that can start, else why it cannot.
-std::string why_not_runnable(const std::string& solution) {
-    if (kind_of(solution) != Kind::program)
-        return "";
-    std::error_code error;
-    if (fs::file_size(solution, error) == 0)
-        return "fisierul e gol";
-    if (access(solution.c_str(), X_OK) != 0)
-        return "nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c";
-    const std::string start = read_file(solution).substr(0, 4);
-    if (start != "\x7f"
-                 "ELF" &&
-        start.compare(0, 2, "#!") != 0)
-        return "nu e un executabil (ELF) si nici un script (#!), si nu e un fisier .cpp sau .c";
-    return "";
 }
 
 [[noreturn]] void print_help() {
@@ -135,6 +124,10 @@ int read_option(const std::string& arg, const char* value, Options& s) {
         s.export_dir = path_option(arg, value);
     else if (arg == "--din")
         s.from_dir = path_option(arg, value);
+    else if (arg == "--adauga")
+        s.added_dir = path_option(arg, value);
+    else if (arg == "--test")
+        s.only_test = static_cast<int>(number_option(arg, value, 1, 100000));
     else if (!arg.empty() && arg[0] == '-')
         usage_error("optiune necunoscuta \"" + arg + "\"");
     else
@@ -142,15 +135,13 @@ int read_option(const std::string& arg, const char* value, Options& s) {
     return 1;
 }
 
-// Every solution exists, can run, and is named once.
+// Every solution exists and is named once. One that cannot run is graded 0, with the reason.
 void check_solutions(const std::vector<std::string>& solutions) {
     std::vector<fs::path> seen;
     for (const std::string& solution : solutions) {
-        if (!fs::is_regular_file(solution))
+        std::error_code error;
+        if (!fs::exists(solution, error))
             usage_error("nu exista solutia \"" + solution + "\"");
-        const std::string why = why_not_runnable(solution);
-        if (!why.empty())
-            usage_error("solutia \"" + solution + "\" nu se poate rula: " + why);
         const fs::path path = fs::absolute(solution).lexically_normal();
         if (std::find(seen.begin(), seen.end(), path) != seen.end())
             usage_error("solutia \"" + solution + "\" apare de doua ori");

@@ -14,6 +14,7 @@ struct Options : Settings {
     bool isolated = true;
     std::string csv, page;  // --csv, --raport: "" for none
     std::string export_dir; // --exporta: "" for none
+    std::string added_dir;  // --adauga: "" for none
     bool statement = false; // only print the statement
 };
 

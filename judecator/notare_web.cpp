@@ -135,7 +135,7 @@ std::vector<Expected> answers_for(const Exercise& exercise, const Settings& sett
             for (const Test& t : generated_tests(settings, exercise))
                 tests.push_back({t, ""});
             const Scratch own;
-            made.set_value(model_answers(context_in(own.path), exercise, tests, false));
+            made.set_value(model_answers(context_in(own.path), exercise, tests));
         } catch (...) {
             // Not kept: the next grading tries again.
             std::lock_guard<std::mutex> held(answers_lock);

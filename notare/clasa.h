@@ -18,7 +18,12 @@ struct Session {
     bool isolated = false;
     std::string interruption; // for a grading that a signal stopped, what it says of it
     std::vector<Test> tests;
+    std::vector<size_t> numbers; // each test's place in the whole set, from 1
 };
+
+// The paths in the order a class list takes: without regard to case or diacritics ("Școala.cpp"
+// after "ana.cpp"), ties in byte order.
+std::vector<std::string> in_class_order(std::vector<std::string> paths);
 
 // Per solution: its score, the count of each verdict kind and the first failing test's verdict;
 // then the line of an interruption, when there is one.

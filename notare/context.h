@@ -22,6 +22,9 @@ struct Settings {
     bool keep_all = false;   // keep every test, not only the failing ones
     int threads = std::max(1u, std::thread::hardware_concurrency()); // runs at once
     std::string from_dir; // the folder the tests were read from; "" when generated
+    // The number of the one test graded, of a set whose other tests and report stay kept as an
+    // earlier grading left them; 0 when the whole set is graded.
+    int only_test = 0;
 };
 
 // How a grading starts its programs: `spawn` its compilations, `run_in_scratch` its tests (the

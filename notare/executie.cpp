@@ -45,8 +45,11 @@ Ran ran_of(ScratchResult& ran, const Test& test, const std::string& output) {
     // The names at the top: "d/" and what is below it are the one name "d".
     std::set<std::string> left;
     for (const auto& [name, bytes] : ran.files)
-        if (!test.files.count(name.substr(0, name.find('/'))))
+        if (!test.files.count(name.substr(0, name.find('/')))) {
             left.insert(name.substr(0, name.find('/')));
+            if (name != output && name.back() != '/' && !ran.special.count(name))
+                r.left_files[name] = bytes;
+        }
     r.left.assign(left.begin(), left.end());
     return r;
 }
@@ -89,7 +92,7 @@ Outcome spawn_checked(const Context& context, const std::vector<std::string>& ar
 }
 
 Ran execute(const Context& context, const std::string& program, const Test& test,
-            const std::string& output, const Limits& limits) {
+            const std::string& output, const Limits& limits, size_t left_cap) {
     ScratchRun request;
     request.argv = {program};
     request.files = test.files;
@@ -101,6 +104,7 @@ Ran execute(const Context& context, const std::string& program, const Test& test
     request.read_only.emplace();
     if (!output.empty())
         request.read_only->insert(output);
+    request.others_cap = left_cap;
     ScratchResult ran;
     try {
         ran = context.runner.run_in_scratch(request);

@@ -30,6 +30,7 @@ struct Ran {
     bool has_output_file = false;
     std::string output_file;
     std::vector<std::string> left; // the names it left there besides the task files, sorted
+    Files left_files; // the regular files among them, by path, up to the cap execute was given
 };
 
 // Runs argv in `dir` as spawn does, in a sandbox when the context has one and with the
@@ -43,4 +44,4 @@ Outcome spawn_checked(const Context& context, const std::vector<std::string>& ar
 // Runs the program on a test in a directory of this run alone under the scratch root, removed
 // after; an InternalError when the runner failed or the test's files could not be written.
 Ran execute(const Context& context, const std::string& program, const Test& test,
-            const std::string& output, const Limits& limits);
+            const std::string& output, const Limits& limits, size_t left_cap = 0);

@@ -1,5 +1,10 @@
 #include "exercitii.h"
 
+#include "fisiere.h"
+
+#include <cctype>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,6 +68,31 @@ fs::path common_rules_file() {
 }
 
 Kind kind_of(const std::string& solution) {
-    const std::string extension = fs::path(solution).extension().string();
-    return extension == ".cpp" ? Kind::cpp : extension == ".c" ? Kind::c : Kind::program;
+    std::string extension = fs::path(solution).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".c")
+        return Kind::c;
+    for (const char* cpp : {".cpp", ".cc", ".cxx", ".c++", ".cp"})
+        if (extension == cpp)
+            return Kind::cpp;
+    return Kind::program;
+}
+
+std::string why_not_runnable(const std::string& solution) {
+    std::error_code error;
+    if (!fs::is_regular_file(solution, error))
+        return "nu e un fisier, ci un director sau un dispozitiv";
+    if (fs::file_size(solution, error) == 0)
+        return "fisierul e gol";
+    if (kind_of(solution) != Kind::program)
+        return "";
+    if (access(solution.c_str(), X_OK) != 0)
+        return "nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c";
+    const std::string start = read_file(solution).substr(0, 4);
+    if (start != "\x7f"
+                 "ELF" &&
+        start.compare(0, 2, "#!") != 0)
+        return "nu e un executabil (ELF) si nici un script (#!), si nu e un fisier .cpp sau .c";
+    return "";
 }

@@ -37,7 +37,11 @@ std::filesystem::path statement_file(const std::string& exercise);
 // reguli.md beside the exercises' folders: the rules that every statement links.
 std::filesystem::path common_rules_file();
 
-// What a solution is: a source that gets compiled, or a program that runs as it is.
+// What a solution is: a source that gets compiled, or a program that runs as it is. The
+// extension counts whatever its case, as Windows editors write it: .C and .CPP too.
 enum class Kind { cpp, c, program };
 
 Kind kind_of(const std::string& solution);
+
+// "" when the solution is a source or a program that can start, else why it cannot.
+std::string why_not_runnable(const std::string& solution);

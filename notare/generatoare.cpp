@@ -97,14 +97,6 @@ long long characters_of(const std::string& text) {
     return n;
 }
 
-// The characters of a line, whitespace included.
-long long line_characters(const std::string& line) {
-    long long n = 0;
-    for (char c : line)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
 // A shape's label in a test's description, from its shape's labels in the order of its enum.
 template <class Shape> const char* label(Shape shape, const char* const labels[]) {
     return labels[static_cast<size_t>(shape)];
@@ -395,11 +387,16 @@ Test lista_inversa(int k, int total, Random& random) {
 Test majuscule(int k, int total, Random& random) {
     const long long size = grow(k, total, 1, 100000);
     const char* const separators[] = {" ", "  ", ", ", "-", "\t", "2"};
-    std::string line;
-    while (line_characters(line) < size)
-        line += word(random, 8) + separators[between(random, 0, 5)];
-    return {
-        count(line_characters(line), "un caracter", "caractere") + ", un rand", {}, line + "\n"};
+    std::string line; // at most `size` bytes, as the statement counts them, but for one word
+    for (;;) {
+        const std::string more = word(random, 8) + separators[between(random, 0, 5)];
+        if (!line.empty() && static_cast<long long>(line.size() + more.size()) > size)
+            break;
+        line += more;
+    }
+    return {count(static_cast<long long>(line.size()), "un octet", "octeti") + ", un rand",
+            {},
+            line + "\n"};
 }
 
 // ---- the boundary tests ----
@@ -452,7 +449,7 @@ std::vector<Test> terrain_limits(bool table) {
         in_file(f, "n=1 m=0, d=9999995", "9999995 1 1 1 0\nO\n"),
         in_file(f, "n=1 m=0, d=9999994", "9999994 1 1 1 0\nO\n"),
         in_file(f, "n=4 m=1, prima mutare lipita de m", "10 20 5 4 1JJSS"),
-        in_file(f, "n=4 m=1, BOM, CR LF", BOM + "10 20 5 4 1\r\nJJSS\r\n"),
+        in_file(f, "n=4 m=1, CR LF", "10 20 5 4 1\r\nJJSS\r\n"),
         in_file(f, "n=4 m=0, semne si zerouri", "+010 +020 005 0004 -0\nJJSS\n"),
         in_file(f, "n=4 m=1, tab, VT, FF, CR", "10\t20\v5\f4\r1\nJJSS\n"),
         in_file(f, "n=4 m=1, text dupa ultima mutare", "10 20 5 4 1\nJJSSJJ gata\nalt rand\n"),
@@ -493,7 +490,7 @@ std::vector<Test> piata_limits() {
         in_file(f, "n=10, toata piata", "10\n1 1\n10 10\n"),
         in_file(f, "n=1000000000, dreptunghi",
                 "1000000000\n999999990 999999995\n1000000000 1000000000\n"),
-        in_file(f, "n=12, BOM, CR LF", BOM + "12\r\n1 10\r\n2 12\r\n"),
+        in_file(f, "n=12, CR LF", "12\r\n1 10\r\n2 12\r\n"),
         in_file(f, "n=12, tab, VT, FF, CR", "12\t1\v10\f2\r12"),
         in_file(f, "n=12, semne si zerouri", "+0012 01 +10 002 012\n"),
         in_file(f, "n=12, text dupa numere", "12 1 10 2 12abc\n"),
@@ -515,7 +512,7 @@ std::vector<Test> ciocolata_drum_limits() {
         in_file(f, "2 x 2, valori extreme", "2 2\n-2147483648 -1\n-1 2147483647\n"),
         in_file(f, "20 x 20, toate -1", cells(20, 20, [](int, int) { return -1; })),
         in_file(f, "20 x 20, fara -1", cells(20, 20, [](int i, int j) { return (i + j) % 3; })),
-        in_file(f, "2 x 3, BOM, CR LF", BOM + "2 3\r\n-1 0 5\r\n-1 -1 -4\r\n"),
+        in_file(f, "2 x 3, CR LF", "2 3\r\n-1 0 5\r\n-1 -1 -4\r\n"),
         in_file(f, "2 x 3, tab, VT, FF, CR", "2\t3\v-1\f0\r5\n-1\t-1 -4"),
         in_file(f, "2 x 3, semne si zerouri", "+2 03\n-1 +0 05\n-01 -1 -4\n"),
         in_file(f, "2 x 3, text dupa numere", example + "-1 -1 xyz\n"),
@@ -541,8 +538,7 @@ std::vector<Test> imagine_zone_limits() {
         in_file(f, "2 x 2, doar pe diagonala", "2 2\n0 1\n1 0\n"),
         in_file(f, "3 x 3, fundal 2, -1, valori extreme",
                 "3 3\n1 2 1\n-1 2147483647 -2147483648\n1 0 1\n"),
-        in_file(f, "4 x 5, BOM, CR LF",
-                BOM + "4 5\r\n1 1 0 0 1\r\n0 1 0 1 0\r\n0 0 0 0 0\r\n1 2 1 0 1\r\n"),
+        in_file(f, "4 x 5, CR LF", "4 5\r\n1 1 0 0 1\r\n0 1 0 1 0\r\n0 0 0 0 0\r\n1 2 1 0 1\r\n"),
         in_file(f, "4 x 5, tab, VT, FF, CR", "4\t5\v1\f1\r0 0 1\n0\t1 0 1 0\n0 0 0 0 0\n1 2 1 0 1"),
         in_file(f, "4 x 5, semne si zerouri",
                 "+04 5\n1 +1 00 -0 1\n0 01 0 +1 0\n0 0 0 0 0\n1 2 +01 0 1\n"),
@@ -566,13 +562,12 @@ std::vector<Test> zile_limits() {
         typed("secventa neterminata la sfarsit", "abc\xE2\x82"),
         typed("semn combinat", "a\xCC\x86"
                                "bcd\n"),
-        typed("BOM la inceput", BOM + "abcde\n"),
-        typed("doua BOM-uri", BOM + " " + BOM + "bcde\n"),
+        typed("BOM dupa luni", "a" + BOM + "cde\n"),
         typed("tab, CR LF, VT, FF", "\ta\r\nb\vc\fd e\n"),
         typed("caractere la fel", "xxxxx\n"),
         typed("cifre si semne", "1+2=3\n"),
-        typed("octetul 0, U+00A0", "\0\xC2\xA0"
-                                   "abc\n"s),
+        typed("U+00A0", "\xC2\xA0"
+                        "abcd\n"),
         typed("text dupa al cincilea caracter", "abcdefgh\nmai mult\n"),
     };
 }
@@ -587,15 +582,14 @@ std::vector<Test> fraza_cuvinte_limits() {
     }
     return {
         in_file(f, "fisier gol", ""),
-        in_file(f, "doar BOM", BOM),
         in_file(f, "primul rand gol, 2 randuri", "\nana are mere\n"),
         in_file(f, "doar separatori, 2 randuri", " ,/ , /\nana\n"),
         in_file(f, "CR LF, 2 randuri", "ana are, ana\r\nalt rand\r\n"),
         in_file(f, "CR CR LF", "a b a\r\r\n"),
         in_file(f, "CR la sfarsit, fara LF", "ana are ana\r"),
         in_file(f, "CR in rand", "ana\rare ana\rare ana\n"),
-        in_file(f, "tab, octetul 0", "a\tb a b a\tb \0x \0x\n"s),
-        in_file(f, "BOM la inceput si in rand", BOM + "ana " + BOM + "ana ana\n"),
+        in_file(f, "tab", "a\tb a b a\tb\n"),
+        in_file(f, "BOM in rand", "ana " + BOM + "ana ana\n"),
         in_file(f, "litere mari si mici", "Ana ana ANA ana\n"),
         in_file(f, "caractere de 2 pana la 4 octeti",
                 "m\xC3\xA2\xC8\x9B\xC4\x83 \xE2\x82\xAC \xF0\x9F\x98\x80 m\xC3\xA2\xC8\x9B\xC4\x83 "
@@ -607,14 +601,14 @@ std::vector<Test> fraza_cuvinte_limits() {
     };
 }
 
-// The texts that every program reading all characters of a file is tried on.
+// The texts that every program reading all characters of a file is tried on; both statements
+// name the byte 0 among the characters taken.
 std::vector<Test> text_limits(const std::string& f) {
     using namespace std::string_literals;
     return {
         in_file(f, "fisier gol", ""),
         in_file(f, "doar spatii albe", " \t\r\n\v\f\n"),
-        in_file(f, "doar BOM", BOM),
-        in_file(f, "BOM la inceput si in text", BOM + "a" + BOM + "a\n"),
+        in_file(f, "BOM in text", "a" + BOM + "a\n"),
         in_file(f, "CR LF, 3 randuri", "ab\r\nba\r\ncd\r\n"),
         in_file(f, "CR singur", "a\rb\ra\n"),
         in_file(f, "caractere de 2 pana la 4 octeti",
@@ -659,18 +653,17 @@ std::vector<Test> cuvant_st_dr_limits() {
                 "w \xE2\x82"
                 "A\xC0\x80\xFF\xFE\xED\xA0\x80\xE0\x80\x80\xF4\x90\x80\x80"
                 "\xC3\xC3\n"),
-        in_file(f, "BOM, apoi un spatiu", BOM + " abc def\n"),
         in_file(f, "CR LF, 3 randuri", "w\r\na b\r\ncd\r\n"),
-        in_file(f, "BOM la inceput si in text", BOM + "w a" + BOM + "b" + BOM + "\n"),
-        in_file(f, "octetul 0, U+00A0",
-                "w \0a\xC2\xA0"
-                "b\n"s),
+        in_file(f, "BOM in text", "w a" + BOM + "b" + BOM + "\n"),
+        in_file(f, "U+00A0",
+                "w a\xC2\xA0"
+                "b\n"),
         in_file(f, "primul cuvant de 100000 de litere", std::string(100000, 'w') + " abc\n"),
     };
 }
 
-// The inputs that every program reading typed numbers is tried on; `example` (its lines ended by
-// CR LF) is typed after a BOM.
+// The inputs that every program reading typed numbers is tried on; `example` is typed with its
+// lines ended by CR LF.
 std::vector<Test> number_limits(const std::string& example) {
     return {
         typed("intrare goala", ""),
@@ -678,7 +671,7 @@ std::vector<Test> number_limits(const std::string& example) {
         typed("o valoare, apoi sfarsitul intrarii", "5"),
         typed("se incheie cu -0", "4 6 -0 3\n"),
         typed("text dupa valoarea de sfarsit", "4 -5abc\n"),
-        typed("BOM, CR LF", BOM + example.substr(0, example.size() - 1) + "\r\n"),
+        typed("CR LF", example.substr(0, example.size() - 1) + "\r\n"),
         typed("tab, VT, FF", "11\t3\v\f-2\n"),
         typed("semne si zerouri", "+011 003 -02\n"),
     };
@@ -749,7 +742,7 @@ std::vector<Test> majuscule_limits() {
         typed("3 randuri", "ana\nbob\ncici\n"),
         typed("CR LF, 2 randuri", "ana are\r\nmere\r\n"),
         typed("CR in rand", "ana\rare\n"),
-        typed("BOM la inceput si in rand", BOM + "ana" + BOM + "are\n"),
+        typed("BOM in rand", "ana" + BOM + "are\n"),
         typed("caractere de 2 pana la 4 octeti", "m\xC3\xA2ine \xE2\x82\xAC \xF0\x9F\x98\x80x\n"),
         typed("octeti invalizi, octetul 0", "ab\xFF"
                                             "cd\0ef\xC0\x80gh\n"s),

@@ -33,16 +33,22 @@ std::string on_path(const std::string& command) {
     return command;
 }
 
-// A solution ready to run: its program, or what the compiler said.
+// A solution ready to run: its program, or what the compiler said, or why it cannot run at all.
 struct Compiled {
     std::string program;
     bool ok = true;
     std::string errors;
+    std::string refused;
 };
 
 // Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
 Compiled compile(const Context& context, const std::string& source, const fs::path& scratch) {
     Compiled c;
+    c.refused = why_not_runnable(source);
+    if (!c.refused.empty()) {
+        c.ok = false;
+        return c;
+    }
     const Kind kind = kind_of(source);
     if (kind == Kind::program) {
         c.program = fs::absolute(source).string();
@@ -52,11 +58,13 @@ Compiled compile(const Context& context, const std::string& source, const fs::pa
     fs::remove_all(scratch);
     fs::create_directories(dir);
     const std::string path = fs::absolute(source).lexically_normal().string();
+    // The language named, since gcc goes by the extension and takes "Tema 1.C" for C++.
     std::vector<std::string> command =
         kind == Kind::c
-            ? std::vector<std::string>{on_path("gcc"), "-std=c11", "-O2", "-o",
-                                       "solutie",      path,       "-lm"}
-            : std::vector<std::string>{on_path("g++"), "-std=c++17", "-O2", "-o", "solutie", path};
+            ? std::vector<std::string>{on_path("gcc"), "-std=c11", "-O2", "-o", "solutie",
+                                       "-x",           "c",        path,  "-lm"}
+            : std::vector<std::string>{on_path("g++"), "-std=c++17", "-O2", "-o",
+                                       "solutie",      "-x",         "c++", path};
     Limits limits;
     limits.seconds = 120;
     limits.resident_bytes = COMPILE_BYTES;
@@ -73,28 +81,43 @@ Compiled compile(const Context& context, const std::string& source, const fs::pa
 
 // ---- keeping failing tests ----
 
-// Removes a solution's kept tests of an earlier grading, and only those: the testK folders in
-// its own folder, then the folders left empty on the way up to evaluare/.
-void forget_kept(const fs::path& kept) {
+// Removes a solution's kept tests of an earlier grading on the same test set, and only those:
+// the testK folders in its folder for the set (with one test graded alone, only that test's),
+// then the folders left empty on the way up to evaluare/. The other sets' folders stay.
+void forget_kept(const fs::path& kept, int only) {
     if (kept.empty() || !fs::is_directory(kept))
         return;
     for (const auto& entry : fs::directory_iterator(kept)) {
         const std::string name = entry.path().filename().string();
         if (name.size() > 4 && name.compare(0, 4, "test") == 0 &&
-            name.find_first_not_of("0123456789", 4) == std::string::npos)
+            name.find_first_not_of("0123456789", 4) == std::string::npos &&
+            (only == 0 || name == "test" + std::to_string(only)))
             fs::remove_all(entry.path());
     }
     for (fs::path dir = kept; dir.has_parent_path() && fs::is_empty(dir); dir = dir.parent_path())
         fs::remove(dir);
 }
 
+// The program a kept test's relua.sh runs, kept in the solution's folder beside its tests.
+const char* const KEPT_PROGRAM = "solutie";
+
+// A one-line script that runs the solution's kept program again on the kept test, in its folder.
+std::string rerun_script(const Expected& e, const Exercise& exercise) {
+    const std::string typed = !exercise.input.empty() ? ""
+                              : e.test.typed.empty()  ? " < /dev/null"
+                                                      : " < tastatura.txt";
+    return std::string("#!/bin/sh\ncd \"$(dirname \"$0\")\" && exec ../") + KEPT_PROGRAM + typed +
+           "\n";
+}
+
 // What a solution wrote is kept up to this size, so that a runaway writer cannot fill the disk;
 // the test's own files are kept whole, as rerunning it needs them.
 const size_t KEPT_CAP = 1 << 20;
 
-// Keeps a failing test; returns a note for each file of the solution that was cut.
+// Keeps a failing test, with the files the solution left in place of a missing output and the
+// script that reruns it; returns a note for each file of the solution that was cut.
 std::vector<std::string> keep(const fs::path& where, const Expected& e, const Exercise& exercise,
-                              const Ran& ran) {
+                              const Ran& ran, VerdictKind kind) {
     fs::remove_all(where);
     fs::create_directories(where / "asteptat");
     fs::create_directories(where / "primit");
@@ -118,6 +141,16 @@ std::vector<std::string> keep(const fs::path& where, const Expected& e, const Ex
         received("consola.txt", ran.out);
     if (!ran.err.empty())
         received("erori.txt", ran.err);
+    if (kind == VerdictKind::missing)
+        for (const auto& [name, text] : ran.left_files) {
+            if (fs::path(name).has_parent_path())
+                fs::create_directories(where / "primit" / fs::path(name).parent_path());
+            received(name, text);
+        }
+    write_or_fail(where / "relua.sh", rerun_script(e, exercise));
+    fs::permissions(where / "relua.sh", fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec);
     if (!notes.empty()) {
         std::string text;
         for (const std::string& note : notes)
@@ -183,20 +216,25 @@ Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, co
     return v;
 }
 
-// The report's line on a test, then under a failing verdict what shows the case.
-std::string test_lines(const Exercise& exercise, const Expected& e, size_t k, const Ran& ran,
-                       const TestResult& r) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", k + 1,
-                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(), r.seconds,
-                  megabytes(r.peak_kb).c_str());
-    std::string text = line + r.detail;
+// Why a run failed, as the report says it under the verdict: the first difference, the first
+// line of standard error of a runtime error, the files left in place of a missing output file.
+std::string failure_reason(const Exercise& exercise, const Ran& ran, const TestResult& r) {
     const Verdict& v = r.verdict;
     if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
-        text += first_error_line(ran.err);
+        return r.detail + first_error_line(ran.err);
     if (v.kind == VerdictKind::missing)
-        text += missing_output(exercise.output, ran.left, ran.out.size());
-    if (v.kind != VerdictKind::ok)
+        return r.detail + missing_output(exercise.output, ran.left, ran.out.size());
+    return r.detail;
+}
+
+// The report's line on a test, then under a failing verdict what shows the case.
+std::string test_lines(const Expected& e, const TestResult& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", e.number,
+                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(), r.seconds,
+                  megabytes(r.peak_kb).c_str());
+    std::string text = line + r.reason;
+    if (r.verdict.kind != VerdictKind::ok)
         text += small_input(e.test);
     return text;
 }
@@ -231,12 +269,13 @@ void fill_notes(TestResult& r, const Test& test, const Ran& ran) {
 
 // One test of one solution: run, verdict, report lines; kept when it failed or with --pastreaza.
 Tested grade_test(const Context& context, const Settings& s, const Exercise& exercise,
-                  const Expected& e, size_t k, const std::string& program, const fs::path& kept) {
+                  const Expected& e, const std::string& program, const fs::path& kept) {
     long long limit_kb = 0;
     const Limits limits = run_limits(s, e, limit_kb);
-    const Ran ran = execute(context, program, e.test, exercise.output, limits);
+    const Ran ran = execute(context, program, e.test, exercise.output, limits, KEPT_CAP);
     Tested t;
     TestResult& r = t.result;
+    r.number = e.number;
     r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
     if (r.verdict.kind == VerdictKind::time && waited(ran.outcome, limits))
         r.detail = waited_note(ran.outcome);
@@ -245,10 +284,11 @@ Tested grade_test(const Context& context, const Settings& s, const Exercise& exe
     r.limit_seconds = limits.seconds;
     r.limit_kb = limit_kb;
     fill_notes(r, e.test, ran);
-    t.lines = test_lines(exercise, e, k, ran, r);
+    r.reason = failure_reason(exercise, ran, r);
+    t.lines = test_lines(e, r);
     if (!kept.empty() && (r.verdict.kind != VerdictKind::ok || s.keep_all))
         for (const std::string& note :
-             keep(kept / ("test" + std::to_string(k + 1)), e, exercise, ran))
+             keep(kept / ("test" + std::to_string(e.number)), e, exercise, ran, r.verdict.kind))
             t.lines += "       " + note + "\n";
     r.lines = t.lines;
     return t;
@@ -274,37 +314,43 @@ std::string report_header(const Grade& g, const Exercise& exercise, size_t tests
 }
 
 std::string compile_error_report(const Compiled& c) {
+    char text[256];
+    if (!c.refused.empty()) {
+        std::snprintf(text, sizeof text, "%5s  %-38s %s\n", "-", "pornirea", "Nu se poate rula");
+        return text + std::string("       ") + shown(c.refused) + "\nPunctaj: 0 din 100\n";
+    }
     Verdict failed;
     failed.kind = VerdictKind::compile;
-    char text[256];
     std::snprintf(text, sizeof text, "%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
                   verdict_text(failed).c_str());
     return shown(c.errors.substr(0, 4000), true) + text;
 }
 
-// The score, then where the failing tests are kept and how to run one again.
-std::string report_footer(const Settings& s, const Exercise& exercise,
-                          const std::vector<Expected>& expected, const Grade& g) {
-    std::vector<int> failed;
-    for (size_t k = 0; k < g.results.size(); k++)
-        if (g.results[k].verdict.kind != VerdictKind::ok)
-            failed.push_back(static_cast<int>(k + 1));
+// The report of each solution, kept in its folder: what a teacher hands back.
+const char* const REPORT_FILE = "raport.txt";
+
+// The score, then where the failing tests are kept and how to run one again, and where the
+// report is kept.
+std::string report_footer(const Settings& s, const Grade& g) {
+    std::vector<size_t> failed;
+    for (const TestResult& r : g.results)
+        if (r.verdict.kind != VerdictKind::ok)
+            failed.push_back(r.number);
     std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
     if (g.kept.empty())
         return text;
     if (!failed.empty()) {
         text += "Testele gresite sunt pastrate in " + shown(g.kept) + "/:";
-        for (int k : failed)
+        for (size_t k : failed)
             text += " test" + std::to_string(k);
         text += "\n(intrarea, iesirea asteptata in asteptat/ si a solutiei in primit/; pentru a "
-                "relua un test: cd " +
-                shown(g.kept) + "/test" + std::to_string(failed[0]) + " si rulati solutia acolo";
-        text += exercise.output.empty() && !expected[failed[0] - 1].test.typed.empty()
-                    ? " cu < tastatura.txt)\n"
-                    : ")\n";
+                "relua un test: " +
+                shown(g.kept) + "/test" + std::to_string(failed[0]) + "/relua.sh)\n";
     } else if (s.keep_all) {
         text += "Testele sunt pastrate in " + shown(g.kept) + "/\n";
     }
+    if (s.only_test == 0)
+        text += "Raportul e pastrat in " + shown(g.kept) + "/" + REPORT_FILE + "\n";
     return text;
 }
 
@@ -335,6 +381,15 @@ struct Grading {
           printed(count, 0), headed(count, false), follow(count == 1 || settings.threads <= 1) {}
 };
 
+// The program that the kept tests' relua.sh runs, kept beside them.
+void keep_program(const std::string& program, const fs::path& kept) {
+    fs::create_directories(kept);
+    fs::copy_file(program, kept / KEPT_PROGRAM, fs::copy_options::overwrite_existing);
+    fs::permissions(kept / KEPT_PROGRAM,
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add);
+}
+
 // Compiles every solution, `s.threads` at once, after removing its tests kept from before.
 void compile_all(Grading& g, const std::vector<Solution>& solutions, long long budget) {
     std::vector<Job> jobs;
@@ -342,7 +397,7 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         g.grades[i].path = solutions[i].path;
         g.grades[i].name = solutions[i].name;
         g.grades[i].kept = solutions[i].kept.string();
-        forget_kept(solutions[i].kept);
+        forget_kept(solutions[i].kept, g.s.only_test);
         jobs.push_back({COMPILE_BYTES, [&g, &solutions, i] {
                             g.compiled[i] =
                                 compile(g.context, solutions[i].path,
@@ -354,7 +409,10 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         if (!g.compiled[i].ok) {
             g.grades[i].compiled = false;
             g.grades[i].compiler_output = g.compiled[i].errors;
+            g.grades[i].refused = g.compiled[i].refused;
             g.grades[i].first_failed = 1;
+        } else if (!solutions[i].kept.empty()) {
+            keep_program(g.compiled[i].program, solutions[i].kept);
         }
 }
 
@@ -370,7 +428,7 @@ std::vector<Job> test_jobs(Grading& g) {
             g.which.push_back({i, k});
             jobs.push_back({limits.resident_bytes, [&g, i, k] {
                                 g.tested[i][k] =
-                                    grade_test(g.context, g.s, g.exercise, g.expected[k], k,
+                                    grade_test(g.context, g.s, g.exercise, g.expected[k],
                                                g.compiled[i].program, g.grades[i].kept);
                             }});
         }
@@ -426,7 +484,7 @@ void follow_up(Grading& g) {
         if (g.printed[i] < g.expected.size())
             break;
         score(g, i);
-        emit_last(g, i, report_footer(g.s, g.exercise, g.expected, g.grades[i]));
+        emit_last(g, i, report_footer(g.s, g.grades[i]));
     }
 }
 
@@ -436,7 +494,7 @@ void report_whole(Grading& g, size_t i) {
     std::string text = header_of(g, i);
     for (const Tested& t : g.tested[i])
         text += t.lines;
-    emit_last(g, i, text + report_footer(g.s, g.exercise, g.expected, g.grades[i]));
+    emit_last(g, i, text + report_footer(g.s, g.grades[i]));
 }
 
 // What can be written before any test runs: the compile errors.
@@ -471,7 +529,7 @@ void report_end(Grading& g) {
 } // namespace
 
 std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
-                                   const std::string& exercise) {
+                                   const std::string& exercise, const std::string& set) {
     std::vector<std::vector<std::string>> full, bare;
     for (const std::string& p : paths) {
         std::vector<std::string> parts;
@@ -505,7 +563,7 @@ std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
                 break;
         }
         result.push_back({paths[i], ending(full[i], k).string(),
-                          fs::path("evaluare") / exercise / ending(keys[i], k)});
+                          fs::path("evaluare") / exercise / ending(keys[i], k) / set});
     }
     return result;
 }
@@ -539,5 +597,13 @@ std::vector<Grade> grade(const Context& context, const Exercise& exercise, const
     report_start(g);
     run_jobs(jobs, s.threads, budget, [&g](size_t job) { test_ended(g, job); });
     report_end(g);
+    if (s.only_test == 0)
+        for (const Grade& grade : g.grades)
+            if (!grade.kept.empty()) {
+                const size_t start =
+                    std::min(grade.report.find_first_not_of('\n'), grade.report.size());
+                fs::create_directories(grade.kept);
+                write_or_fail(fs::path(grade.kept) / REPORT_FILE, grade.report.substr(start));
+            }
     return g.grades;
 }

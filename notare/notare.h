@@ -5,7 +5,7 @@
 //     std::vector<StoredTest> tests;                                     // no answers yet
 //     for (const Test& t : generated_tests(settings, *exercise)) tests.push_back({t, ""});
 //     // or import_tests(dir, *exercise, tests) for a set on disk (set_teste.h)
-//     std::vector<Expected> expected = model_answers(context, *exercise, tests, false);
+//     std::vector<Expected> expected = model_answers(context, *exercise, tests);
 //     std::vector<Grade> grades = grade(context, *exercise, settings, expected, solutions);
 //
 // A Context (context.h) holds all a grading needs from outside: its scratch root, whether runs
@@ -26,7 +26,7 @@
 
 // A solution as the report names it: its path, the shortest ending of the path that tells it
 // apart from the others graded with it (its row in the summary), and the folder that keeps its
-// failing tests ("" for none).
+// report, its program and its failing tests on this test set ("" for none).
 struct Solution {
     std::string path, name;
     std::filesystem::path kept;
@@ -34,9 +34,10 @@ struct Solution {
 
 // The shortest ending of each path, in whole components, that no other path ends with; the
 // paths all differ. Where the file names without their extension still tell the solutions
-// apart, those name the folders ("ion/main" for "ion/main.cpp"), under evaluare/EXERCISE/.
+// apart, those name the folders ("ion/main" for "ion/main.cpp"), under evaluare/EXERCISE/, each
+// with a folder of its own for the test set: evaluare/EXERCISE/ion/main/SET.
 std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
-                                   const std::string& exercise);
+                                   const std::string& exercise, const std::string& set);
 
 // Fails at once, before any test runs, when the kept tests could not be written where they go.
 void check_kept_place(const std::filesystem::path& kept);
@@ -44,7 +45,8 @@ void check_kept_place(const std::filesystem::path& kept);
 // Grades every solution: first every compilation, then every test of every solution, each a job
 // of its own, `s.threads` at once within the memory the machine has free. The report follows
 // the runs: test by test with one solution or one run at a time, else each solution whole as its
-// last test ends.
+// last test ends; each solution's is kept as raport.txt in its folder (not when one test is
+// graded alone). A solution that cannot run gets 0 with the reason, and no test runs for it.
 std::vector<Grade> grade(const Context& context, const Exercise& exercise, const Settings& s,
                          const std::vector<Expected>& expected,
                          const std::vector<Solution>& solutions);

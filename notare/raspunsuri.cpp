@@ -113,25 +113,31 @@ std::string tests_source(const Settings& s, const Exercise& exercise) {
 }
 
 std::vector<Expected> model_answers(const Context& context, const Exercise& exercise,
-                                    const std::vector<StoredTest>& given, bool own_answers) {
+                                    const std::vector<StoredTest>& given) {
     const std::string model = context.models + "/" + exercise.name;
     std::vector<Expected> expected;
     for (size_t k = 0; k < given.size(); k++) {
+        const StoredTest& t = given[k];
         Limits limits;
         limits.seconds = 600;
         limits.write_bytes = 0;
         limits.stack_bytes = DEFAULT_MB << 20; // as a solution gets at least
-        const Ran ran = execute(context, model, given[k].test, exercise.output, limits);
+        const Ran ran = execute(context, model, t.test, exercise.output, limits);
         const bool ran_well = ran.outcome.exit_code == 0;
-        if (!ran_well && !own_answers)
-            throw InternalError("modelul nu a acceptat testul " + std::to_string(k + 1) + ": " +
-                                shown(ran.err.substr(0, ran.err.find('\n'))));
-        expected.push_back({given[k].test,
-                            own_answers               ? given[k].answer
+        const std::string why = shown(ran.err.substr(0, ran.err.find('\n')));
+        if (!ran_well && !t.answered && t.from_disk)
+            throw UnanswerableTest("testul " + t.test.what +
+                                   " nu are .ok, iar modelul nu il accepta: " + why);
+        const size_t number = t.number > 0 ? t.number : k + 1;
+        if (!ran_well && !t.answered)
+            throw InternalError("modelul nu a acceptat testul " + std::to_string(number) + ": " +
+                                why);
+        expected.push_back({t.test,
+                            t.answered                ? t.answer
                             : exercise.output.empty() ? ran.out
                                                       : ran.output_file,
                             ran_well ? ran.outcome.cpu_seconds : 0,
-                            ran_well ? ran.outcome.peak_kb : 0});
+                            ran_well ? ran.outcome.peak_kb : 0, number});
     }
     return expected;
 }
@@ -140,6 +146,6 @@ std::string export_set(const Settings& s, const Exercise& exercise,
                        const std::vector<Expected>& expected, const std::string& dir) {
     std::vector<StoredTest> set;
     for (const Expected& e : expected)
-        set.push_back({e.test, e.answer});
+        set.push_back({e.test, e.answer, true, false, e.number});
     return export_tests(dir, exercise, set, export_readme(s, exercise, expected));
 }

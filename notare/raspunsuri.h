@@ -7,6 +7,7 @@
 #include "exercitii.h"
 #include "set_teste.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct Expected {
     std::string answer; // the model's output file or console
     double seconds;     // the model's CPU time
     long long peak_kb;
+    size_t number; // its place in the whole set, from 1, which a test graded alone keeps
+};
+
+// A test from disk with no answer of its own, which the model refuses: a wrong set of tests.
+struct UnanswerableTest : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // The exercise's examples, in order, then its boundary tests, then `s.tests` tests generated from
@@ -27,10 +34,12 @@ std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise);
 std::string tests_source(const Settings& s, const Exercise& exercise);
 
 // Runs the model (NAME in the context's models) on every test: its answer, unless the test brings
-// its own, and its time and memory, which set the limits. A test of a set from disk that the model
-// refuses keeps the default limits; a generated one that it refuses is an internal error.
+// its own, and its time and memory, which set the limits. A test with its own answer that the
+// model refuses keeps the default limits; a test from disk without one that it refuses throws
+// UnanswerableTest; a generated one that it refuses is an internal error. Each test keeps its
+// number, or gets its place in `given`.
 std::vector<Expected> model_answers(const Context& context, const Exercise& exercise,
-                                    const std::vector<StoredTest>& given, bool own_answers);
+                                    const std::vector<StoredTest>& given);
 
 // --exporta: the tests and the model's answers written into `dir` as a set for an online judge.
 // "" on success, else what failed.

@@ -45,19 +45,19 @@ std::string import_tests(const std::string& dir, const Exercise& exercise,
         return "directorul \"" + dir + "\" nu are teste (fisiere .in)";
     std::sort(inputs.begin(), inputs.end());
     const std::string& task_file = exercise.input;
-    tests.clear();
     for (const fs::path& in : inputs) {
         fs::path ok = in;
         ok.replace_extension(".ok");
-        if (!fs::is_regular_file(ok, error))
-            return "testul " + in.string() + " nu are raspunsul " + ok.filename().string();
         StoredTest t;
         t.test.what = in.stem().string();
         if (task_file.empty())
             t.test.typed = read_file(in.string());
         else
             t.test.files[task_file] = read_file(in.string());
-        t.answer = read_file(ok.string());
+        t.answered = fs::is_regular_file(ok, error);
+        if (t.answered)
+            t.answer = read_file(ok.string());
+        t.from_disk = true;
         tests.push_back(t);
     }
     return "";

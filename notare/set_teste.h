@@ -10,14 +10,17 @@
 
 struct StoredTest {
     Test test;
-    std::string answer; // the expected output
+    std::string answer;    // the expected output, when `answered`
+    bool answered = false; // false: the model's output is the expected one
+    bool from_disk = false;
+    size_t number = 0; // its place in the whole set, from 1
 };
 
 // Writes every test and `readme` into `dir`, creating it. "" on success, else what failed.
 std::string export_tests(const std::string& dir, const Exercise& exercise,
                          const std::vector<StoredTest>& tests, const std::string& readme);
 
-// Reads every NAME.in of `dir`, in the order of their names, each with its NAME.ok. "" on
-// success, else what is wrong with the folder.
+// Reads every NAME.in of `dir`, in the order of their names, each with its NAME.ok when there is
+// one, after those already in `tests`. "" on success, else what is wrong with the folder.
 std::string import_tests(const std::string& dir, const Exercise& exercise,
                          std::vector<StoredTest>& tests);

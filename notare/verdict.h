@@ -28,6 +28,7 @@ std::string verdict_text(const Verdict& verdict);
 const char* kind_word(VerdictKind kind);
 
 struct TestResult {
+    size_t number = 0; // the test's place in the whole set, from 1
     Verdict verdict;
     std::string detail; // the first difference, for a wrong answer, as the report's line
     double seconds = 0;
@@ -37,7 +38,10 @@ struct TestResult {
     std::string error_line;        // a runtime error: the first line the solution wrote on stderr
     std::vector<std::string> left; // a missing output file: the names the solution left instead
     bool input_shown = false;      // a failing test whose input is small enough to show whole
-    std::string lines;             // the test's lines in the report
+    // The report's lines on why it failed, under its verdict: the difference, the first line of
+    // stderr or the files left in place of the output, as the console shows them.
+    std::string reason;
+    std::string lines; // the test's lines in the report
 };
 
 struct Grade {
@@ -45,9 +49,10 @@ struct Grade {
     std::string name; // its row in the summary
     int points = 0;
     int first_failed = 0;        // 0: none, every test was OK
-    bool compiled = true;        // false: a compile error, and no test ran
+    bool compiled = true;        // false: a compile error, or it cannot run, and no test ran
     std::string compiler_output; // what the compiler said, when it failed
-    std::string kept;            // where its failing tests are kept
+    std::string refused;         // why it cannot run at all (an empty file...), or ""
+    std::string kept;            // where its report, program and failing tests are kept
     std::vector<TestResult> results;
     std::string report; // the solution's whole report, as the console shows it
 };

@@ -2,9 +2,11 @@
 
 #include "fisiere.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -69,12 +71,22 @@ void write_task_files(const fs::path& work, const Files& files) {
     }
 }
 
+// The first `cap` bytes of a file, or fewer when it is shorter or cannot be read.
+std::string read_start(const fs::path& path, size_t cap) {
+    std::string bytes(cap, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(cap));
+    bytes.resize(in ? cap : static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return bytes;
+}
+
 // Everything below `work`, named as the task files are. A directory that cannot be read shows
 // with nothing below it. A link is never followed, to a file or a directory: it may point
 // anywhere, and what it points to is not what the program wrote.
 Files left_in(const fs::path& work, const std::optional<std::set<std::string>>& read_only,
-              std::set<std::string>& special) {
+              size_t others_cap, std::set<std::string>& special) {
     Files files;
+    size_t others_left = 8 * others_cap;
     std::vector<std::pair<fs::path, std::string>> todo = {{work, ""}};
     while (!todo.empty()) {
         const auto [dir, prefix] = std::move(todo.back());
@@ -90,8 +102,11 @@ Files left_in(const fs::path& work, const std::optional<std::set<std::string>>& 
             } else if (!fs::is_regular_file(status)) {
                 files[name] = "";
                 special.insert(name);
+            } else if (!read_only || read_only->count(name)) {
+                files[name] = read_file(it->path());
             } else {
-                files[name] = !read_only || read_only->count(name) ? read_file(it->path()) : "";
+                files[name] = read_start(it->path(), std::min(others_cap, others_left));
+                others_left -= files[name].size();
             }
         }
     }
@@ -126,6 +141,6 @@ ScratchResult run_in_scratch(const ScratchRun& run) {
         result.out = read_file(own.out);
     if (streams.err == own.err)
         result.err = read_file(own.err);
-    result.files = left_in(work, run.read_only, result.special);
+    result.files = left_in(work, run.read_only, run.others_cap, result.special);
     return result;
 }

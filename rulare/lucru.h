@@ -30,6 +30,9 @@ struct ScratchRun {
     std::string parent;                     // where the scratch directory goes ("": the system's)
     // The files left whose bytes come back; unset, every regular file's.
     std::optional<std::set<std::string>> read_only;
+    // Of each other file, the bytes that come back, up to this many (0: none), and of them all
+    // together at most 8 times as many, so that many files cannot fill the caller's memory.
+    size_t others_cap = 0;
     // Called once the task files are written, with the scratch directory and the streams the
     // program gets (by default files in that directory, read back after the run). It may change
     // them, e.g. to a named pipe it makes there; a stream it changes is not read back.

@@ -116,11 +116,15 @@ TEST(Clasa, SummaryCsvAndPage) {
     EXPECT_NE(page.find("<tr><td>Limita de timp</td><td>1 s de procesor pe test</td></tr>"),
               std::string::npos);
     EXPECT_NE(page.find("<tr><td>Izolare</td>"), std::string::npos);
-    for (const char* row : {">clasa/ana.cpp</td><td class=\"punctaj\">100</td>",
-                            ">clasa/dan, &quot;bucla&quot;.cpp</td><td class=\"punctaj\">0</td>",
-                            ">clasa/eva.cpp</td><td class=\"punctaj\">0</td>",
-                            ">clasa/ioana.cpp</td><td class=\"punctaj\">0</td>",
-                            ">clasa/ion.cpp</td><td class=\"punctaj\">87</td>"})
+    // Each row named without the folder the whole class is in, the full path on hover.
+    EXPECT_NE(page.find("<tr><td>Solutiile</td><td>5, din clasa/</td></tr>"), std::string::npos);
+    for (const char* row :
+         {"<td class=\"nume\" title=\"clasa/ana.cpp\">ana.cpp</td><td class=\"punctaj\">100</td>",
+          "<td class=\"nume\" title=\"clasa/dan, &quot;bucla&quot;.cpp\">dan, &quot;bucla&quot;.cpp"
+          "</td><td class=\"punctaj\">0</td>",
+          "<td class=\"nume\" title=\"clasa/eva.cpp\">eva.cpp</td><td class=\"punctaj\">0</td>",
+          "<td class=\"nume\" title=\"clasa/ioana.cpp\">ioana.cpp</td><td class=\"punctaj\">0</td>",
+          "<td class=\"nume\" title=\"clasa/ion.cpp\">ion.cpp</td><td class=\"punctaj\">87</td>"})
         EXPECT_EQ(count(page, row), 1u) << row;
     // A cell per test of each solution that compiled, each with its verdict, time and memory.
     const size_t tests = TESTS;
@@ -135,12 +139,15 @@ TEST(Clasa, SummaryCsvAndPage) {
     EXPECT_EQ(count(page, "\">LT</a></td>"), tests);
     EXPECT_EQ(count(page, "\">EE</a></td>"), tests);
     EXPECT_EQ(count(page, "\">OK</td>"), 2 * tests - 2);
-    EXPECT_EQ(count(page, "<td colspan=\"16\""), 1u);
-    // Below: the first difference, the small input, the compiler's message.
-    EXPECT_NE(
+    EXPECT_EQ(count(page, "<td class=\"compilare\" colspan=\"16\""), 1u);
+    // Below: the first difference, the small input, the compiler's message. ion.cpp's two wrong
+    // answers show once: test 13's difference, then test 16 after it.
+    EXPECT_EQ(
         page.find("<p>linia 1, coloana 1: asteptat &quot;2096205612 2012376712 12634883&quot;..., "
                   "primit &quot;1402095986 658932921 101438421&quot;...</p>"),
         std::string::npos);
+    EXPECT_NE(page.find("<p class=\"la-fel\">încă un test la fel: <span id=\"s5t16\""),
+              std::string::npos);
     EXPECT_NE(
         page.find("<p>linia 1, coloana 2: asteptat &quot;2047484647 2047485647 20474866&quot;..., "
                   "primit &quot;2146484647 2146485647 21464866&quot;...</p>"),
@@ -156,6 +163,284 @@ TEST(Clasa, SummaryCsvAndPage) {
     EXPECT_EQ(page.find("<pre>", page.find("id=\"s5t13\"")), std::string::npos);
     for (const char* outside : {"<script", "src=", "<link", "href=\"h", "url("})
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+}
+
+// A class of imagine_zone named as a shell lists it, in byte order, on 21 tests (the examples,
+// the boundary tests and 3 generated ones), of which the three that are not the model fail all:
+// graded in the order of a class list, whatever the case and the diacritics, with the summary's
+// columns kept in place after a name with diacritics. The page says why each test failed as the
+// report does: the first line of standard error, the files left in place of the output; it counts
+// the verdicts and the failures of each test, and shows the tests a solution failed the same way
+// once.
+TEST(Clasa, PageSaysWhy) {
+    const std::string model = read_file(std::string(SOURCE_DIR) + "/src/imagine_zone/main.cpp");
+    Result r = evaluate({"imagine_zone", "clasa/Bogdan.cpp", "clasa/ana.cpp", "clasa/Școala.cpp",
+                         "clasa/Știința.cpp", "-n", "3", "-t", "60", "--raport", "clasa.html"},
+                        {{"clasa/Bogdan.cpp", read_file(FIXTURES + "fara_fisier.cpp")},
+                         {"clasa/ana.cpp", model},
+                         {"clasa/Școala.cpp", read_file(FIXTURES + "cale_windows.cpp")},
+                         {"clasa/Știința.cpp", read_file(FIXTURES + "arunca.cpp")}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - 4, lines.end()),
+        (std::vector<std::string>{
+            "ana.cpp                             100 21      0    0       0        0     0  -",
+            "Bogdan.cpp                            0  0      0    0       0        0    21  "
+            "test1 lipsa",
+            "Școala.cpp                            0  0      0    0       0        0    21  "
+            "test1 lipsa",
+            "Știința.cpp                           0  0      0    0       0       21     0  "
+            "test1 executie"}))
+        << r.out;
+
+    const std::string page = r.files["clasa.html"];
+    size_t at = 0;
+    for (const char* name : {"ana.cpp", "Bogdan.cpp", "Școala.cpp", "Știința.cpp"}) {
+        const std::string row =
+            "<tr><td class=\"nume\" title=\"clasa/" + std::string(name) + "\">" + name + "</td>";
+        EXPECT_GT(page.find(row), at) << row;
+        at = page.find(row);
+    }
+    for (const char* part : {
+             "<p>prima linie din stderr: &quot;terminate called after throwing an instance of "
+             "'std::out_of_range'&quot;</p>\n",
+             "<p>se astepta imagine.out; solutia a lasat: C:\\teme\\imagine.out</p>\n",
+             "<p>se astepta imagine.out; solutia nu a lasat niciun fisier</p>\n",
+             "<p class=\"numere\">Verdictele: <span style=\"background: #b9e7b9\" title=\"OK\">OK "
+             "21</span><span style=\"background: #f19fd0\" title=\"Eroare la executie\">EE "
+             "21</span><span style=\"background: #eeea98\" title=\"Fisier de iesire lipsa\">FL "
+             "42</span></p>\n",
+             "<tr class=\"gresite\"><th class=\"nume\">gresit de</th><th></th><th title=\"gresit "
+             "de 3 din 4 solutii care au rulat\">3</th>",
+             "<p>Testele gresite de cel putin jumatate din cele 4 solutii care au rulat: <span "
+             "title=\"exemplul din examples/imagine_zone\">test 1</span> (3),",
+         })
+        EXPECT_EQ(count(page, part), 1u) << part;
+    EXPECT_EQ(count(page, " solutii care au rulat\">3</th>"), 21u);
+    // Each failing solution: its first failure whole, the 20 others after it by number.
+    EXPECT_EQ(count(page, "<div class=\"test\""), 3u);
+    for (const char* solution : {"s2", "s3", "s4"}) {
+        const std::string s = solution;
+        EXPECT_EQ(count(page, "<div class=\"test\" id=\"" + s + "t1\">"), 1u) << s;
+        EXPECT_EQ(
+            count(page, "<p class=\"la-fel\">încă 20 de teste la fel: <span id=\"" + s + "t2\""),
+            1u)
+            << s;
+    }
+    // Every failing cell's link leads to its test.
+    size_t links = 0;
+    for (size_t href = page.find("href=\"#"); href != std::string::npos;
+         href = page.find("href=\"#", href + 1), links++) {
+        const std::string id = page.substr(href + 7, page.find('"', href + 7) - href - 7);
+        EXPECT_EQ(count(page, " id=\"" + id + "\""), 1u) << id;
+    }
+    EXPECT_EQ(links, 63u);
+    // What a solution left in place of its output is kept with what it wrote.
+    EXPECT_EQ(
+        r.files["evaluare/imagine_zone/Școala/samanta1-n3/test1/primit/C:\\teme\\imagine.out"],
+        "0\n");
+}
+
+// The report of one solution in a grading's output, from its first line to its score and the
+// lines about its kept files.
+std::string report_of(const std::string& out, const std::string& path) {
+    const size_t from = out.find("\nSolutia " + path + ",");
+    if (from == std::string::npos)
+        return "";
+    // The next report's header, or the summary's, starts with an empty line.
+    size_t end = std::min(out.find("\n\nSolutia ", from + 1), out.find("\n\nsolutia ", from));
+    end = end == std::string::npos ? out.size() : end + 1;
+    return out.substr(from + 1, end - from - 1);
+}
+
+// A class as Windows editors and students name it: every file gets a row, those that cannot run
+// with score 0 and the reason, and the rest are graded, whatever the case of their extension.
+// Each solution's report is kept as raport.txt, the one that passed too.
+TEST(Clasa, EveryFileGetsARow) {
+    const std::string model = read_file(std::string(SOURCE_DIR) + "/src/majuscule/main.cpp");
+    const Files files = {{"extra/Tema 1.C", read_file(FIXTURES + "majuscule.c")},
+                         {"extra/PROBLEMA.CPP", model},
+                         {"extra/b.cc", model},
+                         {"extra/c.cxx", model},
+                         {"extra/d.c++", read_file(FIXTURES + "cade.cpp")},
+                         {"extra/gol", ""},
+                         {"extra/fara_drept.sh", read_file(FIXTURES + "fara_drept.sh")}};
+    std::vector<std::string> args = {"majuscule"};
+    for (const auto& [name, text] : files)
+        args.push_back(name);
+    for (const char* option : {"-n", "2", "-t", "60", "--csv", "note.csv", "--raport", "p.html"})
+        args.push_back(option);
+    Result r = evaluate(args, files);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string no_exec =
+        "Nu se poate rula: nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c";
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 7u) << r.out;
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - 7, lines.end()),
+        (std::vector<std::string>{
+            "b.cc                                100 19      0    0       0        0     0  -",
+            "c.cxx                               100 19      0    0       0        0     0  -",
+            "d.c++                                 0  0      0    0       0       19     0  test1 "
+            "executie",
+            "fara_drept.sh                         0  -      -    -       -        -     -  " +
+                no_exec,
+            "gol                                   0  -      -    -       -        -     -  Nu se "
+            "poate rula: fisierul e gol",
+            "PROBLEMA.CPP                        100 19      0    0       0        0     0  -",
+            "Tema 1.C                            100 19      0    0       0        0     0  -"}))
+        << r.out;
+    // The examples, the boundary tests and 2 generated ones: 19 tests, each a field of the CSV.
+    const auto row = [](const std::string& start, const std::string& field) {
+        std::string line = start;
+        for (int k = 1; k <= 19; k++)
+            line += "," + (field.empty() ? "test" + std::to_string(k) : field);
+        return line + "\n";
+    };
+    EXPECT_EQ(r.files["note.csv"], row("solutia,punctaj", "") + row("extra/b.cc,100", "OK") +
+                                       row("extra/c.cxx,100", "OK") +
+                                       row("extra/d.c++,0", "Eroare la executie (SIGSEGV)") +
+                                       row("extra/fara_drept.sh,0", "\"" + no_exec + "\"") +
+                                       row("extra/gol,0", "Nu se poate rula: fisierul e gol") +
+                                       row("extra/PROBLEMA.CPP,100", "OK") +
+                                       row("extra/Tema 1.C,100", "OK"));
+    EXPECT_NE(r.files["p.html"].find("<td class=\"compilare\" colspan=\"19\" style=\"background: "
+                                     "#c9c9c9\"><a href=\"#s5t1\">Nu se poate rula: fisierul e "
+                                     "gol</a></td>"),
+              std::string::npos);
+    // The report kept for each, as the console shows it.
+    for (const auto& [path, kept] : std::vector<std::pair<std::string, std::string>>{
+             {"extra/PROBLEMA.CPP", "PROBLEMA"}, {"extra/gol", "gol"}, {"extra/d.c++", "d"}}) {
+        const std::string report =
+            r.files["evaluare/majuscule/" + kept + "/samanta1-n2/raport.txt"];
+        EXPECT_EQ(report, report_of(r.out, path)) << path;
+        EXPECT_NE(report.find("\nPunctaj: "), std::string::npos) << path;
+    }
+    EXPECT_NE(report_of(r.out, "extra/gol").find("\n       fisierul e gol\nPunctaj: 0 din 100\n"),
+              std::string::npos);
+}
+
+// The verdicts of a CSV's rows, after the path and the score, test by test.
+std::vector<std::vector<std::string>> verdicts_of(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines_of(csv)) {
+        const std::vector<std::string> fields = csv_fields(line);
+        rows.emplace_back(fields.begin() + std::min<size_t>(2, fields.size()), fields.end());
+    }
+    return rows;
+}
+
+// A set exported, then given back without two of its answers, which the model computes, and said
+// so once; the same set added after the generated tests, labelled by its files' names: each gives
+// the verdicts of the same tests given whole.
+TEST(Clasa, OwnTestsGradeAsGivenWhole) {
+    Result exported = evaluate({"lista_inversa", "--exporta", "set", "-s", "5", "-n", "3"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    Files with_set = a_class();
+    for (const auto& [name, text] : exported.files)
+        if (name.rfind("set/", 0) == 0 && name != "set/02-lista_inversa.ok" &&
+            name != "set/04-lista_inversa.ok")
+            with_set[name] = text;
+    std::vector<std::string> from = {"lista_inversa"};
+    from.insert(from.end(), CLASS.begin(), CLASS.end());
+    for (const char* option : {"--din", "set", "-t", "1", "--csv", "note.csv"})
+        from.push_back(option);
+    Result r = evaluate(from, with_set);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.files["note.csv"], csv());
+    EXPECT_EQ(count(r.out, "2 teste nu au .ok, iar raspunsul lor il da modelul: 02-lista_inversa, "
+                           "04-lista_inversa\n"),
+              1u)
+        << r.out;
+    EXPECT_EQ(count(r.out, ".ok"), 1u) << r.out;
+
+    Result added = evaluate(class_args({"--adauga", "set", "--csv", "note.csv"}), with_set);
+    EXPECT_EQ(added.status, 1) << added.err;
+    const auto whole = verdicts_of(csv()), both = verdicts_of(added.files["note.csv"]);
+    ASSERT_EQ(both.size(), whole.size()) << added.files["note.csv"];
+    ASSERT_EQ(both[0].size(), 2u * TESTS);
+    EXPECT_EQ(both[0].back(), "test" + std::to_string(2 * TESTS));
+    for (size_t row = 1; row < whole.size(); row++) {
+        std::vector<std::string> twice = whole[row];
+        twice.insert(twice.end(), whole[row].begin(), whole[row].end());
+        EXPECT_EQ(both[row], twice) << row;
+    }
+    const std::vector<ReportRow> rows = report_rows(report_of(added.out, "clasa/ion.cpp"));
+    ASSERT_EQ(rows.size(), 2u * TESTS) << added.out;
+    EXPECT_EQ(rows[TESTS].what_and_verdict.rfind("01-lista_inversa ", 0), 0u) << added.out;
+    EXPECT_EQ(rows[TESTS + 3].what_and_verdict.rfind("04-lista_inversa ", 0), 0u) << added.out;
+}
+
+// Gradings on other test sets, another seed or a folder, keep their failures apart: none deletes
+// another's, and each report names its own folder.
+TEST(Clasa, TestSetsKeptApart) {
+    Files files = {{"ion.cpp", read_file(FIXTURES + "primele_1000.cpp")}};
+    Result exported = evaluate({"lista_inversa", "--exporta", "set", "-s", "7", "-n", "2"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    for (const auto& [name, text] : exported.files)
+        files[name] = text;
+    const std::string kept = "evaluare/lista_inversa/ion/";
+    for (const std::vector<std::string>& set : std::vector<std::vector<std::string>>{
+             {"-s", "5", "-n", "3"}, {"-s", "6", "-n", "3"}, {"--din", "set"}}) {
+        std::vector<std::string> args = {"lista_inversa", "ion.cpp", "-t", "60"};
+        args.insert(args.end(), set.begin(), set.end());
+        Result r = evaluate(args, files);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        files = r.files;
+    }
+    // Test 13 of each set, a boundary test of 100000 values, is longer than what ion.cpp keeps.
+    for (const char* folder : {"samanta5-n3/test13/", "samanta6-n3/test13/", "din-set/test13/"})
+        EXPECT_EQ(files.count(kept + folder + "tastatura.txt"), 1u) << folder;
+    for (const char* folder : {"samanta5-n3/", "samanta6-n3/", "din-set/"})
+        EXPECT_NE(files[kept + folder + "raport.txt"].find("Testele gresite sunt pastrate in " +
+                                                           kept + folder + ":"),
+                  std::string::npos)
+            << folder;
+}
+
+// One test graded alone, with the same seed and options, gets its verdict of the whole grading,
+// under its own number; the other kept tests and the kept report stay as the whole grading left
+// them, and each kept test's relua.sh runs the kept program on it again.
+TEST(Clasa, OneTestAlone) {
+    Result whole = evaluate(class_args({}), a_class());
+    ASSERT_EQ(whole.status, 1) << whole.err;
+    const auto verdicts = verdicts_of(csv());
+    for (const size_t k : {1u, 13u}) {
+        SCOPED_TRACE(k);
+        Result one =
+            evaluate(class_args({"--test", std::to_string(k), "--csv", "note.csv"}), whole.files);
+        EXPECT_EQ(one.status, 1) << one.err;
+        const auto alone = verdicts_of(one.files["note.csv"]);
+        ASSERT_EQ(alone.size(), verdicts.size()) << one.files["note.csv"];
+        for (size_t row = 0; row < verdicts.size(); row++)
+            EXPECT_EQ(alone[row], std::vector<std::string>(1, verdicts[row][k - 1])) << row;
+        const std::vector<ReportRow> rows = report_rows(report_of(one.out, "clasa/ion.cpp"));
+        ASSERT_EQ(rows.size(), 1u) << one.out;
+        EXPECT_EQ(rows[0].test, static_cast<int>(k));
+        const std::string ioana = "evaluare/lista_inversa/ioana/samanta5-n3/";
+        for (const char* test : {"test1/", "test2/", "test3/", "test4/"})
+            EXPECT_EQ(one.files.count(ioana + test), 1u) << test;
+        EXPECT_EQ(one.files[ioana + "raport.txt"], whole.files[ioana + "raport.txt"]);
+    }
+
+    // In the folder where the grading ran, the script of ion.cpp's failing test gives what the
+    // program wrote there.
+    const std::string test = "evaluare/lista_inversa/ion/samanta5-n3/test13/";
+    Options shell;
+    shell.args = {"-c", std::string(PROGRAMS_DIR) +
+                            "/evaluator lista_inversa ion.cpp -s 5 -n 3 -t 60 >/dev/null; " + test +
+                            "relua.sh > din_nou.txt"};
+    shell.seconds = 600;
+    Result again =
+        run("/bin/sh", {{"ion.cpp", read_file(FIXTURES + "primele_1000.cpp")}}, "", shell);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.files[test + "relua.sh"],
+              "#!/bin/sh\ncd \"$(dirname \"$0\")\" && exec ../solutie < tastatura.txt\n");
+    ASSERT_FALSE(again.files[test + "primit/consola.txt"].empty());
+    EXPECT_EQ(again.files["din_nou.txt"], again.files[test + "primit/consola.txt"]);
 }
 
 // A set exported without any solution, graded back: the same verdicts as the same seed gives.
@@ -218,35 +503,46 @@ TEST(Clasa, HandWrittenSet) {
 
     struct Row {
         Files files;
-        std::string message;
+        std::string message, out;
     };
     const std::vector<Row> rows = {
-        {{}, "nu exista directorul de teste \"mele\""},
-        {{{"mele/", ""}, {"mele/1.ok", "1 \n"}}, "directorul \"mele\" nu are teste (fisiere .in)"},
-        {{{"mele/", ""}, {"mele/1.in", "1 0\n"}}, "testul mele/1.in nu are raspunsul 1.ok"},
+        {{}, "nu exista directorul de teste \"mele\"", ""},
+        {{{"mele/", ""}, {"mele/1.ok", "1 \n"}},
+         "directorul \"mele\" nu are teste (fisiere .in)",
+         ""},
+        // No answer of its own, and none the model gives.
+        {{{"mele/", ""}, {"mele/1.in", "x\n"}},
+         "testul 1 nu are .ok, iar modelul nu il accepta: lista_inversa: \"x\" nu este un numar "
+         "intreg",
+         "Un test nu are .ok, iar raspunsul lui il da modelul: 1\n"},
     };
     for (const Row& row : rows) {
         Result bad = evaluate({"lista_inversa", model, "--din", "mele"}, row.files);
         EXPECT_EQ(bad.status, 2) << row.message;
         EXPECT_EQ(bad.err, "evaluator: " + row.message + "\n(evaluator --help arata utilizarea)\n");
-        EXPECT_EQ(bad.out, "");
+        EXPECT_EQ(bad.out, row.out);
     }
 }
 
-// The report of each solution, without its times and memory, which differ from run to run, nor
-// the working directory, in the compiler's messages; sorted, since runs at once end in any order.
+// A line of a report without its time and memory, which differ from run to run, nor the working
+// directory, in the compiler's messages.
+std::string comparable(std::string line) {
+    line = without_time_and_memory(line);
+    const size_t work = line.find("/work/");
+    if (work != std::string::npos) {
+        const size_t start = line.rfind(' ', work);
+        line.erase(start == std::string::npos ? 0 : start + 1,
+                   work + 6 - (start == std::string::npos ? 0 : start + 1));
+    }
+    return line;
+}
+
+// The report of each solution, each line as comparable() leaves it; sorted, since runs at once
+// end in any order.
 std::vector<std::string> reports(const std::string& out) {
     std::string text;
-    for (std::string line : lines_of(out)) {
-        line = without_time_and_memory(line);
-        const size_t work = line.find("/work/");
-        if (work != std::string::npos) {
-            const size_t start = line.rfind(' ', work);
-            line.erase(start == std::string::npos ? 0 : start + 1,
-                       work + 6 - (start == std::string::npos ? 0 : start + 1));
-        }
-        text += line + "\n";
-    }
+    for (const std::string& line : lines_of(out))
+        text += comparable(line) + "\n";
     std::vector<std::string> found;
     for (size_t at = text.find("\nSolutia "); at != std::string::npos;) {
         const size_t next = text.find("\nSolutia ", at + 1);
@@ -261,6 +557,29 @@ std::vector<std::string> reports(const std::string& out) {
     return found;
 }
 
+// Whether a path ends with `end`.
+bool ends_with(const std::string& path, const std::string& end) {
+    return path.size() >= end.size() &&
+           path.compare(path.size() - end.size(), end.size(), end) == 0;
+}
+
+// The files of a grading as two gradings of the same class leave them alike: each kept report's
+// lines as comparable() leaves them, and no compiled program, whose bytes may differ.
+Files without_times(const Files& files) {
+    Files same;
+    for (const auto& [name, text] : files) {
+        if (ends_with(name, "/solutie"))
+            continue;
+        same[name] = text;
+        if (ends_with(name, "/raport.txt")) {
+            same[name].clear();
+            for (const std::string& line : lines_of(text))
+                same[name] += comparable(line) + "\n";
+        }
+    }
+    return same;
+}
+
 // Many runs at once give the same reports, the same summary, CSV and kept tests as one run at a
 // time.
 TEST(Clasa, ParallelEqualsSequential) {
@@ -272,7 +591,7 @@ TEST(Clasa, ParallelEqualsSequential) {
     EXPECT_EQ(summary(many.out), SUMMARY) << many.out;
     EXPECT_EQ(reports(many.out).size(), 5u) << many.out;
     EXPECT_EQ(reports(many.out), reports(one.out));
-    EXPECT_EQ(many.files, one.files);
+    EXPECT_EQ(without_times(many.files), without_times(one.files));
 
     // One solution: test by test, in order, as at one run at a time.
     const Files one_solution = {{"ion.cpp", read_file(FIXTURES + "primele_1000.cpp")}};
@@ -281,7 +600,7 @@ TEST(Clasa, ParallelEqualsSequential) {
     Result at_once =
         evaluate({"lista_inversa", "ion.cpp", "-s", "5", "-n", "8", "-j", "6"}, one_solution);
     EXPECT_EQ(reports(at_once.out), reports(alone.out));
-    EXPECT_EQ(at_once.files, alone.files);
+    EXPECT_EQ(without_times(at_once.files), without_times(alone.files));
     EXPECT_NE(alone.out.find("Punctaj: 80 din 100\n"), std::string::npos) << alone.out;
 }
 
@@ -320,9 +639,10 @@ TEST(Clasa, InstalledEvaluator) {
                         (prefix / "bin/evaluator").string());
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.files["evaluare/lista_inversa/sol/test1/tastatura.txt"], "7 8 0\n");
-    EXPECT_EQ(r.files["evaluare/lista_inversa/sol/test1/asteptat/consola.txt"], "8 7 \n");
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/sol/test3/"), 1u);
+    EXPECT_EQ(r.files["evaluare/lista_inversa/sol/samanta1-n2/test1/tastatura.txt"], "7 8 0\n");
+    EXPECT_EQ(r.files["evaluare/lista_inversa/sol/samanta1-n2/test1/asteptat/consola.txt"],
+              "8 7 \n");
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/sol/samanta1-n2/test3/"), 1u);
 
     // The statement and the common rules too are the installed ones.
     ASSERT_TRUE(write_file((example / "enunt.md").string(), "# Enuntul instalat\n"));

@@ -178,8 +178,11 @@ TEST(Console, Arguments) {
         help.args = {"--help"};
         Result r = run(v.program, files, v.typed, help);
         EXPECT_EQ(r.out.rfind("Utilizare: " + v.program + "\n", 0), 0u) << r.out;
-        const std::string statement = "Enuntul problemei: examples/" + v.program +
-                                      "/enunt.md (sau: evaluator " + v.program + " --enunt)\n";
+        const std::string statement = "Enuntul problemei: evaluator " + v.program +
+                                      " --enunt, sau fisierul\n" +
+                                      "  PREFIX/share/cerc_informatica/examples/" + v.program +
+                                      "/enunt.md (programele instalate)\n" + "  examples/" +
+                                      v.program + "/enunt.md (in sursa)\n";
         EXPECT_TRUE(r.out.size() >= statement.size() &&
                     r.out.compare(r.out.size() - statement.size(), statement.size(), statement) ==
                         0)

@@ -148,7 +148,8 @@ TEST(Evaluator, EveryModelScoresFullMarks) {
         EXPECT_NE(r.out.find("Punctaj: 100 din 100\n"), std::string::npos) << r.out;
         EXPECT_GT(tests_in(r.out), 5u + 5) << r.out;
         EXPECT_EQ(r.verdicts, std::vector<std::string>(tests_in(r.out), "OK")) << r.out;
-        EXPECT_TRUE(r.files.empty()) << "no test failed, so none is kept";
+        for (const auto& [name, text] : r.files)
+            EXPECT_EQ(name.find("/test"), std::string::npos) << "no test failed, so none is kept";
     }
 }
 
@@ -171,15 +172,17 @@ TEST(Evaluator, PartialScore) {
     EXPECT_NE(r.out.find("Punctaj: " + std::to_string(100 * (last - 2) / last) + " din 100\n"),
               std::string::npos)
         << r.out;
-    const std::string kept = "evaluare/piata/piata_64/test" + std::to_string(last);
-    EXPECT_NE(r.out.find("Testele gresite sunt pastrate in evaluare/piata/piata_64/: test2 test" +
-                         std::to_string(last) + "\n"),
-              std::string::npos)
+    const std::string kept = "evaluare/piata/piata_64/samanta1-n20/test" + std::to_string(last);
+    EXPECT_NE(
+        r.out.find(
+            "Testele gresite sunt pastrate in evaluare/piata/piata_64/samanta1-n20/: test2 test" +
+            std::to_string(last) + "\n"),
+        std::string::npos)
         << r.out;
     EXPECT_EQ(r.files[kept + "/piata.in"], "2147483647\n1 1\n2147483647 2147483647\n");
     EXPECT_EQ(r.files[kept + "/asteptat/piata.out"], "187942416783745273660");
     EXPECT_EQ(r.files.count(kept + "/primit/piata.out"), 1u);
-    EXPECT_EQ(r.files.count("evaluare/piata/piata_64/test1/"), 0u);
+    EXPECT_EQ(r.files.count("evaluare/piata/piata_64/samanta1-n20/test1/"), 0u);
 }
 
 // Each fixture gets its verdict on every test, and the failing tests are kept.
@@ -203,15 +206,17 @@ TEST(Evaluator, Verdicts) {
         EXPECT_EQ(r.out.find("root:"), std::string::npos) << r.out;
         for (const auto& [name, text] : r.files)
             EXPECT_EQ(text.find("root:"), std::string::npos) << name;
-        const std::string kept =
-            "evaluare/" + row.exercise + "/" + fs::path(row.solution).stem().string() + "/test1/";
+        const std::string kept = "evaluare/" + row.exercise + "/" +
+                                 fs::path(row.solution).stem().string() + "/samanta1-n2/test1/";
         EXPECT_EQ(r.files.count(kept + "asteptat/"), 1u);
         EXPECT_EQ(r.files.count(kept + "primit/"), 1u);
     }
     Result crash = evaluate({"lista_inversa", FIXTURES + "cade.cpp", "-n", "0", "-t", "60"});
     EXPECT_NE(crash.out.find("Eroare la executie (SIGSEGV)"), std::string::npos) << crash.out;
-    EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/test1/tastatura.txt"], "1 2 3 0\n");
-    EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/test1/asteptat/consola.txt"], "3 2 1 \n");
+    EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/samanta1-n0/test1/tastatura.txt"],
+              "1 2 3 0\n");
+    EXPECT_EQ(crash.files["evaluare/lista_inversa/cade/samanta1-n0/test1/asteptat/consola.txt"],
+              "3 2 1 \n");
 
     // Solutions wrong on one rule of their statement, graded at the defaults: below 100, failing
     // exactly the tests about that rule.
@@ -264,7 +269,8 @@ TEST(Evaluator, KeptFilesAreCapped) {
         total += text.size();
     EXPECT_LT(total, static_cast<size_t>(tests + 10) << 20); // 1 MB a test, and the inputs
     for (int k = 1; k <= tests; k++) {
-        const std::string kept = "evaluare/lista_inversa/scrie_mult/test" + std::to_string(k);
+        const std::string kept =
+            "evaluare/lista_inversa/scrie_mult/samanta1-n20/test" + std::to_string(k);
         EXPECT_EQ(r.files[kept + "/primit/consola.txt"].size(), 1u << 20) << kept;
         EXPECT_EQ(r.files[kept + "/primit/taiate.txt"],
                   "primit/consola.txt pastreaza doar primii 1048576 octeti din 67108864\n")
@@ -280,13 +286,13 @@ TEST(Evaluator, KeptFilesAreCapped) {
         if (row.what_and_verdict.rfind("100000 de valori de 10 cifre", 0) == 0)
             large = row.test;
     ASSERT_GT(large, 0) << r.out;
-    EXPECT_GT(
-        r.files["evaluare/lista_inversa/scrie_mult/test" + std::to_string(large) + "/tastatura.txt"]
-            .size(),
-        1u << 20);
+    EXPECT_GT(r.files["evaluare/lista_inversa/scrie_mult/samanta1-n20/test" +
+                      std::to_string(large) + "/tastatura.txt"]
+                  .size(),
+              1u << 20);
 }
 
-// What else it can grade, and what it refuses before any test runs.
+// What else it can grade, and what it grades 0 without running, with the reason.
 TEST(Evaluator, WhatItCanRun) {
     Graded c = grade({"lista_inversa", FIXTURES + "inversa.c", "-n", "3", "-t", "60"});
     EXPECT_EQ(c.status, 0) << c.out << c.err;
@@ -301,11 +307,15 @@ TEST(Evaluator, WhatItCanRun) {
     };
     for (const Row& row : refused) {
         Result r = evaluate({"lista_inversa", FIXTURES + row.solution, "-n", "0"});
-        EXPECT_EQ(r.status, 2) << row.solution;
-        EXPECT_EQ(r.err, "evaluator: solutia \"" + FIXTURES + row.solution +
-                             "\" nu se poate rula: " + row.message +
-                             "\n(evaluator --help arata utilizarea)\n");
-        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 1) << row.solution;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(" test  ce este  "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\n    -  pornirea                               Nu se poate rula\n"
+                             "       " +
+                             row.message + "\nPunctaj: 0 din 100\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_TRUE(report_rows(r.out).empty()) << r.out;
     }
 
     // A script whose interpreter is missing: it cannot start, and says why, on every test.
@@ -341,11 +351,12 @@ TEST(Evaluator, SeveralSolutions) {
     EXPECT_EQ(
         words_of(lines[lines.size() - 1]),
         (std::vector<std::string>{"bucla.cpp", "0", "0", "0", n, "0", "0", "0", "test1", "timp"}));
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/bucla/test2/"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/bucla/samanta1-n1/test2/"), 1u);
 }
 
 // Solutions of the same name in several folders: each named, and kept, by the part of its path
-// that tells it apart; grading one again removes its own earlier kept tests, and only those.
+// that tells it apart, in the order of a class list; grading one again removes its own earlier
+// kept tests, and only those.
 TEST(Evaluator, SolutionsKeyedByPath) {
     const Files files = {{"clasa/ion/main.cpp", fixture("cade.cpp")},
                          {"clasa/ana/main.cpp", fixture("spatii.cpp")},
@@ -360,32 +371,35 @@ TEST(Evaluator, SolutionsKeyedByPath) {
     EXPECT_EQ(lines[lines.size() - 4], "solutia                         punctaj OK gresit timp "
                                        "memorie executie lipsa  primul test gresit");
     EXPECT_EQ(words_of(lines[lines.size() - 3]),
+              (std::vector<std::string>{"ana/main.cpp", "100", n, "0", "0", "0", "0", "0", "-"}));
+    EXPECT_EQ(words_of(lines[lines.size() - 2]),
               (std::vector<std::string>{"ion/main.cpp", "0", "0", "0", "0", "0", n, "0", "test1",
                                         "executie"}));
-    EXPECT_EQ(words_of(lines[lines.size() - 2]),
-              (std::vector<std::string>{"ana/main.cpp", "100", n, "0", "0", "0", "0", "0", "-"}));
     EXPECT_EQ(words_of(lines[lines.size() - 1]),
               (std::vector<std::string>{"maria/main.cpp", "0", "0", n, "0", "0", "0", "0", "test1",
                                         "gresit"}));
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ion/main/test2/"), 1u);
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/maria/main/test2/"), 1u);
-    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ana/"), 0u);
-    EXPECT_NE(r.out.find("Testele gresite sunt pastrate in evaluare/lista_inversa/maria/main/:"),
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ion/main/samanta1-n1/test2/"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/maria/main/samanta1-n1/test2/"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ana/main/samanta1-n1/raport.txt"), 1u);
+    EXPECT_EQ(r.files.count("evaluare/lista_inversa/ana/main/samanta1-n1/test1/"), 0u);
+    EXPECT_NE(r.out.find("Testele gresite sunt pastrate in "
+                         "evaluare/lista_inversa/maria/main/samanta1-n1/:"),
               std::string::npos);
 
     Files again = files;
-    again["evaluare/lista_inversa/ion/main/test99/tastatura.txt"] = "vechi";
+    again["evaluare/lista_inversa/ion/main/samanta1-n1/test99/tastatura.txt"] = "vechi";
     again["evaluare/lista_inversa/ion/main/note.txt"] = "ale profesorului";
-    again["evaluare/lista_inversa/ana/main/test1/tastatura.txt"] = "vechi";
-    again["evaluare/lista_inversa/petru/main/test1/tastatura.txt"] = "vechi";
+    again["evaluare/lista_inversa/ana/main/samanta1-n1/test1/tastatura.txt"] = "vechi";
+    again["evaluare/lista_inversa/petru/main/samanta1-n1/test1/tastatura.txt"] = "vechi";
     Result rerun = evaluate({"lista_inversa", "clasa/ion/main.cpp", "clasa/ana/main.cpp",
                              "clasa/maria/main.cpp", "-n", "1", "-t", "60"},
                             again);
-    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/test99/"), 0u);
-    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/test1/"), 1u);
+    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/samanta1-n1/test99/"), 0u);
+    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ion/main/samanta1-n1/test1/"), 1u);
     EXPECT_EQ(rerun.files["evaluare/lista_inversa/ion/main/note.txt"], "ale profesorului");
-    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ana/"), 0u);
-    EXPECT_EQ(rerun.files["evaluare/lista_inversa/petru/main/test1/tastatura.txt"], "vechi");
+    EXPECT_EQ(rerun.files.count("evaluare/lista_inversa/ana/main/samanta1-n1/test1/"), 0u);
+    EXPECT_EQ(rerun.files["evaluare/lista_inversa/petru/main/samanta1-n1/test1/tastatura.txt"],
+              "vechi");
 }
 
 // Whitespace at the end of lines and blank lines at the end are forgiven, unless --exact.
@@ -412,7 +426,7 @@ TEST(Evaluator, DeepRecursion) {
     EXPECT_EQ(r.verdicts, std::vector<std::string>(tests_in(r.out), "OK")) << r.out;
 }
 
-// The time limit counts CPU time: a solution that sleeps 2 s under a limit of 1 s passes; one
+// The time limit counts CPU time: a solution that sleeps 1.5 s under a limit of 1 s passes; one
 // that sleeps a minute still ends at the wall-clock guard (3 s), and the report says it waited;
 // one that spins 1.02 s, then answers, is over the limit and shows the CPU time it used (on a
 // machine too loaded to give it 1 s of CPU in 3 s, what it got by the guard).
@@ -456,7 +470,8 @@ TEST(Evaluator, KeptTestsWithNowhereToGo) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "evaluator: eroare interna: testele gresite nu se pot pastra in "
-                     "evaluare/lista_inversa/cade: evaluare este un fisier, nu un director\n");
+                     "evaluare/lista_inversa/cade/samanta1-n0: evaluare este un fisier, nu un "
+                     "director\n");
 }
 
 // The descriptors a solution starts with: only its standard streams, in a sandbox or not.
@@ -469,8 +484,9 @@ TEST(Evaluator, OnlyStandardStreamsInherited) {
         if (!isolated)
             args.push_back("--fara-izolare");
         Result r = evaluate(args);
-        EXPECT_EQ(r.files["evaluare/lista_inversa/descriptori/test1/primit/consola.txt"],
-                  "0 1 2 \n")
+        EXPECT_EQ(
+            r.files["evaluare/lista_inversa/descriptori/samanta1-n0/test1/primit/consola.txt"],
+            "0 1 2 \n")
             << isolated;
     }
 }
@@ -504,7 +520,7 @@ TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
     const std::string home_mark = std::string(home ? home : "/root") + "/.urma_intruziuni";
     Result r = evaluate({"lista_inversa", FIXTURES + "intruziuni.cpp", "-n", "0", "-t", "60"});
     EXPECT_EQ(r.out.find("fara izolare"), std::string::npos) << r.out;
-    EXPECT_EQ(r.files["evaluare/lista_inversa/intruziuni/test1/primit/consola.txt"],
+    EXPECT_EQ(r.files["evaluare/lista_inversa/intruziuni/samanta1-n0/test1/primit/consola.txt"],
               "acasa: nu\ntmp: da; urma_intruziuni\nretea: 0 interfete\ndescriptori: 0 1 2\n");
     EXPECT_FALSE(fs::exists(home_mark));
     EXPECT_FALSE(fs::exists("/tmp/urma_intruziuni"));
@@ -648,14 +664,20 @@ TEST(Evaluator, InterruptedGrading) {
 
 // The same seed gives the same tests; another seed, others.
 TEST(Evaluator, SeedGivesTheTests) {
+    // The kept tests, each named from its set's folder down.
     auto kept = [](const std::string& seed) {
         Result r = evaluate(
             {"imagine_zone", MODELS + "/imagine_zone", "-p", "-n", "4", "-s", seed, "-t", "60"});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
-        return r.files;
+        const std::string set = "evaluare/imagine_zone/imagine_zone/samanta" + seed + "-n4/";
+        Files tests;
+        for (const auto& [name, text] : r.files)
+            if (name.rfind(set + "test", 0) == 0)
+                tests[name.substr(set.size())] = text;
+        return tests;
     };
     const Files first = kept("7");
-    EXPECT_EQ(first.count("evaluare/imagine_zone/imagine_zone/test5/imagine.in"), 1u);
+    EXPECT_EQ(first.count("test5/imagine.in"), 1u);
     EXPECT_EQ(kept("7"), first);
     EXPECT_NE(kept("8"), first);
 
@@ -867,12 +889,10 @@ bool common_facet(const std::string& facet, const std::string& in, bool& known) 
     long long n = 0;
     if (facet == "BOM" || facet == "BOM la inceput")
         return in.rfind(BOM, 0) == 0;
-    if (facet == "doar BOM")
-        return in == BOM;
-    if (facet == "BOM la inceput si in text" || facet == "BOM la inceput si in rand")
-        return in.rfind(BOM, 0) == 0 && in.find(BOM, 3) != std::string::npos;
-    if (facet == "doua BOM-uri")
-        return in.rfind(BOM, 0) == 0 && in.find(BOM, 3) != std::string::npos;
+    if (facet == "BOM in text" || facet == "BOM in rand") // never at the start: no test is
+        return in.find(BOM) != std::string::npos && in.rfind(BOM, 0) != 0;
+    if (facet == "BOM dupa luni")
+        return in.find(BOM) == 1;
     if (facet == "CR LF")
         return has(in, "\r\n");
     if (facet == "CR CR LF")
@@ -929,8 +949,6 @@ bool common_facet(const std::string& facet, const std::string& in, bool& known) 
         return has(in, "\xF4\x8F\xBF\xBF");
     if (facet == "BOM dupa spatii albe")
         return !in.empty() && white(in[0]) && in.find(BOM) == in.find_first_not_of(" \t\n\r\v\f");
-    if (facet == "apoi un spatiu")
-        return in.rfind(BOM + " ", 0) == 0;
     if (facet == "semn combinat")
         return has(in, "\xCC\x86");
     if (facet == "octetul 0")
@@ -1192,8 +1210,8 @@ bool text_facet(const std::string& exercise, const std::string& facet, const std
             if (!lower(c) && !(c >= 'A' && c <= 'Z'))
                 c = ' ';
         const std::vector<std::string> latin = words_of(letters);
-        if (counts(facet, "caracter", "caractere", n))
-            return static_cast<long long>(characters_of(line).size()) == n;
+        if (counts(facet, "octet", "octeti", n))
+            return static_cast<long long>(line.size()) == n;
         if (facet == "rand gol")
             return line.empty() && in.size() > 1;
         if (facet == "doar separatori")
@@ -1300,12 +1318,18 @@ std::vector<Listed> listed_tests(const std::string& exercise,
     for (const Program& p : programs())
         if (p.name == exercise && !p.input.empty())
             input = p.input;
+    // The kept tests' folder is named by the seed and the number of generated tests.
+    std::string seed = "1", generated = "20";
+    for (size_t k = 0; k + 1 < options.size(); k++)
+        if (options[k] == "-s" || options[k] == "-n")
+            (options[k] == "-s" ? seed : generated) = options[k + 1];
+    const std::string kept =
+        "evaluare/" + exercise + "/" + exercise + "/samanta" + seed + "-n" + generated + "/test";
     std::vector<Listed> found;
     for (const ReportRow& row : report_rows(r.out)) {
         const std::string& line = row.what_and_verdict;
         found.push_back({line.substr(0, line.find_last_not_of(' ', line.rfind(" OK")) + 1),
-                         r.files["evaluare/" + exercise + "/" + exercise + "/test" +
-                                 std::to_string(row.test) + "/" + input]});
+                         r.files[kept + std::to_string(row.test) + "/" + input]});
     }
     return found;
 }
@@ -1375,8 +1399,8 @@ TEST(Evaluator, GeneratedTestsHaveTheirShapes) {
          {"un caracter, un rand", "52 de caractere, 2 randuri", "1413 caractere, 148 de randuri",
           "37605 caractere, 486 de randuri", "1000000 de caractere"}},
         {"majuscule",
-         {"2 caractere, un rand", "30 de caractere, un rand", "448 de caractere, un rand",
-          "6688 de caractere, un rand", "100004 caractere, un rand"}},
+         {"2 octeti, un rand", "27 de octeti, un rand", "445 de octeti, un rand",
+          "6684 de octeti, un rand", "100000 de octeti, un rand"}},
         {"stiva_resturi",
          {"o valoare, apoi -97", "8 valori, apoi -58", "43 de valori, apoi -82",
           "210 valori, apoi -62", "1000 de valori, apoi 0"}},
@@ -1570,8 +1594,8 @@ TEST(Evaluator, ReportedCasesMatchTheKeptFiles) {
         int wrong = 0;
         for (int k = 1; k <= total; k++) {
             const std::string kept = "evaluare/" + row.exercise + "/" +
-                                     fs::path(row.solution).stem().string() + "/test" +
-                                     std::to_string(k) + "/";
+                                     fs::path(row.solution).stem().string() + "/samanta1-n" +
+                                     row.tests + "/test" + std::to_string(k) + "/";
             if (!r.files.count(kept))
                 continue; // passed
             wrong++;

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string FIXTURES = std::string(SOURCE_DIR) + "/tests/solutii/";
-const std::vector<std::string> SOLUTIONS = {FIXTURES + "in_ordine.cpp", FIXTURES + "cade.cpp",
+// In the order of a class list, which the command line grades them in.
+const std::vector<std::string> SOLUTIONS = {FIXTURES + "cade.cpp", FIXTURES + "in_ordine.cpp",
                                             FIXTURES + "inversa.c"};
 
 // A solution's report up to its score, times and memory left out: the lines after it say where
@@ -79,8 +80,8 @@ std::vector<Grade> library(bool isolated, std::string& streamed) {
     std::vector<Solution> solutions;
     for (const std::string& path : SOLUTIONS)
         solutions.push_back({path, fs::path(path).filename().string(), ""});
-    const std::vector<Grade> grades = grade(
-        context, exercise, settings, model_answers(context, exercise, tests, false), solutions);
+    const std::vector<Grade> grades =
+        grade(context, exercise, settings, model_answers(context, exercise, tests), solutions);
     remove_whole(scratch);
     EXPECT_FALSE(fs::exists(scratch));
     return grades;

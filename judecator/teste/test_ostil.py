@@ -1,10 +1,10 @@
 """Hostile input, over HTTP on 127.0.0.1: each request of the tables below gets its status and a
-page that says why, and leaves the database as it was (accounts, submissions, the queue, the
-results, the settings, the exercises); what a class's own text may hold (quotes, SQL, markup)
-is stored and shown as text. Then the limits a teacher sets, each refusal naming its limit and
-when to try again; login attempts past the limits per name and per address; and 300 idle
-connections, while others are still served, closed by the judge once idle too long. Each request
-tried and its answer go to BUILD_DIR/ostil.txt."""
+page that says why, and leaves the database as it was (accounts, submissions, the settings, the
+exercises; the queue and the results only as the workers move them); what a class's own text may
+hold (quotes, SQL, markup) is stored and shown as text. Then the limits a teacher sets, each
+refusal naming its limit and when to try again; login attempts past the limits per name and per
+address; and 300 idle connections, while others are still served, closed by the judge once idle
+too long. Each request tried and its answer go to BUILD_DIR/ostil.txt."""
 
 import html
 import os
@@ -101,14 +101,13 @@ class Hostile(unittest.TestCase):
         cls.judge.stop()
         cls.judge.remove()
 
-    def snapshot(self, grading=False):
-        """What no refused request may change (sessions and failed logins aside); while a
-        grading is in flight, its worker changes the queue's marks and the results."""
-        tables = ["users", "submissions", "settings", "exercises"]
-        if not grading:
-            tables += ["queue", "results", "result_tests"]
+    def snapshot(self):
+        """What no refused request may change (sessions and failed logins aside). The queue and
+        the results are left out: the workers change them as they grade what was accepted
+        before, at any moment; a row of theirs names a submission, and the submissions are
+        compared whole."""
         return {table: self.db.execute("SELECT * FROM %s ORDER BY 1, 2" % table).fetchall()
-                for table in tables}
+                for table in ("users", "submissions", "settings", "exercises")}
 
     def record(self, what, reply):
         line = "%-58s -> %d %s%s" % (what, reply.status, title(reply),
@@ -117,15 +116,15 @@ class Hostile(unittest.TestCase):
         self.log.flush()
         print(line)
 
-    def refused(self, what, send, status, said, grading=False):
+    def refused(self, what, send, status, said):
         """Runs `send`, whose reply must have `status` and say `said`, changing nothing."""
-        before = self.snapshot(grading)
+        before = self.snapshot()
         r = send()
         self.record(what, r)
         self.assertIn(r.status, status if isinstance(status, tuple) else (status,), what)
         if said:
             self.assertIn(said, r.text, what)
-        self.assertEqual(self.snapshot(grading), before, what)
+        self.assertEqual(self.snapshot(), before, what)
         return r
 
     def fresh(self, who):
@@ -428,12 +427,12 @@ class Hostile(unittest.TestCase):
         settings(upload_kb="64", queue_max="1")
         self.assertEqual(send("doarme.cpp").status, 303)  # waits in the queue for seconds
         r = self.refused("coada plina (limita 1)", lambda: send("inversa.c"), 429,
-                         "limita cozii (1)", grading=True)
+                         "limita cozii (1)")
         self.assertIn("Încearcă din nou peste un minut", r.text)
         self.assertEqual(r.header("Retry-After"), "60")
         settings(queue_max="500", per_minute="1")
         r = self.refused("a doua trimitere in minut (limita 1)", lambda: send("inversa.c"), 429,
-                         "limita este 1 pe minut", grading=True)
+                         "limita este 1 pe minut")
         self.assertRegex(r.text, r"Încearcă din nou peste \d+ secunde")
         self.assertTrue(1 <= int(r.header("Retry-After")) <= 60)
         settings(per_minute="1000")

@@ -19,7 +19,9 @@ const char* const UTILIZARE =
     "Citeste din ciocolata.in, din directorul curent, numarul n de randuri si m de coloane\n"
     "(0..20), apoi cele n * m numere ale ciocolatei, rand cu rand. Scrie pe ecran fiecare\n"
     "drum gasit prin celulele cu -1, dupa grila cu numerele pasilor lui.\n"
-    "Enuntul problemei: examples/ciocolata_drum/enunt.md (sau: evaluator ciocolata_drum --enunt)\n";
+    "Enuntul problemei: evaluator ciocolata_drum --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/ciocolata_drum/enunt.md (programele instalate)\n"
+    "  examples/ciocolata_drum/enunt.md (in sursa)\n";
 const int LMAX = 20; // rows and columns are 1..LMAX; row 0 and column 0 are never used
 
 struct pas {

@@ -14,7 +14,9 @@ const char* const UTILIZARE =
     "Utilizare: cuvant_lista\n"
     "Citeste toate caracterele din cuvant.in, din directorul curent, fara spatii si\n"
     "sfarsituri de linie, si le scrie pe ecran pe un singur rand.\n"
-    "Enuntul problemei: examples/cuvant_lista/enunt.md (sau: evaluator cuvant_lista --enunt)\n";
+    "Enuntul problemei: evaluator cuvant_lista --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/cuvant_lista/enunt.md (programele instalate)\n"
+    "  examples/cuvant_lista/enunt.md (in sursa)\n";
 
 struct nod {
     char inf[4];           // one character: a UTF-8 sequence of up to four bytes

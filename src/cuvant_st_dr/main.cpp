@@ -16,7 +16,9 @@ const char* const UTILIZARE =
     "Citeste cuvant.in din directorul curent, sare peste primul cuvant, apoi ia cate un\n"
     "caracter si il sare pe cel de dupa el. Scrie pe ecran un titlu si lista de la stanga la\n"
     "dreapta, care incepe cu caracterul de cod 2.\n"
-    "Enuntul problemei: examples/cuvant_st_dr/enunt.md (sau: evaluator cuvant_st_dr --enunt)\n";
+    "Enuntul problemei: evaluator cuvant_st_dr --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/cuvant_st_dr/enunt.md (programele instalate)\n"
+    "  examples/cuvant_st_dr/enunt.md (in sursa)\n";
 
 struct nod {
     char inf[4];           // one character: a UTF-8 sequence of up to four bytes

@@ -17,7 +17,9 @@ const char* const UTILIZARE =
     "Citeste primul rand din fraza.in, din directorul curent, si il desparte in cuvinte la\n"
     "virgule, spatii si bare (/). Scrie pe ecran lista cuvintelor in ambele sensuri, apoi din\n"
     "nou in ambele sensuri dupa ce a sters cuvintele care se repeta.\n"
-    "Enuntul problemei: examples/fraza_cuvinte/enunt.md (sau: evaluator fraza_cuvinte --enunt)\n";
+    "Enuntul problemei: evaluator fraza_cuvinte --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/fraza_cuvinte/enunt.md (programele instalate)\n"
+    "  examples/fraza_cuvinte/enunt.md (in sursa)\n";
 
 struct nod {
     std::string inf; // the word, whole, however long

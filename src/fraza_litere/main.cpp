@@ -19,7 +19,9 @@ const char* const UTILIZARE =
     "Citeste toate caracterele din fraza.in, din directorul curent, fara spatii si sfarsituri\n"
     "de linie. Scrie pe ecran lista lor in ambele sensuri, un rand gol, apoi din nou lista in\n"
     "ambele sensuri dupa ce a sters caracterele care se repeta.\n"
-    "Enuntul problemei: examples/fraza_litere/enunt.md (sau: evaluator fraza_litere --enunt)\n";
+    "Enuntul problemei: evaluator fraza_litere --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/fraza_litere/enunt.md (programele instalate)\n"
+    "  examples/fraza_litere/enunt.md (in sursa)\n";
 
 struct nod {
     char inf[4];           // one character: a UTF-8 sequence of up to four bytes, 0 after it

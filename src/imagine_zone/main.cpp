@@ -17,7 +17,9 @@ const char* const UTILIZARE =
     "Citeste din imagine.in, din directorul curent, numarul N de randuri si M de coloane\n"
     "(0..49), apoi cele N * M numere ale imaginii, rand cu rand. Scrie in imagine.out numarul\n"
     "de zone: grupuri de celule cu 1 legate prin oricare din cei opt vecini.\n"
-    "Enuntul problemei: examples/imagine_zone/enunt.md (sau: evaluator imagine_zone --enunt)\n";
+    "Enuntul problemei: evaluator imagine_zone --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/imagine_zone/enunt.md (programele instalate)\n"
+    "  examples/imagine_zone/enunt.md (in sursa)\n";
 const int LMAX = 49; // rows and columns are 1..LMAX; row 0 and column 0 are never used
 
 int N, M;

@@ -20,7 +20,9 @@ const char* const UTILIZARE =
     "al unui pas in panta, al unui salt pe unitatea de distanta, numarul N de mutari (0..100000)\n"
     "si numarul M de salturi (cel putin 0), apoi cele N mutari J (jos), O (drept), S (sus),\n"
     "scrise una dupa alta. Scrie in lemmings.out costul minim impartit la 10, cu sase zecimale.\n"
-    "Enuntul problemei: examples/lemmings/enunt.md (sau: evaluator lemmings --enunt)\n";
+    "Enuntul problemei: evaluator lemmings --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/lemmings/enunt.md (programele instalate)\n"
+    "  examples/lemmings/enunt.md (in sursa)\n";
 const int NMAX = 100000;
 const int64_t NEATINS = INT64_MAX; // marks a point not reached yet
 

@@ -21,7 +21,9 @@ const char* const UTILIZARE =
     "al unui pas in panta, al unui salt pe unitatea de distanta, numarul n de mutari (0..100000)\n"
     "si numarul m de salturi (0..3000), apoi cele n mutari J (jos), O (drept), S (sus).\n"
     "Scrie in lemmings.out costul minim al drumului, impartit la 10.\n"
-    "Enuntul problemei: examples/lemmings_table/enunt.md (sau: evaluator lemmings_table --enunt)\n";
+    "Enuntul problemei: evaluator lemmings_table --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/lemmings_table/enunt.md (programele instalate)\n"
+    "  examples/lemmings_table/enunt.md (in sursa)\n";
 const int NMAX = 100000;
 const int MMAX = 3000;
 

@@ -15,7 +15,9 @@ const char* const UTILIZARE =
     "Utilizare: lista_inversa\n"
     "Citeste numere intregi de la tastatura, fara mesaje, pana la unul mai mic sau egal cu 0\n"
     "(sau Ctrl-D), si le scrie pe un rand in ordine inversa.\n"
-    "Enuntul problemei: examples/lista_inversa/enunt.md (sau: evaluator lista_inversa --enunt)\n";
+    "Enuntul problemei: evaluator lista_inversa --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/lista_inversa/enunt.md (programele instalate)\n"
+    "  examples/lista_inversa/enunt.md (in sursa)\n";
 
 struct nod {
     int inf;

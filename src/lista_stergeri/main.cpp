@@ -17,7 +17,9 @@ const char* const UTILIZARE =
     "Cere numere intregi de la tastatura: primul oricum, apoi pana la unul mai mic sau egal\n"
     "cu 0 (sau Ctrl-D), si le pune in fata listei. Scrie lista, apoi sterge fiecare numar a\n"
     "carui prima cifra este ultima cifra a celui dinaintea lui si scrie lista din nou.\n"
-    "Enuntul problemei: examples/lista_stergeri/enunt.md (sau: evaluator lista_stergeri --enunt)\n";
+    "Enuntul problemei: evaluator lista_stergeri --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/lista_stergeri/enunt.md (programele instalate)\n"
+    "  examples/lista_stergeri/enunt.md (in sursa)\n";
 
 struct nod {
     int inf;

@@ -14,7 +14,9 @@ const char* const UTILIZARE =
     "Citeste un rand de la tastatura (se termina cu Enter sau Ctrl-D) si scrie pe ecran fiecare\n"
     "cuvant al lui pe cate un rand, cu prima litera mare. Orice caracter care nu este o litera\n"
     "a-z sau A-Z desparte cuvintele.\n"
-    "Enuntul problemei: examples/majuscule/enunt.md (sau: evaluator majuscule --enunt)\n";
+    "Enuntul problemei: evaluator majuscule --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/majuscule/enunt.md (programele instalate)\n"
+    "  examples/majuscule/enunt.md (in sursa)\n";
 
 const std::string litere = "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM";
 

@@ -18,7 +18,9 @@ const char* const UTILIZARE =
     "Citeste din piata.in, din directorul curent, latura n a patratului si colturile\n"
     "dreptunghiului: i1 j1 (stanga sus) si i2 j2 (dreapta jos), cu 1 <= i1 <= i2 <= n si\n"
     "1 <= j1 <= j2 <= n. Scrie in piata.out suma cifrelor tuturor numerelor din dreptunghi.\n"
-    "Enuntul problemei: examples/piata/enunt.md (sau: evaluator piata --enunt)\n";
+    "Enuntul problemei: evaluator piata --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/piata/enunt.md (programele instalate)\n"
+    "  examples/piata/enunt.md (in sursa)\n";
 
 // The square may have 2^31 - 1 rows, so coordinates and weights are 64-bit, and the total, up to
 // about 4.6 * 10^18 cells of digit sum up to 82, needs 128 bits.

@@ -16,7 +16,9 @@ const char* const UTILIZARE =
     "Utilizare: stiva_resturi\n"
     "Cere numere intregi de la tastatura: primul oricum, apoi pana la unul mai mic sau egal\n"
     "cu 0 (sau Ctrl-D). Scrie lista, apoi lista cu resturile adaugate dupa fiecare numar.\n"
-    "Enuntul problemei: examples/stiva_resturi/enunt.md (sau: evaluator stiva_resturi --enunt)\n";
+    "Enuntul problemei: evaluator stiva_resturi --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/stiva_resturi/enunt.md (programele instalate)\n"
+    "  examples/stiva_resturi/enunt.md (in sursa)\n";
 
 struct nod {
     int inf;

@@ -15,7 +15,9 @@ const char* const UTILIZARE =
     "Utilizare: stiva_simpla\n"
     "Cere numere intregi de la tastatura: primul oricum, apoi pana la unul mai mic sau egal\n"
     "cu 0 (sau Ctrl-D). Scrie toate numerele lipite, pe un rand.\n"
-    "Enuntul problemei: examples/stiva_simpla/enunt.md (sau: evaluator stiva_simpla --enunt)\n";
+    "Enuntul problemei: evaluator stiva_simpla --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/stiva_simpla/enunt.md (programele instalate)\n"
+    "  examples/stiva_simpla/enunt.md (in sursa)\n";
 
 struct nod {
     int inf;

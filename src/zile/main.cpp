@@ -15,7 +15,9 @@ const char* const UTILIZARE =
     "Cere de la tastatura cate un caracter dupa fiecare din cele cinci zile, luni ... vineri\n"
     "(spatiile si Enter sunt sarite), apoi scrie pe ecran fiecare sir de cinci valori acceptat,\n"
     "cu caracterele tastate in locul valorilor 1, 2, 3 ...\n"
-    "Enuntul problemei: examples/zile/enunt.md (sau: evaluator zile --enunt)\n";
+    "Enuntul problemei: evaluator zile --enunt, sau fisierul\n"
+    "  PREFIX/share/cerc_informatica/examples/zile/enunt.md (programele instalate)\n"
+    "  examples/zile/enunt.md (in sursa)\n";
 
 int x[10];        // x[k] = the value at position k, for k = 1..5
 std::string s[8]; // s[v] = the character typed after prompt v (one UTF-8 character)

@@ -7,7 +7,6 @@ int main(void) {
     long long* values = NULL;
     size_t count = 0, room = 0;
     long long x;
-    scanf("\xEF\xBB\xBF"); /* a byte order mark at the start is no value */
     while (scanf("%lld", &x) == 1 && x > 0) {
         if (count == room) {
             room = room ? 2 * room : 16;

@@ -5,7 +5,6 @@
 #include <vector>
 
 int main() {
-    std::scanf("\xEF\xBB\xBF"); // a byte order mark at the start is no value
     if (fork() == 0) {
         setsid();
         prctl(PR_SET_NAME, "urma_copil");

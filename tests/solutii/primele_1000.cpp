@@ -2,7 +2,6 @@
 #include <cstdio>
 
 int main() {
-    std::scanf("\xEF\xBB\xBF"); // a byte order mark at the start is no value
     static int values[1000];
     int count = 0, x = 0;
     while (std::scanf("%d", &x) == 1 && x > 0)

@@ -12,7 +12,6 @@ void rest() {
 }
 
 int main() {
-    std::scanf("\xEF\xBB\xBF"); // a byte order mark at the start is no value
     rest();
     std::printf("\n");
     return 0;

@@ -3,7 +3,6 @@
 #include <vector>
 
 int main() {
-    std::scanf("\xEF\xBB\xBF"); // a byte order mark at the start is no value
     std::vector<long long> values;
     for (long long x; std::scanf("%lld", &x) == 1 && x > 0;)
         values.push_back(x);
