@@ -32,6 +32,7 @@ SOURCE = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(SOURCE, "judecator", "teste"))
 os.environ.setdefault("SOURCE_DIR", SOURCE)
 import judecator_client as jc  # noqa: E402
+import temporar  # noqa: E402
 
 EXERCISE = "lista_inversa"
 # A student's k-th solution is POOL[(student + k) % len(POOL)]: every kind comes up, and the
@@ -287,6 +288,7 @@ def main():
     if not os.access(jc.BIN, os.X_OK):
         print("clasa_web: %s lipseste (judecatorul nu e construit); sarit" % jc.BIN)
         return 77
+    temporar.own_temporary_directory(a.build)
     return run(a)
 
 

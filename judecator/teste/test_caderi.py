@@ -11,6 +11,7 @@ import http.client
 import json
 import os
 import random
+import shutil
 import sqlite3
 import subprocess
 import sys
@@ -21,6 +22,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import judecator_client as jc  # noqa: E402
+import temporar  # noqa: E402
 
 SOLUTII = os.path.join(jc.SOURCE, "tests", "solutii")
 EX = "lista_inversa"
@@ -58,11 +60,11 @@ def setup_class(judge, names, **settings):
     return t, {n: jc.log_in(judge, n, codes[n]) for n in names}
 
 
-def submit(student, name):
+def submit(student, name, data=None):
     """The submission's id when it was accepted, else None (the judge may be dying)."""
     try:
         student.get("/exercitiu/" + EX)
-        r = jc.submit(student, EX, name, read(name))
+        r = jc.submit(student, EX, name, read(name) if data is None else data)
     except (OSError, ValueError, http.client.HTTPException):
         return None
     if r.status == 303:
@@ -142,7 +144,7 @@ class Kills(unittest.TestCase):
             self.assertEqual(len(set(tests.values())), 1, tests)
             self.assertGreater(min(tests.values()), 3)
         finally:
-            judge.remove()
+            shutil.rmtree(data, ignore_errors=True)
 
 
 class FullDisk(unittest.TestCase):
@@ -238,7 +240,10 @@ class Runaway(unittest.TestCase):
         try:
             names = ["Fugar", "Ana", "Ion", "Maria"]
             t, students = setup_class(judge, names)
-            bad = {name: submit(students["Fugar"], name)
+            # The forks' children named for this run alone, so that another run's do not count.
+            children = "furca_%08x" % random.getrandbits(32)
+            forks = read("furca.cpp").replace(b'"furca_copil"', b'"%s"' % children.encode())
+            bad = {name: submit(students["Fugar"], name, forks if name == "furca.cpp" else None)
                    for name in ("furca.cpp", "scrie_mult.cpp", "doarme.cpp")}
             good = {}
             for k, n in enumerate(names[1:]):
@@ -292,7 +297,7 @@ class Runaway(unittest.TestCase):
             for pid in os.listdir("/proc"):
                 try:
                     with open("/proc/%s/comm" % pid) as f:
-                        if f.read().strip() == "furca_copil":
+                        if f.read().strip() == children:
                             left.append(pid)
                 except OSError:
                     pass
@@ -303,6 +308,8 @@ class Runaway(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if not os.environ.get("CADERI_IN_SPATIU"):
+        temporar.own_temporary_directory()
     if len(sys.argv) > 1 and sys.argv[1] == "FullDisk.inside":
         FullDisk("inside").inside()
         sys.exit(0)

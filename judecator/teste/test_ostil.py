@@ -17,6 +17,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import judecator_client as jc  # noqa: E402
+import temporar  # noqa: E402
 
 SOLUTII = os.path.join(jc.SOURCE, "tests", "solutii")
 LOG = os.path.join(os.environ.get("BUILD_DIR", "."), "ostil.txt")
@@ -514,4 +515,5 @@ class Hostile(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    temporar.own_temporary_directory()
     unittest.main(verbosity=2)

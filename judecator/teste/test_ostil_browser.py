@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import judecator_client as jc  # noqa: E402
+import temporar  # noqa: E402
 
 CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
 try:
@@ -168,6 +169,7 @@ class Inert(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    temporar.own_temporary_directory()
     why = missing()
     if why:
         print("testul in browser e sarit: lipseste " + why)
