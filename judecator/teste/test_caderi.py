@@ -46,6 +46,29 @@ def drain(judge):
     return lines
 
 
+def comm(pid):
+    try:
+        with open("/proc/%s/comm" % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
+def below(pid, ancestor):
+    """Whether process `pid` descends from `ancestor`, following at most 64 parents."""
+    for k in range(64):
+        try:
+            with open("/proc/%s/status" % pid) as f:
+                pid = next(line.split()[1] for line in f if line.startswith("PPid:"))
+        except (OSError, StopIteration):
+            return False
+        if int(pid) == ancestor:
+            return True
+        if int(pid) <= 1:
+            return False
+    return False
+
+
 def setup_class(judge, names, **settings):
     t = jc.set_password(judge)
     t.get("/profesor/setari")
@@ -288,14 +311,10 @@ class Runaway(unittest.TestCase):
             # The flood's report stays small, and no child of the forks is left.
             page = t.get("/trimitere/%d" % bad["scrie_mult.cpp"])
             self.assertLess(len(page.body), 200 * 1024)
-            left = []
-            for pid in os.listdir("/proc"):
-                try:
-                    with open("/proc/%s/comm" % pid) as f:
-                        if f.read().strip() == "furca_copil":
-                            left.append(pid)
-                except OSError:
-                    pass
+            # This judge's: other judges on the machine (another checkout's tests) may be grading
+            # the same fork bomb right now. A run's processes stay below the judge's process.
+            left = [pid for pid in os.listdir("/proc")
+                    if comm(pid) == "furca_copil" and below(pid, judge.proc.pid)]
             self.assertEqual(left, [])
         finally:
             judge.stop()
