@@ -44,6 +44,14 @@ bool starts_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// A count and its noun, in Romanian: "o soluție", "3 soluții", "20 de soluții".
+std::string counted(int64_t n, const std::string& one, const std::string& many) {
+    if (n == 1)
+        return one;
+    const int64_t last = n % 100;
+    return std::to_string(n) + (n >= 20 && (last == 0 || last >= 20) ? " de " : " ") + many;
+}
+
 std::string trim(const std::string& text) {
     const size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string::npos)
@@ -236,8 +244,8 @@ int64_t login_wait(const std::string& name, const std::string& address, std::str
         Query q(c.sql);
         q.bind(c.value).bind(now - window);
         if (q.step() && q.integer(0) >= limit(c.key)) {
-            which = std::to_string(q.integer(0)) + " încercări greșite " + c.label +
-                    " în ultimele " + std::to_string(window / 60) +
+            which = counted(q.integer(0), "o încercare greșită", "încercări greșite") + " " +
+                    c.label + " în ultimele " + std::to_string(window / 60) +
                     " minute (limita: " + std::to_string(limit(c.key)) + ")";
             return std::max<int64_t>(1, q.integer(1) + window - now);
         }
@@ -543,18 +551,19 @@ Response submit(const Visit& v, const std::string& name) {
     if (recent.integer(0) >= limit("per_minute")) {
         const int64_t wait = std::max<int64_t>(1, recent.integer(1) + 60 - now);
         return fail(v, 429, "Prea multe trimiteri",
-                    "Ai trimis " + std::to_string(recent.integer(0)) +
-                        " soluții în ultimul minut; limita este " +
-                        std::to_string(limit("per_minute")) + " pe minut. Încearcă din nou peste " +
-                        std::to_string(wait) + " secunde. Soluția aceasta nu a fost primită.",
+                    "Ai trimis " + counted(recent.integer(0), "o soluție", "soluții") +
+                        " în ultimul minut; limita este " + std::to_string(limit("per_minute")) +
+                        " pe minut. Încearcă din nou peste " +
+                        counted(wait, "o secundă", "secunde") +
+                        ". Soluția aceasta nu a fost primită.",
                     wait);
     }
     Query waiting("SELECT COUNT(*) FROM queue");
     waiting.step();
     if (waiting.integer(0) >= limit("queue_max"))
         return fail(v, 429, "Coada e plină",
-                    "Așteaptă deja " + std::to_string(waiting.integer(0)) +
-                        " trimiteri la evaluare, cât permite limita cozii (" +
+                    "Așteaptă deja " + counted(waiting.integer(0), "o trimitere", "trimiteri") +
+                        " la evaluare, cât permite limita cozii (" +
                         std::to_string(limit("queue_max")) +
                         "). Încearcă din nou peste un minut. Soluția aceasta nu a fost primită.",
                     60);

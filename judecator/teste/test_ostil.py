@@ -433,7 +433,7 @@ class Hostile(unittest.TestCase):
         settings(queue_max="500", per_minute="1")
         r = self.refused("a doua trimitere in minut (limita 1)", lambda: send("inversa.c"), 429,
                          "limita este 1 pe minut")
-        self.assertRegex(r.text, r"Încearcă din nou peste \d+ secunde")
+        self.assertRegex(r.text, r"Încearcă din nou peste (o secundă|\d+ (de )?secunde)")
         self.assertTrue(1 <= int(r.header("Retry-After")) <= 60)
         settings(per_minute="1000")
         # The defaults fit a class: 5 a minute, 500 waiting, 64 KB.
