@@ -1,6 +1,7 @@
 #include "notare.h"
 
 #include "clasa.h"
+#include "compilare.h"
 #include "comparare.h"
 #include "executie.h"
 #include "fisiere.h"
@@ -17,67 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// ---- compiling ----
-
-// The most memory a compilation may take, as the memory budget of parallel runs counts it.
-const long long COMPILE_BYTES = 1ll << 30;
-
-// Finds a command on the PATH, as a shell would.
-std::string on_path(const std::string& command) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && access((fs::path(dir) / command).c_str(), X_OK) == 0)
-            return (fs::path(dir) / command).string();
-    return command;
-}
-
-// A solution ready to run: its program, or what the compiler said, or why it cannot run at all.
-struct Compiled {
-    std::string program;
-    bool ok = true;
-    std::string errors;
-    std::string refused;
-};
-
-// Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
-Compiled compile(const Context& context, const std::string& source, const fs::path& scratch) {
-    Compiled c;
-    c.refused = why_not_runnable(source);
-    if (!c.refused.empty()) {
-        c.ok = false;
-        return c;
-    }
-    const Kind kind = kind_of(source);
-    if (kind == Kind::program) {
-        c.program = fs::absolute(source).string();
-        return c;
-    }
-    const fs::path dir = scratch / "compilare";
-    fs::remove_all(scratch);
-    fs::create_directories(dir);
-    const std::string path = fs::absolute(source).lexically_normal().string();
-    // The language named, since gcc goes by the extension and takes "Tema 1.C" for C++.
-    std::vector<std::string> command =
-        kind == Kind::c
-            ? std::vector<std::string>{on_path("gcc"), "-std=c11", "-O2", "-o", "solutie",
-                                       "-x",           "c",        path,  "-lm"}
-            : std::vector<std::string>{on_path("g++"), "-std=c++17", "-O2", "-o",
-                                       "solutie",      "-x",         "c++", path};
-    Limits limits;
-    limits.seconds = 120;
-    limits.resident_bytes = COMPILE_BYTES;
-    const Outcome o = spawn_checked(context, command, dir.string(), "", "",
-                                    (scratch / "compilare.txt").string(), limits, {path});
-    c.errors = read_file(scratch / "compilare.txt");
-    if (o.exit_code != 0 && c.errors.empty())
-        c.errors = o.start_error ? "compilatorul nu porneste: " + start_failure(o) + "\n"
-                                 : "compilatorul s-a oprit fara mesaj\n";
-    c.ok = o.exit_code == 0;
-    c.program = (dir / "solutie").string();
-    return c;
-}
 
 // ---- keeping failing tests ----
 
