@@ -1,7 +1,5 @@
 #include "notare.h"
 
-#include "clasa.h"
-#include "comparare.h"
 #include "compilare.h"
 #include "executie.h"
 #include "fisiere.h"
@@ -12,9 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -41,63 +36,6 @@ struct Tested {
     TestResult result;
     std::string lines;
 };
-
-// The verdict of a run; for a wrong answer, `detail` gets the first difference.
-Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, const Ran& ran,
-              const Limits& limits, long long limit_kb, std::string& detail) {
-    const Outcome& o = ran.outcome;
-    Verdict v;
-    if (o.start_error != 0) {
-        v.kind = VerdictKind::runtime;
-        v.end = RunEnd::not_started;
-        v.start_error = start_failure(o);
-    } else if (o.timed_out) {
-        v.kind = VerdictKind::time;
-    } else if (o.memory_cap || o.peak_kb > limit_kb) {
-        v.kind = VerdictKind::memory;
-    } else if (o.wrote_too_much) {
-        v.kind = VerdictKind::runtime;
-        v.end = RunEnd::output_cap;
-        v.cap_mb = limits.write_bytes >> 20;
-    } else if (o.signal != 0) {
-        v.kind = VerdictKind::runtime;
-        v.end = RunEnd::signal;
-        v.signal = o.signal;
-    } else if (o.exit_code != 0) {
-        v.kind = VerdictKind::runtime;
-        v.end = RunEnd::exit_code;
-        v.exit_code = o.exit_code;
-    } else if (!exercise.output.empty() && !ran.has_output_file) {
-        v.kind = VerdictKind::missing;
-    } else {
-        detail = difference(e.answer, exercise.output.empty() ? ran.out : ran.output_file, s.exact);
-        v.kind = detail.empty() ? VerdictKind::ok : VerdictKind::wrong;
-    }
-    return v;
-}
-
-// Why a run failed, as the report says it under the verdict: the first difference, the first
-// line of standard error of a runtime error, the files left in place of a missing output file.
-std::string failure_reason(const Exercise& exercise, const Ran& ran, const TestResult& r) {
-    const Verdict& v = r.verdict;
-    if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
-        return r.detail + first_error_line(ran.err);
-    if (v.kind == VerdictKind::missing)
-        return r.detail + missing_output(exercise.output, ran.left, ran.out.size());
-    return r.detail;
-}
-
-// The report's line on a test, then under a failing verdict what shows the case.
-std::string test_lines(const Expected& e, const TestResult& r) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", e.number,
-                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(), r.seconds,
-                  megabytes(r.peak_kb).c_str());
-    std::string text = line + r.reason;
-    if (r.verdict.kind != VerdictKind::ok)
-        text += small_input(e.test);
-    return text;
-}
 
 // The time a test shows: over the CPU limit, the CPU time measured, at least the limit.
 double shown_seconds(const Outcome& o, const Limits& limits) {
@@ -152,63 +90,6 @@ Tested grade_test(const Context& context, const Settings& s, const Exercise& exe
             t.lines += "       " + note + "\n";
     r.lines = t.lines;
     return t;
-}
-
-// ---- the report of a solution ----
-
-std::string report_header(const Grade& g, const Exercise& exercise, size_t tests, bool isolated) {
-    std::string text = "\nSolutia " + shown(g.path) + ", exercitiul " + exercise.name + ", " +
-                       std::to_string(tests) + " teste" +
-                       (isolated ? "" : " (fara izolare: ruleaza cu drepturile utilizatorului)") +
-                       "\n";
-    const fs::path statement = statement_file(exercise.name);
-    if (fs::is_regular_file(statement))
-        text += "Enuntul: " + statement.string() + " (il afiseaza: evaluator " + exercise.name +
-                " --enunt)\n";
-    else
-        text += "Enuntul lipseste: " + statement.string() + "\n";
-    char columns[160];
-    std::snprintf(columns, sizeof columns, "%5s  %-38s %-34s %9s %10s\n", "test", "ce este",
-                  "verdict", "timp", "memorie");
-    return text + columns;
-}
-
-std::string compile_error_report(const Compiled& c) {
-    char text[256];
-    if (!c.refused.empty()) {
-        std::snprintf(text, sizeof text, "%5s  %-38s %s\n", "-", "pornirea", "Nu se poate rula");
-        return text + std::string("       ") + shown(c.refused) + "\nPunctaj: 0 din 100\n";
-    }
-    Verdict failed;
-    failed.kind = VerdictKind::compile;
-    std::snprintf(text, sizeof text, "%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
-                  verdict_text(failed).c_str());
-    return shown(c.errors.substr(0, 4000), true) + text;
-}
-
-// The score, then where the failing tests are kept and how to run one again, and where the
-// report is kept.
-std::string report_footer(const Settings& s, const Grade& g) {
-    std::vector<size_t> failed;
-    for (const TestResult& r : g.results)
-        if (r.verdict.kind != VerdictKind::ok)
-            failed.push_back(r.number);
-    std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
-    if (g.kept.empty())
-        return text;
-    if (!failed.empty()) {
-        text += "Testele gresite sunt pastrate in " + shown(g.kept) + "/:";
-        for (size_t k : failed)
-            text += " test" + std::to_string(k);
-        text += "\n(intrarea, iesirea asteptata in asteptat/ si a solutiei in primit/; pentru a "
-                "relua un test: " +
-                shown(g.kept) + "/test" + std::to_string(failed[0]) + "/relua.sh)\n";
-    } else if (s.keep_all) {
-        text += "Testele sunt pastrate in " + shown(g.kept) + "/\n";
-    }
-    if (s.only_test == 0)
-        text += "Raportul e pastrat in " + shown(g.kept) + "/" + REPORT_FILE + "\n";
-    return text;
 }
 
 // ---- grading, in jobs that may run at once ----
