@@ -21,6 +21,18 @@ std::string rerun_script(const Expected& e, const Exercise& exercise) {
            "\n";
 }
 
+// The test's input files, its typed input and the expected output, in a fresh folder.
+void write_test(const fs::path& where, const Expected& e, const std::string& answer_name) {
+    fs::remove_all(where);
+    fs::create_directories(where / "asteptat");
+    fs::create_directories(where / "primit");
+    for (const auto& [name, text] : e.test.files)
+        write_or_fail(where / name, text);
+    if (!e.test.typed.empty())
+        write_or_fail(where / "tastatura.txt", e.test.typed);
+    write_or_fail(where / "asteptat" / answer_name, e.answer);
+}
+
 } // namespace
 
 void forget_kept(const fs::path& kept, int only) {
@@ -39,15 +51,8 @@ void forget_kept(const fs::path& kept, int only) {
 
 std::vector<std::string> keep(const fs::path& where, const Expected& e, const Exercise& exercise,
                               const Ran& ran, VerdictKind kind) {
-    fs::remove_all(where);
-    fs::create_directories(where / "asteptat");
-    fs::create_directories(where / "primit");
-    for (const auto& [name, text] : e.test.files)
-        write_or_fail(where / name, text);
-    if (!e.test.typed.empty())
-        write_or_fail(where / "tastatura.txt", e.test.typed);
     const std::string answer_name = exercise.output.empty() ? "consola.txt" : exercise.output;
-    write_or_fail(where / "asteptat" / answer_name, e.answer);
+    write_test(where, e, answer_name);
     std::vector<std::string> notes;
     const auto received = [&](const std::string& name, const std::string& text) {
         write_or_fail(where / "primit" / name, text.substr(0, KEPT_CAP));
