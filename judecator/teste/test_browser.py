@@ -20,6 +20,7 @@ CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support import expected_conditions as ready
     from selenium.webdriver.support.ui import WebDriverWait
@@ -110,10 +111,15 @@ class Browser(unittest.TestCase):
         element.send_keys(text)
 
     def press(self, selector):
-        """Presses a form's button, then waits until the page it sends to has replaced this one."""
-        page = self.element("html", By.TAG_NAME)
+        """Presses a form's button, then waits until the page it sends to has replaced this one:
+        a mark left on this page's window is gone, and the new page has loaded. (Chromium may
+        answer a question about an element of a page being replaced with an error of its own,
+        hence no question about the old page's elements.)"""
+        self.browser.execute_script("window.paginaVeche = true;")
         self.element(selector).click()
-        WebDriverWait(self.browser, self.STEP).until(ready.staleness_of(page))
+        WebDriverWait(self.browser, self.STEP, ignored_exceptions=(WebDriverException,)).until(
+            lambda b: b.execute_script(
+                "return !window.paginaVeche && document.readyState === 'complete';"))
         self.element("body", By.TAG_NAME)
 
     def until(self, check, what, seconds=300):

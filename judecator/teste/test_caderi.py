@@ -137,8 +137,10 @@ class Kills(unittest.TestCase):
             self.assertEqual(queued, 0)
             self.assertTrue(set(accepted) <= set(stored))
             self.assertEqual({i: results[i] for i in stored}, {i: 1 for i in stored})
-            # Each graded whole: every test of each compiled submission has its row.
-            self.assertEqual(set(tests.values()), {4})
+            # Each graded whole: every compiled submission has a row for each of the same tests
+            # (the examples, the boundary tests, then the 3 generated ones).
+            self.assertEqual(len(set(tests.values())), 1, tests)
+            self.assertGreater(min(tests.values()), 3)
         finally:
             judge.remove()
 

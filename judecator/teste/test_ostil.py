@@ -1,10 +1,10 @@
 """Hostile input, over HTTP on 127.0.0.1: each request of the tables below gets its status and a
-page that says why, and leaves the database as it was (accounts, submissions, the queue, the
-results, the settings, the exercises); what a class's own text may hold (quotes, SQL, markup)
-is stored and shown as text. Then the limits a teacher sets, each refusal naming its limit and
-when to try again; login attempts past the limits per name and per address; and 300 idle
-connections, while others are still served, closed by the judge once idle too long. Each request
-tried and its answer go to BUILD_DIR/ostil.txt."""
+page that says why, and leaves the database as it was (accounts, submissions, the settings, the
+exercises; the queue and the results only as the workers move them); what a class's own text may
+hold (quotes, SQL, markup) is stored and shown as text. Then the limits a teacher sets, each
+refusal naming its limit and when to try again; login attempts past the limits per name and per
+address; and 300 idle connections, while others are still served, closed by the judge once idle
+too long. Each request tried and its answer go to BUILD_DIR/ostil.txt."""
 
 import html
 import os
@@ -101,10 +101,12 @@ class Hostile(unittest.TestCase):
         cls.judge.remove()
 
     def snapshot(self):
-        """What no refused request may change (sessions and failed logins aside)."""
+        """What no refused request may change (sessions and failed logins aside). The queue and
+        the results are left out: the workers change them as they grade what was accepted
+        before, at any moment; a row of theirs names a submission, and the submissions are
+        compared whole."""
         return {table: self.db.execute("SELECT * FROM %s ORDER BY 1, 2" % table).fetchall()
-                for table in ("users", "submissions", "queue", "results", "result_tests",
-                              "settings", "exercises")}
+                for table in ("users", "submissions", "settings", "exercises")}
 
     def record(self, what, reply):
         line = "%-58s -> %d %s%s" % (what, reply.status, title(reply),
