@@ -1,164 +1,19 @@
 #include "notare.h"
 
-#include "clasa.h"
-#include "comparare.h"
+#include "compilare.h"
 #include "executie.h"
 #include "fisiere.h"
 #include "limite.h"
 #include "paralel.h"
+#include "pastrare.h"
 #include "raport.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// ---- compiling ----
-
-// The most memory a compilation may take, as the memory budget of parallel runs counts it.
-const long long COMPILE_BYTES = 1ll << 30;
-
-// Finds a command on the PATH, as a shell would.
-std::string on_path(const std::string& command) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && access((fs::path(dir) / command).c_str(), X_OK) == 0)
-            return (fs::path(dir) / command).string();
-    return command;
-}
-
-// A solution ready to run: its program, or what the compiler said, or why it cannot run at all.
-struct Compiled {
-    std::string program;
-    bool ok = true;
-    std::string errors;
-    std::string refused;
-};
-
-// Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
-Compiled compile(const Context& context, const std::string& source, const fs::path& scratch) {
-    Compiled c;
-    c.refused = why_not_runnable(source);
-    if (!c.refused.empty()) {
-        c.ok = false;
-        return c;
-    }
-    const Kind kind = kind_of(source);
-    if (kind == Kind::program) {
-        c.program = fs::absolute(source).string();
-        return c;
-    }
-    const fs::path dir = scratch / "compilare";
-    fs::remove_all(scratch);
-    fs::create_directories(dir);
-    const std::string path = fs::absolute(source).lexically_normal().string();
-    // The language named, since gcc goes by the extension and takes "Tema 1.C" for C++.
-    std::vector<std::string> command =
-        kind == Kind::c
-            ? std::vector<std::string>{on_path("gcc"), "-std=c11", "-O2", "-o", "solutie",
-                                       "-x",           "c",        path,  "-lm"}
-            : std::vector<std::string>{on_path("g++"), "-std=c++17", "-O2", "-o",
-                                       "solutie",      "-x",         "c++", path};
-    Limits limits;
-    limits.seconds = 120;
-    limits.resident_bytes = COMPILE_BYTES;
-    const Outcome o = spawn_checked(context, command, dir.string(), "", "",
-                                    (scratch / "compilare.txt").string(), limits, {path});
-    c.errors = read_file(scratch / "compilare.txt");
-    if (o.exit_code != 0 && c.errors.empty())
-        c.errors = o.start_error ? "compilatorul nu porneste: " + start_failure(o) + "\n"
-                                 : "compilatorul s-a oprit fara mesaj\n";
-    c.ok = o.exit_code == 0;
-    c.program = (dir / "solutie").string();
-    return c;
-}
-
-// ---- keeping failing tests ----
-
-// Removes a solution's kept tests of an earlier grading on the same test set, and only those:
-// the testK folders in its folder for the set (with one test graded alone, only that test's),
-// then the folders left empty on the way up to evaluare/. The other sets' folders stay.
-void forget_kept(const fs::path& kept, int only) {
-    if (kept.empty() || !fs::is_directory(kept))
-        return;
-    for (const auto& entry : fs::directory_iterator(kept)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > 4 && name.compare(0, 4, "test") == 0 &&
-            name.find_first_not_of("0123456789", 4) == std::string::npos &&
-            (only == 0 || name == "test" + std::to_string(only)))
-            fs::remove_all(entry.path());
-    }
-    for (fs::path dir = kept; dir.has_parent_path() && fs::is_empty(dir); dir = dir.parent_path())
-        fs::remove(dir);
-}
-
-// The program a kept test's relua.sh runs, kept in the solution's folder beside its tests.
-const char* const KEPT_PROGRAM = "solutie";
-
-// A one-line script that runs the solution's kept program again on the kept test, in its folder.
-std::string rerun_script(const Expected& e, const Exercise& exercise) {
-    const std::string typed = !exercise.input.empty() ? ""
-                              : e.test.typed.empty()  ? " < /dev/null"
-                                                      : " < tastatura.txt";
-    return std::string("#!/bin/sh\ncd \"$(dirname \"$0\")\" && exec ../") + KEPT_PROGRAM + typed +
-           "\n";
-}
-
-// What a solution wrote is kept up to this size, so that a runaway writer cannot fill the disk;
-// the test's own files are kept whole, as rerunning it needs them.
-const size_t KEPT_CAP = 1 << 20;
-
-// Keeps a failing test, with the files the solution left in place of a missing output and the
-// script that reruns it; returns a note for each file of the solution that was cut.
-std::vector<std::string> keep(const fs::path& where, const Expected& e, const Exercise& exercise,
-                              const Ran& ran, VerdictKind kind) {
-    fs::remove_all(where);
-    fs::create_directories(where / "asteptat");
-    fs::create_directories(where / "primit");
-    for (const auto& [name, text] : e.test.files)
-        write_or_fail(where / name, text);
-    if (!e.test.typed.empty())
-        write_or_fail(where / "tastatura.txt", e.test.typed);
-    const std::string answer_name = exercise.output.empty() ? "consola.txt" : exercise.output;
-    write_or_fail(where / "asteptat" / answer_name, e.answer);
-    std::vector<std::string> notes;
-    const auto received = [&](const std::string& name, const std::string& text) {
-        write_or_fail(where / "primit" / name, text.substr(0, KEPT_CAP));
-        if (text.size() > KEPT_CAP)
-            notes.push_back("primit/" + name + " pastreaza doar primii " +
-                            std::to_string(KEPT_CAP) + " octeti din " +
-                            std::to_string(text.size()));
-    };
-    if (exercise.output.empty() || ran.has_output_file)
-        received(answer_name, exercise.output.empty() ? ran.out : ran.output_file);
-    if (!exercise.output.empty() && !ran.out.empty())
-        received("consola.txt", ran.out);
-    if (!ran.err.empty())
-        received("erori.txt", ran.err);
-    if (kind == VerdictKind::missing)
-        for (const auto& [name, text] : ran.left_files) {
-            if (fs::path(name).has_parent_path())
-                fs::create_directories(where / "primit" / fs::path(name).parent_path());
-            received(name, text);
-        }
-    write_or_fail(where / "relua.sh", rerun_script(e, exercise));
-    fs::permissions(where / "relua.sh", fs::perms::owner_all | fs::perms::group_read |
-                                            fs::perms::group_exec | fs::perms::others_read |
-                                            fs::perms::others_exec);
-    if (!notes.empty()) {
-        std::string text;
-        for (const std::string& note : notes)
-            text += note + "\n";
-        write_or_fail(where / "primit" / "taiate.txt", text);
-    }
-    return notes;
-}
 
 // ---- one test: its limits, its run, its verdict and its lines in the report ----
 
@@ -181,63 +36,6 @@ struct Tested {
     TestResult result;
     std::string lines;
 };
-
-// The verdict of a run; for a wrong answer, `detail` gets the first difference.
-Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, const Ran& ran,
-              const Limits& limits, long long limit_kb, std::string& detail) {
-    const Outcome& o = ran.outcome;
-    Verdict v;
-    if (o.start_error != 0) {
-        v.kind = VerdictKind::runtime;
-        v.end = RunEnd::not_started;
-        v.start_error = start_failure(o);
-    } else if (o.timed_out) {
-        v.kind = VerdictKind::time;
-    } else if (o.memory_cap || o.peak_kb > limit_kb) {
-        v.kind = VerdictKind::memory;
-    } else if (o.wrote_too_much) {
-        v.kind = VerdictKind::runtime;
-        v.end = RunEnd::output_cap;
-        v.cap_mb = limits.write_bytes >> 20;
-    } else if (o.signal != 0) {
-        v.kind = VerdictKind::runtime;
-        v.end = RunEnd::signal;
-        v.signal = o.signal;
-    } else if (o.exit_code != 0) {
-        v.kind = VerdictKind::runtime;
-        v.end = RunEnd::exit_code;
-        v.exit_code = o.exit_code;
-    } else if (!exercise.output.empty() && !ran.has_output_file) {
-        v.kind = VerdictKind::missing;
-    } else {
-        detail = difference(e.answer, exercise.output.empty() ? ran.out : ran.output_file, s.exact);
-        v.kind = detail.empty() ? VerdictKind::ok : VerdictKind::wrong;
-    }
-    return v;
-}
-
-// Why a run failed, as the report says it under the verdict: the first difference, the first
-// line of standard error of a runtime error, the files left in place of a missing output file.
-std::string failure_reason(const Exercise& exercise, const Ran& ran, const TestResult& r) {
-    const Verdict& v = r.verdict;
-    if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
-        return r.detail + first_error_line(ran.err);
-    if (v.kind == VerdictKind::missing)
-        return r.detail + missing_output(exercise.output, ran.left, ran.out.size());
-    return r.detail;
-}
-
-// The report's line on a test, then under a failing verdict what shows the case.
-std::string test_lines(const Expected& e, const TestResult& r) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", e.number,
-                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(), r.seconds,
-                  megabytes(r.peak_kb).c_str());
-    std::string text = line + r.reason;
-    if (r.verdict.kind != VerdictKind::ok)
-        text += small_input(e.test);
-    return text;
-}
 
 // The time a test shows: over the CPU limit, the CPU time measured, at least the limit.
 double shown_seconds(const Outcome& o, const Limits& limits) {
@@ -294,66 +92,6 @@ Tested grade_test(const Context& context, const Settings& s, const Exercise& exe
     return t;
 }
 
-// ---- the report of a solution ----
-
-std::string report_header(const Grade& g, const Exercise& exercise, size_t tests, bool isolated) {
-    std::string text = "\nSolutia " + shown(g.path) + ", exercitiul " + exercise.name + ", " +
-                       std::to_string(tests) + " teste" +
-                       (isolated ? "" : " (fara izolare: ruleaza cu drepturile utilizatorului)") +
-                       "\n";
-    const fs::path statement = statement_file(exercise.name);
-    if (fs::is_regular_file(statement))
-        text += "Enuntul: " + statement.string() + " (il afiseaza: evaluator " + exercise.name +
-                " --enunt)\n";
-    else
-        text += "Enuntul lipseste: " + statement.string() + "\n";
-    char columns[160];
-    std::snprintf(columns, sizeof columns, "%5s  %-38s %-34s %9s %10s\n", "test", "ce este",
-                  "verdict", "timp", "memorie");
-    return text + columns;
-}
-
-std::string compile_error_report(const Compiled& c) {
-    char text[256];
-    if (!c.refused.empty()) {
-        std::snprintf(text, sizeof text, "%5s  %-38s %s\n", "-", "pornirea", "Nu se poate rula");
-        return text + std::string("       ") + shown(c.refused) + "\nPunctaj: 0 din 100\n";
-    }
-    Verdict failed;
-    failed.kind = VerdictKind::compile;
-    std::snprintf(text, sizeof text, "%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
-                  verdict_text(failed).c_str());
-    return shown(c.errors.substr(0, 4000), true) + text;
-}
-
-// The report of each solution, kept in its folder: what a teacher hands back.
-const char* const REPORT_FILE = "raport.txt";
-
-// The score, then where the failing tests are kept and how to run one again, and where the
-// report is kept.
-std::string report_footer(const Settings& s, const Grade& g) {
-    std::vector<size_t> failed;
-    for (const TestResult& r : g.results)
-        if (r.verdict.kind != VerdictKind::ok)
-            failed.push_back(r.number);
-    std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
-    if (g.kept.empty())
-        return text;
-    if (!failed.empty()) {
-        text += "Testele gresite sunt pastrate in " + shown(g.kept) + "/:";
-        for (size_t k : failed)
-            text += " test" + std::to_string(k);
-        text += "\n(intrarea, iesirea asteptata in asteptat/ si a solutiei in primit/; pentru a "
-                "relua un test: " +
-                shown(g.kept) + "/test" + std::to_string(failed[0]) + "/relua.sh)\n";
-    } else if (s.keep_all) {
-        text += "Testele sunt pastrate in " + shown(g.kept) + "/\n";
-    }
-    if (s.only_test == 0)
-        text += "Raportul e pastrat in " + shown(g.kept) + "/" + REPORT_FILE + "\n";
-    return text;
-}
-
 // ---- grading, in jobs that may run at once ----
 
 // A grading in progress: each solution's compilation and tests, and how far its report got.
@@ -380,15 +118,6 @@ struct Grading {
           finished(count, std::vector<bool>(tests.size(), false)), done(count, 0),
           printed(count, 0), headed(count, false), follow(count == 1 || settings.threads <= 1) {}
 };
-
-// The program that the kept tests' relua.sh runs, kept beside them.
-void keep_program(const std::string& program, const fs::path& kept) {
-    fs::create_directories(kept);
-    fs::copy_file(program, kept / KEPT_PROGRAM, fs::copy_options::overwrite_existing);
-    fs::permissions(kept / KEPT_PROGRAM,
-                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                    fs::perm_options::add);
-}
 
 // Compiles every solution, `s.threads` at once, after removing its tests kept from before.
 void compile_all(Grading& g, const std::vector<Solution>& solutions, long long budget) {
@@ -566,25 +295,6 @@ std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
                           fs::path("evaluare") / exercise / ending(keys[i], k) / set});
     }
     return result;
-}
-
-void check_kept_place(const fs::path& kept) {
-    for (fs::path dir = kept;; dir = dir.parent_path()) {
-        if (dir.empty())
-            dir = ".";
-        const fs::file_status status = fs::status(dir);
-        if (fs::exists(status)) {
-            if (!fs::is_directory(status))
-                throw InternalError("testele gresite nu se pot pastra in " + kept.string() + ": " +
-                                    dir.string() + " este un fisier, nu un director");
-            if (access(dir.c_str(), W_OK | X_OK) != 0)
-                throw InternalError("testele gresite nu se pot pastra in " + kept.string() + ": " +
-                                    dir.string() + " nu poate fi scris");
-            return;
-        }
-        if (dir == ".")
-            throw InternalError("directorul curent nu mai exista");
-    }
 }
 
 std::vector<Grade> grade(const Context& context, const Exercise& exercise, const Settings& s,

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "context.h"
+#include "pastrare.h"
 #include "raspunsuri.h"
 #include "verdict.h"
 
@@ -38,9 +39,6 @@ struct Solution {
 // with a folder of its own for the test set: evaluare/EXERCISE/ion/main/SET.
 std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
                                    const std::string& exercise, const std::string& set);
-
-// Fails at once, before any test runs, when the kept tests could not be written where they go.
-void check_kept_place(const std::filesystem::path& kept);
 
 // Grades every solution: first every compilation, then every test of every solution, each a job
 // of its own, `s.threads` at once within the memory the machine has free. The report follows

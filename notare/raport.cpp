@@ -1,7 +1,12 @@
 #include "raport.h"
 
+#include "exercitii.h"
+#include "pastrare.h"
+
 #include <algorithm>
 #include <cstdio>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -195,5 +200,85 @@ std::string missing_output(const std::string& expected, const std::vector<std::s
 std::string megabytes(long long kb) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MB", kb / 1024.0);
+    return text;
+}
+
+// ---- the report of a solution ----
+
+// Why a run failed, as the report says it under the verdict: the first difference, the first
+// line of standard error of a runtime error, the files left in place of a missing output file.
+std::string failure_reason(const Exercise& exercise, const Ran& ran, const TestResult& r) {
+    const Verdict& v = r.verdict;
+    if (v.kind == VerdictKind::runtime && v.end != RunEnd::not_started)
+        return r.detail + first_error_line(ran.err);
+    if (v.kind == VerdictKind::missing)
+        return r.detail + missing_output(exercise.output, ran.left, ran.out.size());
+    return r.detail;
+}
+
+// The report's line on a test, then under a failing verdict what shows the case.
+std::string test_lines(const Expected& e, const TestResult& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%5zu  %-38s %-34s %7.2f s %10s\n", e.number,
+                  cut(e.test.what, 36).c_str(), verdict_text(r.verdict).c_str(), r.seconds,
+                  megabytes(r.peak_kb).c_str());
+    std::string text = line + r.reason;
+    if (r.verdict.kind != VerdictKind::ok)
+        text += small_input(e.test);
+    return text;
+}
+
+std::string report_header(const Grade& g, const Exercise& exercise, size_t tests, bool isolated) {
+    std::string text = "\nSolutia " + shown(g.path) + ", exercitiul " + exercise.name + ", " +
+                       std::to_string(tests) + " teste" +
+                       (isolated ? "" : " (fara izolare: ruleaza cu drepturile utilizatorului)") +
+                       "\n";
+    const fs::path statement = statement_file(exercise.name);
+    if (fs::is_regular_file(statement))
+        text += "Enuntul: " + statement.string() + " (il afiseaza: evaluator " + exercise.name +
+                " --enunt)\n";
+    else
+        text += "Enuntul lipseste: " + statement.string() + "\n";
+    char columns[160];
+    std::snprintf(columns, sizeof columns, "%5s  %-38s %-34s %9s %10s\n", "test", "ce este",
+                  "verdict", "timp", "memorie");
+    return text + columns;
+}
+
+std::string compile_error_report(const Compiled& c) {
+    char text[256];
+    if (!c.refused.empty()) {
+        std::snprintf(text, sizeof text, "%5s  %-38s %s\n", "-", "pornirea", "Nu se poate rula");
+        return text + std::string("       ") + shown(c.refused) + "\nPunctaj: 0 din 100\n";
+    }
+    Verdict failed;
+    failed.kind = VerdictKind::compile;
+    std::snprintf(text, sizeof text, "%5s  %-38s %-34s\nPunctaj: 0 din 100\n", "-", "compilarea",
+                  verdict_text(failed).c_str());
+    return shown(c.errors.substr(0, 4000), true) + text;
+}
+
+// The score, then where the failing tests are kept and how to run one again, and where the
+// report is kept.
+std::string report_footer(const Settings& s, const Grade& g) {
+    std::vector<size_t> failed;
+    for (const TestResult& r : g.results)
+        if (r.verdict.kind != VerdictKind::ok)
+            failed.push_back(r.number);
+    std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
+    if (g.kept.empty())
+        return text;
+    if (!failed.empty()) {
+        text += "Testele gresite sunt pastrate in " + shown(g.kept) + "/:";
+        for (size_t k : failed)
+            text += " test" + std::to_string(k);
+        text += "\n(intrarea, iesirea asteptata in asteptat/ si a solutiei in primit/; pentru a "
+                "relua un test: " +
+                shown(g.kept) + "/test" + std::to_string(failed[0]) + "/relua.sh)\n";
+    } else if (s.keep_all) {
+        text += "Testele sunt pastrate in " + shown(g.kept) + "/\n";
+    }
+    if (s.only_test == 0)
+        text += "Raportul e pastrat in " + shown(g.kept) + "/" + REPORT_FILE + "\n";
     return text;
 }

@@ -3,7 +3,11 @@
 // solution left. Each function returns whole lines, indented under the verdict, or "".
 #pragma once
 
+#include "compilare.h"
+#include "executie.h"
 #include "generatoare.h"
+#include "raspunsuri.h"
+#include "verdict.h"
 
 #include <string>
 #include <vector>
@@ -36,3 +40,20 @@ std::string missing_output(const std::string& expected, const std::vector<std::s
 
 // A size in kilobytes as the report writes it, e.g. "3.1 MB".
 std::string megabytes(long long kb);
+
+// ---- the report of a solution: its header, a line per test, its end ----
+
+// Why a run failed, as the report says it under the verdict: the first difference, the first
+// line of standard error of a runtime error, the files left in place of a missing output file.
+std::string failure_reason(const Exercise& exercise, const Ran& ran, const TestResult& r);
+
+// The report's line on a test, then under a failing verdict what shows the case.
+std::string test_lines(const Expected& e, const TestResult& r);
+
+std::string report_header(const Grade& g, const Exercise& exercise, size_t tests, bool isolated);
+
+std::string compile_error_report(const Compiled& c);
+
+// The score, then where the failing tests are kept and how to run one again, and where the
+// report is kept.
+std::string report_footer(const Settings& s, const Grade& g);

@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+struct Settings;
+struct Exercise;
+struct Expected;
+struct Ran;
+struct Limits;
+
 // The kinds of verdict, as the summary, the CSV and the page count them.
 enum class VerdictKind { ok, wrong, time, memory, runtime, missing, compile };
 
@@ -56,3 +62,7 @@ struct Grade {
     std::vector<TestResult> results;
     std::string report; // the solution's whole report, as the console shows it
 };
+
+// The verdict of a run; for a wrong answer, `detail` gets the first difference.
+Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, const Ran& ran,
+              const Limits& limits, long long limit_kb, std::string& detail);

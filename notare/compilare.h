@@ -1,0 +1,22 @@
+// Compiling a solution: its program, or what the compiler said, or why it cannot run at all.
+#pragma once
+
+#include "context.h"
+
+#include <filesystem>
+#include <string>
+
+// The most memory a compilation may take, as the memory budget of parallel runs counts it.
+constexpr long long COMPILE_BYTES = 1ll << 30;
+
+// A solution ready to run: its program, or what the compiler said, or why it cannot run at all.
+struct Compiled {
+    std::string program;
+    bool ok = true;
+    std::string errors;
+    std::string refused;
+};
+
+// Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
+Compiled compile(const Context& context, const std::string& source,
+                 const std::filesystem::path& scratch);
