@@ -193,3 +193,13 @@ void stop_http() {
         MHD_stop_daemon(daemon_handle);
     daemon_handle = nullptr;
 }
+
+std::string form_value(const Request& r, const std::string& name) {
+    const auto found = r.form.find(name);
+    return found == r.form.end() ? "" : found->second;
+}
+
+std::string query_value(const Request& r, const std::string& name) {
+    const auto found = r.query.find(name);
+    return found == r.query.end() ? "" : found->second;
+}

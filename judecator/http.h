@@ -17,6 +17,10 @@ struct Request {
     bool malformed = false;                       // a body that could not be decoded
 };
 
+// A form field or a query parameter of the request, "" when it has none.
+std::string form_value(const Request& r, const std::string& name);
+std::string query_value(const Request& r, const std::string& name);
+
 struct Response {
     int status = 200;
     std::string type = "text/html; charset=utf-8";

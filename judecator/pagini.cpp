@@ -59,16 +59,6 @@ std::string trim(const std::string& text) {
     return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
 }
 
-std::string field(const Request& r, const std::string& name) {
-    const auto found = r.form.find(name);
-    return found == r.form.end() ? "" : found->second;
-}
-
-std::string query(const Request& r, const std::string& name) {
-    const auto found = r.query.find(name);
-    return found == r.query.end() ? "" : found->second;
-}
-
 void secure(Response& out) {
     out.headers.push_back({"Content-Security-Policy",
                            "default-src 'none'; script-src 'self'; style-src 'self'; "
@@ -272,7 +262,8 @@ Response too_many_logins(const Visit& v, const std::string& which, int64_t wait)
 }
 
 Response student_login(Visit& v) {
-    const std::string name = trim(field(v.request, "nume")), code = trim(field(v.request, "cod"));
+    const std::string name = trim(form_value(v.request, "nume")),
+                      code = trim(form_value(v.request, "cod"));
     std::string which;
     if (const int64_t wait = login_wait(name, v.request.address, which))
         return too_many_logins(v, which, wait);
@@ -291,7 +282,7 @@ Response student_login(Visit& v) {
 }
 
 Response teacher_login(Visit& v) {
-    const std::string password = field(v.request, "parola");
+    const std::string password = form_value(v.request, "parola");
     std::string which;
     if (const int64_t wait = login_wait("profesor", v.request.address, which))
         return too_many_logins(v, which, wait);
@@ -315,14 +306,14 @@ bool setup_token_valid(const std::string& token) {
 
 Response setup(Visit& v) {
     const std::string token =
-        v.request.method == "POST" ? field(v.request, "cod") : query(v.request, "cod");
+        v.request.method == "POST" ? form_value(v.request, "cod") : query_value(v.request, "cod");
     if (!setup_token_valid(token))
         return fail(v, 403, "Link folosit",
                     "Acest link nu (mai) e bun: a fost folosit deja, sau judecătorul a fost "
                     "repornit și a scris un link nou.");
     std::string message;
     if (v.request.method == "POST") {
-        const std::string a = field(v.request, "parola"), b = field(v.request, "parola2");
+        const std::string a = form_value(v.request, "parola"), b = form_value(v.request, "parola2");
         if (a.size() < 8)
             message = "Parola trebuie să aibă cel puțin 8 caractere.";
         else if (a != b)
@@ -522,14 +513,14 @@ Response submit(const Visit& v, const std::string& name) {
     const Request& r = v.request;
     const auto upload = r.files.find("fisier");
     std::string source = upload != r.files.end() ? upload->second : "";
-    std::string language = field(r, "limbaj") == "c" ? "c" : "cpp";
+    std::string language = form_value(r, "limbaj") == "c" ? "c" : "cpp";
     if (!source.empty()) {
         const std::string given = r.filenames.count("fisier") ? r.filenames.at("fisier") : "";
         if (fs::path(given).extension() == ".c")
             language = "c";
     } else {
         // A browser sends a text area's line breaks as CR LF, whatever the student typed.
-        const std::string pasted = field(r, "sursa");
+        const std::string pasted = form_value(r, "sursa");
         for (size_t k = 0; k < pasted.size(); k++)
             if (pasted[k] != '\r' || k + 1 == pasted.size() || pasted[k + 1] != '\n')
                 source += pasted[k];
@@ -605,7 +596,7 @@ Response submission(const Visit& v, const std::string& rest) {
         r.body = out + "}\n";
         return r;
     }
-    if (query(v.request, "parte") == "1") {
+    if (query_value(v.request, "parte") == "1") {
         Response r;
         r.body = submission_part(id, teacher);
         return r;
@@ -640,7 +631,7 @@ Response route(Visit& v) {
             return fail(v, 400, "Formular stricat",
                         "Formularul trimis nu a putut fi citit. Reîncărcați pagina și încercați "
                         "din nou.");
-        if (v.session.id.empty() || !same_token(field(r, "csrf"), v.session.csrf))
+        if (v.session.id.empty() || !same_token(form_value(r, "csrf"), v.session.csrf))
             return fail(v, 403, "Formular expirat",
                         "Formularul nu poartă semnătura sesiunii tale (a expirat, sau vine din "
                         "altă parte). Reîncărcați pagina și încercați din nou.");
@@ -678,7 +669,7 @@ Response route(Visit& v) {
         return teacher_page(v, path.size() > 10 ? path.substr(10) : "");
     }
     if (path == "/elev" && role == "student") {
-        if (query(r, "parte") == "1") {
+        if (query_value(r, "parte") == "1") {
             Response out;
             out.body = my_submissions(v);
             return out;

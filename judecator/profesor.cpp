@@ -14,16 +14,6 @@
 
 namespace {
 
-std::string field(const Request& r, const std::string& name) {
-    const auto found = r.form.find(name);
-    return found == r.form.end() ? "" : found->second;
-}
-
-std::string query(const Request& r, const std::string& name) {
-    const auto found = r.query.find(name);
-    return found == r.query.end() ? "" : found->second;
-}
-
 std::string trim(const std::string& text) {
     const size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string::npos)
@@ -134,7 +124,7 @@ std::string class_table() {
 }
 
 Response class_page(const Visit& v) {
-    if (query(v.request, "parte") == "1") {
+    if (query_value(v.request, "parte") == "1") {
         Response r;
         r.body = class_table();
         return r;
@@ -214,7 +204,7 @@ std::string codes_page(const Visit& v,
 Response add_students(const Visit& v) {
     std::vector<std::string> names;
     std::set<std::string> seen;
-    const std::string text = field(v.request, "nume");
+    const std::string text = form_value(v.request, "nume");
     size_t start = 0, line = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -378,8 +368,8 @@ Response exercises_page(const Visit& v, const std::string& message) {
 Response change_exercise(const Visit& v, const std::string& name) {
     if (!exercise_known(name))
         return not_found(v);
-    const std::string action = field(v.request, "actiune");
-    const std::string deadline_text = trim(field(v.request, "termen"));
+    const std::string action = form_value(v.request, "actiune");
+    const std::string deadline_text = trim(form_value(v.request, "termen"));
     const int64_t deadline = deadline_text.empty() ? 0 : parse_time(deadline_text);
     if (deadline < 0)
         return fail(v, 400, "Termen greșit",
@@ -424,8 +414,8 @@ Response change_exercise(const Visit& v, const std::string& name) {
 // ---- submissions ----
 
 Response submissions_page(const Visit& v) {
-    const int64_t student = number(query(v.request, "elev"));
-    const std::string exercise = query(v.request, "exercitiu");
+    const int64_t student = number(query_value(v.request, "elev"));
+    const std::string exercise = query_value(v.request, "exercitiu");
     Query q("SELECT s.id, u.name, s.exercise, s.created FROM submissions s JOIN users u ON u.id "
             "= s.user_id WHERE (? = 0 OR s.user_id = ?) AND (? = '' OR s.exercise = ?) "
             "ORDER BY s.id DESC LIMIT 300");
@@ -486,7 +476,7 @@ Response save_settings(const Visit& v) {
     std::vector<Change> changes;
     const auto read = [&](const std::string& name, const std::string& key, int64_t low,
                           int64_t high, const std::string& label) -> std::string {
-        const std::string text = trim(field(v.request, name));
+        const std::string text = trim(form_value(v.request, name));
         if (text.empty())
             return "";
         const int64_t x = number(text);
@@ -528,7 +518,7 @@ Response teacher_page(Visit& v, const std::string& rest) {
     if (rest == "elevi")
         return post ? add_students(v) : accounts(v);
     if (rest == "coduri.csv" && post)
-        return file("text/csv; charset=utf-8", "coduri.csv", field(v.request, "csv"));
+        return file("text/csv; charset=utf-8", "coduri.csv", form_value(v.request, "csv"));
     if (rest.compare(0, 6, "elevi/") == 0 && post) {
         const std::string id = rest.substr(6, rest.find('/', 6) - 6);
         if (rest == "elevi/" + id + "/cod")

@@ -14,32 +14,21 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chromium  # noqa: E402
 import judecator_client as jc  # noqa: E402
 
-CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
 try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
     from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support import expected_conditions as ready
     from selenium.webdriver.support.ui import WebDriverWait
-except ImportError:
-    webdriver = None
+except ImportError:  # chromium.missing() says so
+    pass
 
 SHOTS = os.path.join(os.environ.get("BUILD_DIR", "."), "capturi")
 PASSWORD = "parola-profesorului"
 RIGHT = os.path.join(jc.SOURCE, "src", "piata", "main.cpp")
 WRONG = os.path.join(jc.SOURCE, "tests", "solutii", "in_ordine.cpp")
-
-
-def missing():
-    if webdriver is None:
-        return "python3-selenium"
-    for path in (CHROMIUM, DRIVER):
-        if not os.access(path, os.X_OK):
-            return path
-    return None
 
 
 # A table in the restrictions of the installed copy's statement of piata: a statement's tables
@@ -73,17 +62,7 @@ class Browser(unittest.TestCase):
         self.prefix = tempfile.mkdtemp(prefix="judecator-instalat-")
         self.judge = jc.Judge(binary=install(self.prefix)).start()
         self.profile = tempfile.mkdtemp(prefix="judecator-chromium-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        for arg in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                    "--disable-background-networking", "--disable-component-update",
-                    "--disable-sync", "--user-data-dir=" + self.profile,
-                    "--window-size=1366,768", "--lang=ro"]:
-            options.add_argument(arg)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        self.browser = webdriver.Chrome(service=Service(DRIVER), options=options)
-        self.browser.set_page_load_timeout(60)
+        self.browser = chromium.start(self.profile)
         os.makedirs(SHOTS, exist_ok=True)
 
     def tearDown(self):
@@ -233,7 +212,7 @@ class Browser(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    why = missing()
+    why = chromium.missing()
     if why:
         print("testul in browser e sarit: lipseste " + why)
         sys.exit(77)

@@ -14,19 +14,17 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chromium  # noqa: E402
 import judecator_client as jc  # noqa: E402
 import temporar  # noqa: E402
 
-CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
 try:
-    from selenium import webdriver
     from selenium.common.exceptions import NoAlertPresentException
-    from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.expected_conditions import staleness_of
     from selenium.webdriver.support.ui import WebDriverWait
-except ImportError:
-    webdriver = None
+except ImportError:  # chromium.missing() says so
+    pass
 
 SOLUTII = os.path.join(jc.SOURCE, "tests", "solutii")
 EX = "lista_inversa"
@@ -39,30 +37,11 @@ ERROR_MARKUP = "'><img src=x onerror=alert(4)>"
 GLOBALS = ["xss_nume", "xss_sursa"]
 
 
-def missing():
-    if webdriver is None:
-        return "python3-selenium"
-    for path in (CHROMIUM, DRIVER):
-        if not os.access(path, os.X_OK):
-            return path
-    return None
-
-
 class Inert(unittest.TestCase):
     def setUp(self):
         self.judge = jc.Judge().start()
         self.profile = tempfile.mkdtemp(prefix="judecator-chromium-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        for arg in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                    "--disable-background-networking", "--disable-component-update",
-                    "--disable-sync", "--user-data-dir=" + self.profile,
-                    "--window-size=1366,768", "--lang=ro"]:
-            options.add_argument(arg)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        self.browser = webdriver.Chrome(service=Service(DRIVER), options=options)
-        self.browser.set_page_load_timeout(60)
+        self.browser = chromium.start(self.profile)
         self.pages = 0
 
     def tearDown(self):
@@ -170,7 +149,7 @@ class Inert(unittest.TestCase):
 
 if __name__ == "__main__":
     temporar.own_temporary_directory()
-    why = missing()
+    why = chromium.missing()
     if why:
         print("testul in browser e sarit: lipseste " + why)
         sys.exit(77)

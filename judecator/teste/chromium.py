@@ -1,0 +1,37 @@
+"""Headless Chromium for the judge's browser tests, driven by Debian's chromedriver."""
+import os
+
+CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+except ImportError:
+    webdriver = None
+
+
+def missing():
+    """What the browser tests lack here, or None."""
+    if webdriver is None:
+        return "python3-selenium"
+    for path in (CHROMIUM, DRIVER):
+        if not os.access(path, os.X_OK):
+            return path
+    return None
+
+
+def start(profile):
+    """A headless browser at a lab screen's size, with a fresh profile in `profile`."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    # Without the background-networking flags Chromium keeps calling out on a closed network.
+    for arg in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--user-data-dir=" + profile,
+                "--window-size=1366,768", "--lang=ro"]:
+        options.add_argument(arg)
+    # Chromium will not start as root with its own sandbox; users run it without this flag.
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    browser = webdriver.Chrome(service=Service(DRIVER), options=options)
+    browser.set_page_load_timeout(60)
+    return browser
