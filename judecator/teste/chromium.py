@@ -4,7 +4,9 @@ import os
 CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
 try:
     from selenium import webdriver
+    from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     webdriver = None
 
@@ -35,3 +37,15 @@ def start(profile):
     browser = webdriver.Chrome(service=Service(DRIVER), options=options)
     browser.set_page_load_timeout(60)
     return browser
+
+
+def press(browser, button, seconds=60):
+    """Clicks a form's button, then waits until the page it sends to has replaced this one: a
+    mark left on this page's window is gone and the new page has loaded. Chromium may answer a
+    question about an element of a page being replaced with an error of its own, hence no
+    question about the old page's elements."""
+    browser.execute_script("window.paginaVeche = true;")
+    button.click()
+    WebDriverWait(browser, seconds, ignored_exceptions=(WebDriverException,)).until(
+        lambda b: b.execute_script(
+            "return !window.paginaVeche && document.readyState === 'complete';"))

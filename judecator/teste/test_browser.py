@@ -18,7 +18,6 @@ import chromium  # noqa: E402
 import judecator_client as jc  # noqa: E402
 
 try:
-    from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support import expected_conditions as ready
     from selenium.webdriver.support.ui import WebDriverWait
@@ -90,15 +89,8 @@ class Browser(unittest.TestCase):
         element.send_keys(text)
 
     def press(self, selector):
-        """Presses a form's button, then waits until the page it sends to has replaced this one:
-        a mark left on this page's window is gone, and the new page has loaded. (Chromium may
-        answer a question about an element of a page being replaced with an error of its own,
-        hence no question about the old page's elements.)"""
-        self.browser.execute_script("window.paginaVeche = true;")
-        self.element(selector).click()
-        WebDriverWait(self.browser, self.STEP, ignored_exceptions=(WebDriverException,)).until(
-            lambda b: b.execute_script(
-                "return !window.paginaVeche && document.readyState === 'complete';"))
+        """Presses a form's button and waits for the page it sends to."""
+        chromium.press(self.browser, self.element(selector), self.STEP)
         self.element("body", By.TAG_NAME)
 
     def until(self, check, what, seconds=300):

@@ -21,7 +21,6 @@ import temporar  # noqa: E402
 try:
     from selenium.common.exceptions import NoAlertPresentException
     from selenium.webdriver.common.by import By
-    from selenium.webdriver.support.expected_conditions import staleness_of
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:  # chromium.missing() says so
     pass
@@ -96,10 +95,8 @@ class Inert(unittest.TestCase):
         self.as_user(t)
         self.inert("/profesor/elevi")
         b.find_element(By.NAME, "nume").send_keys(NAME)
-        old = b.find_element(By.TAG_NAME, "html")
-        b.find_element(By.CSS_SELECTOR, "main form button[type=submit]").click()
         # The codes page, once the browser has left the form's page.
-        WebDriverWait(b, 60).until(staleness_of(old))
+        chromium.press(b, b.find_element(By.CSS_SELECTOR, "main form button[type=submit]"))
         WebDriverWait(b, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, "table.coduri"))
         self.inert("", [NAME])
         code = b.find_element(By.CSS_SELECTOR, "table.coduri td.cod").text
