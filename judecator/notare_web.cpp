@@ -146,26 +146,6 @@ std::vector<Expected> answers_for(const Exercise& exercise, const Settings& sett
     return ready.get();
 }
 
-const char* kind_abbreviation(VerdictKind kind) {
-    switch (kind) {
-    case VerdictKind::ok:
-        return "OK";
-    case VerdictKind::wrong:
-        return "RG";
-    case VerdictKind::time:
-        return "LT";
-    case VerdictKind::memory:
-        return "LM";
-    case VerdictKind::runtime:
-        return "EE";
-    case VerdictKind::missing:
-        return "FL";
-    case VerdictKind::compile:
-        return "EC";
-    }
-    return "EE";
-}
-
 // The lines the report shows under a test's own line, without their indent.
 std::string detail_of(const std::string& lines) {
     std::string detail;

@@ -120,6 +120,10 @@ const char* kind_word(VerdictKind kind) {
     return info(kind).word;
 }
 
+const char* kind_abbreviation(VerdictKind kind) {
+    return info(kind).abbrev;
+}
+
 namespace {
 
 // The number of characters of a UTF-8 text, as a terminal shows them: a byte that is not a

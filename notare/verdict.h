@@ -33,6 +33,9 @@ std::string verdict_text(const Verdict& verdict);
 // The word of a kind in the summary, e.g. "gresit".
 const char* kind_word(VerdictKind kind);
 
+// Its two letters in a cell of the class page, e.g. "RG".
+const char* kind_abbreviation(VerdictKind kind);
+
 struct TestResult {
     size_t number = 0; // the test's place in the whole set, from 1
     Verdict verdict;
