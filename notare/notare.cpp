@@ -43,7 +43,7 @@ double shown_seconds(const Outcome& o, const Limits& limits) {
 }
 
 // A run stopped at the wall-clock guard with little CPU time, under half the limit: it waited, as
-// a sleep or a blocked read does, unlike a loop that a loaded machine starved.
+// a sleep or a blocked read does.
 bool waited(const Outcome& o, const Limits& limits) {
     return o.wall_guard && o.cpu_seconds < limits.seconds / 2;
 }

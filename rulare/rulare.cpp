@@ -63,6 +63,19 @@ bool add_usage(pid_t pid, long long& ticks, long long& pages) {
     return true;
 }
 
+// How long a process has waited, runnable, for a CPU (0 where the kernel does not say).
+double runnable_seconds(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/schedstat", static_cast<int>(pid));
+    FILE* stat = std::fopen(path, "r");
+    if (!stat)
+        return 0;
+    unsigned long long on_cpu = 0, waiting = 0;
+    const int got = std::fscanf(stat, "%llu %llu", &on_cpu, &waiting);
+    std::fclose(stat);
+    return got == 2 ? static_cast<double>(waiting) / 1e9 : 0;
+}
+
 // The children of every thread of a process.
 std::vector<pid_t> children_of(pid_t pid) {
     char path[64];
@@ -83,17 +96,20 @@ std::vector<pid_t> children_of(pid_t pid) {
 }
 
 // A process and everything below it that still runs; one that ends meanwhile counts nothing.
-void tree_usage(pid_t pid, long long& ticks, long long& pages, long long& budget) {
+// `starved` is the longest that one of them has waited for a CPU.
+void tree_usage(pid_t pid, long long& ticks, long long& pages, double& starved, long long& budget) {
     if (budget-- <= 0 || !add_usage(pid, ticks, pages))
         return;
+    starved = std::max(starved, runnable_seconds(pid));
     for (pid_t child : children_of(pid))
-        tree_usage(child, ticks, pages, budget);
+        tree_usage(child, ticks, pages, starved, budget);
 }
 
 // The most that the watch saw the run's tree use.
 struct Polled {
     double cpu_seconds = 0;
     long long peak_kb = 0;
+    double starved_seconds = 0;
 };
 
 // Kills whatever the program left outside its process group (a child in a session of its own),
@@ -337,14 +353,20 @@ bool past_limits(pid_t child, const Limits& limits, Clock::time_point start, Pol
     static const long ticks_per_second = sysconf(_SC_CLK_TCK);
     static const long long page_kb = sysconf(_SC_PAGESIZE) / 1024;
     long long ticks = 0, pages = 0, budget = PROCESSES;
-    tree_usage(child, ticks, pages, budget);
+    double starved = 0;
+    tree_usage(child, ticks, pages, starved, budget);
     polled.cpu_seconds =
         std::max(polled.cpu_seconds, static_cast<double>(ticks) / ticks_per_second);
     polled.peak_kb = std::max(polled.peak_kb, pages * page_kb);
+    polled.starved_seconds = std::max(polled.starved_seconds, starved);
     const double wall_limit =
         limits.wall_seconds > 0 ? limits.wall_seconds : 2 * limits.seconds + 1;
+    // The guard does not count the time the run waited for a CPU, so that a loop on a loaded
+    // machine still ends at its CPU limit, as on an idle one; ten times the guard ends it anyway.
+    const double wall = seconds_since(start);
     if (limits.seconds > 0 &&
-        (polled.cpu_seconds > limits.seconds || seconds_since(start) > wall_limit))
+        (polled.cpu_seconds > limits.seconds || wall - polled.starved_seconds > wall_limit ||
+         wall > 10 * wall_limit))
         outcome.timed_out = true;
     else if (limits.resident_bytes > 0 && pages * page_kb * 1024 > limits.resident_bytes)
         outcome.memory_cap = true;

@@ -13,7 +13,8 @@
 
 struct Limits {
     double seconds = 10;                // CPU time (user + system) of the program and its children
-    double wall_seconds = 0;            // a wall-clock guard (0: 2 x seconds + 1 s)
+    double wall_seconds = 0;            // a wall-clock guard, less the time it waited for a CPU
+                                        // (0: 2 x seconds + 1 s)
     long long write_bytes = 64ll << 20; // the largest file it may write (0: no cap)
     long long resident_bytes = 0;       // killed when its resident memory passes this (0: none)
     long long address_bytes = 0;        // a cap on its address space (0: none)

@@ -428,8 +428,7 @@ TEST(Evaluator, DeepRecursion) {
 
 // The time limit counts CPU time: a solution that sleeps 1.5 s under a limit of 1 s passes; one
 // that sleeps a minute still ends at the wall-clock guard (3 s), and the report says it waited;
-// one that spins 1.02 s, then answers, is over the limit and shows the CPU time it used (on a
-// machine too loaded to give it 1 s of CPU in 3 s, what it got by the guard).
+// one that spins 1.02 s, then answers, is over the limit and shows the CPU time it used.
 TEST(Evaluator, TimeIsCpuTime) {
     Graded slow = grade({"lista_inversa", FIXTURES + "asteapta.cpp", "-n", "0", "-t", "1"});
     EXPECT_EQ(slow.verdicts, std::vector<std::string>(tests_in(slow.out), "OK")) << slow.out;

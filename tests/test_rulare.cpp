@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <optional>
 #include <ostream>
+#include <sched.h>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -189,6 +190,46 @@ TEST(Runner, HowRunsEnd) {
         }
         EXPECT_FALSE(running(orphan)) << (isolated ? "isolated" : "plain");
     }
+}
+
+// On a loaded machine a loop still ends at its CPU limit, not at the wall-clock guard: the time
+// it waited for a CPU does not count. Six loops share its CPU, so 0.3 s of CPU takes it over 2 s,
+// past the 1.6 s guard.
+TEST(Runner, LoadedMachineEndsAtTheCpuLimit) {
+    cpu_set_t mine;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    int cpu = 0;
+    while (!CPU_ISSET(cpu, &mine))
+        cpu++;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    std::vector<pid_t> load;
+    for (int i = 0; i < 6; i++) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            sched_setaffinity(0, sizeof one, &one);
+            alarm(60); // ends by itself should the test die
+            for (volatile unsigned spin = 0;; spin = spin + 1) {
+            }
+        }
+        load.push_back(pid);
+    }
+    ScratchRun request;
+    request.argv = {"/usr/bin/taskset", "-c", std::to_string(cpu),
+                    "/bin/sh",          "-c", "while :; do :; done"};
+    request.limits.seconds = 0.3;
+    const Outcome o = run_in_scratch(request).outcome;
+    for (const pid_t pid : load) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_EQ(runner_failure(o), "");
+    EXPECT_TRUE(o.timed_out);
+    EXPECT_FALSE(o.wall_guard) << o.cpu_seconds << " s of CPU in " << o.seconds << " s";
+    EXPECT_GE(o.cpu_seconds, 0.3);
+    EXPECT_GT(o.seconds, 1.6) << "the loop was not slowed down: the test shows nothing";
 }
 
 // ---- running in a scratch directory ----
