@@ -9,6 +9,7 @@
 #include "clasa.h"
 #include "executie.h"
 #include "fisiere.h"
+#include "generatoare.h"
 #include "izolare.h"
 #include "limite.h"
 #include "notare.h"
@@ -61,9 +62,10 @@ void say_unanswered(const std::vector<StoredTest>& given) {
             names.push_back(t.test.what);
     if (names.empty())
         return;
-    std::string line = names.size() == 1 ? "Un test nu are .ok, iar raspunsul lui il da modelul:"
-                                         : std::to_string(names.size()) +
-                                               " teste nu au .ok, iar raspunsul lor il da modelul:";
+    std::string line = names.size() == 1
+                           ? "Un test nu are .ok, iar raspunsul lui il da modelul:"
+                           : counted(static_cast<long long>(names.size()), "", "teste") +
+                                 " nu au .ok, iar raspunsul lor il da modelul:";
     const size_t listed = std::min<size_t>(names.size(), 5);
     for (size_t i = 0; i < listed; i++)
         line += (i > 0 ? ", " : " ") + shown(names[i]);
@@ -88,7 +90,7 @@ std::vector<StoredTest> test_set(const Options& o, const Exercise& exercise) {
     if (o.only_test > 0) {
         if (static_cast<size_t>(o.only_test) > given.size())
             usage_error("--test " + std::to_string(o.only_test) + ": setul are doar " +
-                        std::to_string(given.size()) + " teste");
+                        counted(static_cast<long long>(given.size()), "un test", "teste"));
         given = {given[o.only_test - 1]};
     }
     say_unanswered(given);
@@ -153,7 +155,9 @@ void write_export(const Options& o, const Exercise& exercise, const std::vector<
         scratches.remove();
         usage_error(error);
     }
-    std::printf("%zu teste scrise in %s/\n", expected.size(), o.export_dir.c_str());
+    std::printf("%s %s in %s/\n",
+                counted(static_cast<long long>(expected.size()), "Un test", "teste").c_str(),
+                expected.size() == 1 ? "scris" : "scrise", o.export_dir.c_str());
 }
 
 // The solutions graded whole so far, each in its place, for a grading that a signal stops.

@@ -1,6 +1,7 @@
 #include "raport.h"
 
 #include "exercitii.h"
+#include "generatoare.h"
 #include "pastrare.h"
 
 #include <algorithm>
@@ -230,7 +231,7 @@ std::string test_lines(const Expected& e, const TestResult& r) {
 
 std::string report_header(const Grade& g, const Exercise& exercise, size_t tests, bool isolated) {
     std::string text = "\nSolutia " + shown(g.path) + ", exercitiul " + exercise.name + ", " +
-                       std::to_string(tests) + " teste" +
+                       counted(static_cast<long long>(tests), "un test", "teste") +
                        (isolated ? "" : " (fara izolare: ruleaza cu drepturile utilizatorului)") +
                        "\n";
     const fs::path statement = statement_file(exercise.name);

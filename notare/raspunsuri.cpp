@@ -2,6 +2,7 @@
 
 #include "executie.h"
 #include "fisiere.h"
+#include "generatoare.h"
 #include "limite.h"
 #include "raport.h"
 #include "rulare.h"
@@ -84,7 +85,8 @@ std::string export_readme(const Settings& s, const Exercise& exercise,
                 tests_source(s, exercise) + " (evaluator " + exercise.name + " --exporta DIR -s " +
                 std::to_string(s.seed) + " -n " + std::to_string(s.tests) + ").\n";
     else
-        text += std::to_string(expected.size()) + " teste, din " + s.from_dir + ".\n";
+        text += counted(static_cast<long long>(expected.size()), "Un test", "teste") + ", din " +
+                s.from_dir + ".\n";
     text +=
         "Programul citeste " +
         (in.empty() ? std::string("de la tastatura (intrarea standard)")
