@@ -38,9 +38,9 @@ namespace {
 bool sandboxed(const Options& o) {
     if (o.isolated && !isolation_problem().empty()) {
         std::fprintf(stderr,
-                     "evaluator: solutiile nu pot rula izolate: %s\n(instalati pachetul "
-                     "bubblewrap, sau evaluati cu --fara-izolare, cu drepturile dumneavoastra)\n",
-                     isolation_problem().c_str());
+                     "evaluator: solutiile nu pot rula izolate: %s\n(%s, sau evaluati cu "
+                     "--fara-izolare, cu drepturile dumneavoastra)\n",
+                     isolation_problem().c_str(), isolation_remedy().c_str());
         std::exit(2);
     }
     return o.isolated;

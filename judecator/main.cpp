@@ -180,9 +180,10 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     if (o.isolated && !isolation_problem().empty())
-        cannot_start("solutiile nu pot fi izolate: " + isolation_problem() +
-                     ". Instalati bubblewrap (apt-get install bubblewrap) sau porniti cu "
-                     "--fara-izolare, ca solutiile sa ruleze cu drepturile utilizatorului.");
+        cannot_start("solutiile nu pot fi izolate: " + isolation_problem() + "; " +
+                     isolation_remedy() +
+                     ", sau porniti cu --fara-izolare, ca solutiile sa ruleze cu drepturile "
+                     "utilizatorului.");
     std::error_code error;
     fs::create_directories(o.data_dir, error);
     if (error || !fs::is_directory(o.data_dir))

@@ -142,3 +142,13 @@ std::string isolation_problem() {
     static const std::string problem = probe();
     return problem;
 }
+
+std::string isolation_remedy() {
+    if (find_bwrap().empty())
+        return "instalati pachetul bubblewrap";
+    if (access(init_program().c_str(), X_OK) != 0)
+        return "construiti init-ul cu make";
+    return "bwrap e instalat, dar nu poate crea un sandbox aici (intr-un chroot, intr-un container "
+           "sau unde spatiile de nume ale utilizatorilor sunt oprite): rulati pe o masina unde "
+           "poate";
+}

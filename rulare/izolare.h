@@ -22,6 +22,10 @@ const int INIT_REPORT_FD = 3;
 // refused, e.g. where user namespaces are disabled). Tried once, on the first call; thread-safe.
 std::string isolation_problem();
 
+// What to do so that a sandbox can be built, for the message that refuses to run without one:
+// install bwrap where it is missing, otherwise run where it can build one.
+std::string isolation_remedy();
+
 // The command line that runs argv inside a sandbox around `dir`, with the variables of `env`
 // ("NAME=value") set and the files of `readable` readable at their own paths, below the init.
 // The program argv[0] is seen inside as /program/ and its file name, unless it is part of the

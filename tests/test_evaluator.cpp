@@ -555,6 +555,23 @@ TEST(Evaluator, WithoutBwrapRefusesToGrade) {
     EXPECT_EQ(refused.out, "");
     EXPECT_TRUE(refused.files.empty());
 
+    // A bwrap that cannot build a sandbox, as in a chroot: installing it would not help.
+    std::string dir = (fs::temp_directory_path() / "bwrap-refuza-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    ASSERT_TRUE(write_file(dir + "/bwrap",
+                           "#!/bin/sh\necho 'bwrap: No permissions to create new namespace' "
+                           ">&2\nexit 1\n"));
+    fs::permissions(dir + "/bwrap", fs::perms::owner_all);
+    Result chroot = evaluate_as_given(args, {}, {"PATH=" + dir});
+    fs::remove_all(dir);
+    EXPECT_EQ(chroot.status, 2) << chroot.out << chroot.err;
+    EXPECT_EQ(chroot.err,
+              "evaluator: solutiile nu pot rula izolate: bwrap nu poate crea un sandbox: bwrap: No "
+              "permissions to create new namespace\n(bwrap e instalat, dar nu poate crea un "
+              "sandbox aici (intr-un chroot, intr-un container sau unde spatiile de nume ale "
+              "utilizatorilor sunt oprite): rulati pe o masina unde poate, sau evaluati cu "
+              "--fara-izolare, cu drepturile dumneavoastra)\n");
+
     std::vector<std::string> unisolated = args;
     unisolated.push_back("--fara-izolare");
     Result r = evaluate_as_given(unisolated, {}, {"PATH=/nu/exista"});

@@ -346,7 +346,8 @@ class Start(unittest.TestCase):
             p = subprocess.run([jc.BIN, "--date", data, "--port", "0"], capture_output=True,
                                timeout=60, env=env)
             self.assertEqual(p.returncode, 1)
-            self.assertIn(b"solutiile nu pot fi izolate: bwrap lipseste", p.stderr)
+            self.assertIn(b"solutiile nu pot fi izolate: bwrap lipseste (pachetul bubblewrap); "
+                          b"instalati pachetul bubblewrap, sau porniti cu --fara-izolare", p.stderr)
             self.assertIn(b"--fara-izolare", p.stderr)
             self.assertEqual(os.listdir(data), [])
         finally:
