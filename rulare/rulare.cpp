@@ -63,17 +63,29 @@ bool add_usage(pid_t pid, long long& ticks, long long& pages) {
     return true;
 }
 
-// How long a process has waited, runnable, for a CPU (0 where the kernel does not say).
+// The longest that a thread of a process has waited, runnable, for a CPU (0 where the kernel
+// does not say).
 double runnable_seconds(pid_t pid) {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/schedstat", static_cast<int>(pid));
-    FILE* stat = std::fopen(path, "r");
-    if (!stat)
+    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+    double longest = 0;
+    DIR* tasks = opendir(path);
+    if (!tasks)
         return 0;
-    unsigned long long on_cpu = 0, waiting = 0;
-    const int got = std::fscanf(stat, "%llu %llu", &on_cpu, &waiting);
-    std::fclose(stat);
-    return got == 2 ? static_cast<double>(waiting) / 1e9 : 0;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        FILE* stat =
+            std::fopen((std::string(path) + "/" + task->d_name + "/schedstat").c_str(), "r");
+        if (!stat)
+            continue;
+        unsigned long long on_cpu = 0, waiting = 0;
+        if (std::fscanf(stat, "%llu %llu", &on_cpu, &waiting) == 2)
+            longest = std::max(longest, static_cast<double>(waiting) / 1e9);
+        std::fclose(stat);
+    }
+    closedir(tasks);
+    return longest;
 }
 
 // The children of every thread of a process.
