@@ -2,6 +2,7 @@
 
 #include "baza.h"
 #include "coada.h"
+#include "fisiere.h"
 #include "html.h"
 #include "notare_web.h"
 
@@ -10,7 +11,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -32,13 +32,6 @@ namespace {
 const char* const COOKIE = "sesiune";
 
 std::atomic<int64_t> upload_kb{64};
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool starts_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -442,10 +435,10 @@ Response statement(const Visit& v, const std::string& name) {
     if (!may_see_exercise(v, name))
         return not_found(v);
     const ExerciseRow e = exercise_row(name);
-    std::string body = "<div class=\"enunt\">" +
-                       markdown(read_text(fs::path(exercise_folder_of(name)) / "enunt.md")) +
-                       "</div>";
-    const std::string rules = read_text(common_rules());
+    std::string body =
+        "<div class=\"enunt\">" +
+        markdown(read_file((fs::path(exercise_folder_of(name)) / "enunt.md").string())) + "</div>";
+    const std::string rules = read_file(common_rules());
     if (!rules.empty()) {
         // The statements link the rules as the file beside their folder; here they are below.
         const std::string link = "href=\"../reguli.md\"";
@@ -496,7 +489,8 @@ Response example_file(const Visit& v, const std::string& name, const std::string
     const std::vector<std::string> files = example_files(folders[k - 1]);
     if (std::find(files.begin(), files.end(), file_name) == files.end())
         return not_found(v);
-    return file("text/plain; charset=utf-8", file_name, read_text(folders[k - 1] / file_name));
+    return file("text/plain; charset=utf-8", file_name,
+                read_file((folders[k - 1] / file_name).string()));
 }
 
 Response submit(const Visit& v, const std::string& name) {
@@ -617,7 +611,8 @@ Response shared_page(const Visit& v, const std::string& name) {
         return not_found(v);
     return page(v, name,
                 "<div class=\"enunt\">" +
-                    markdown(read_text(fs::path(examples_root()) / (name + ".md"))) + "</div>");
+                    markdown(read_file((fs::path(examples_root()) / (name + ".md")).string())) +
+                    "</div>");
 }
 
 Response route(Visit& v) {

@@ -20,6 +20,10 @@ Outcome run_here(const Request& r, bool reaper);
 
 void set_failure(Outcome& o, const std::string& step, int error);
 
+// Writes or reads all `size` bytes, again after a signal; false at an end or an error before them.
+bool write_all(int fd, const void* data, size_t size);
+bool read_all(int fd, void* data, size_t size);
+
 // Set by SIGTERM in a process of the runner, which a signal handler can only reach through a
 // global: stop the run in flight.
 extern volatile sig_atomic_t stop_requested;

@@ -323,26 +323,11 @@ struct Start {
     child_fails(fd, "exec", s.args[0], !r.limits.isolated);
 }
 
-// Reads `size` bytes whole, again after a signal; false at an end or an error before them.
-bool read_whole(int fd, void* data, size_t size) {
-    char* at = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t got = read(fd, at, size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        at += got;
-        size -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
 // Whether the child said on `report` (closed at exec) that it could not start; the outcome says
 // why.
 bool start_failed(pid_t child, int report, Outcome& outcome) {
     Failure failure;
-    const bool said = read_whole(report, &failure, sizeof failure);
+    const bool said = read_all(report, &failure, sizeof failure);
     close(report);
     if (!said)
         return false;
@@ -461,7 +446,7 @@ std::string sandbox_said(const Request& r) {
 // report though the run was not stopped.
 bool from_init(const Request& r, int record, int& status, Outcome& o) {
     InitReport report{};
-    if (read_whole(record, &report, sizeof report)) {
+    if (read_all(record, &report, sizeof report)) {
         status = report.status;
         o.cpu_seconds = static_cast<double>(report.cpu_microseconds) / 1e6;
         o.peak_kb = report.peak_kb;

@@ -95,14 +95,6 @@ template <typename Step, typename Bytes> bool whole(Step step, int fd, Bytes* p,
     return true;
 }
 
-bool write_all(int fd, const void* data, size_t size) {
-    return whole(::write, fd, static_cast<const char*>(data), size);
-}
-
-bool read_all(int fd, void* data, size_t size) {
-    return whole(::read, fd, static_cast<char*>(data), size);
-}
-
 const size_t LARGEST_REQUEST = 128 << 10;
 
 // Stops every run of the runner, waits until they are gone, and ends the runner.
@@ -223,6 +215,14 @@ bool runner_signals() {
 }
 
 } // namespace
+
+bool write_all(int fd, const void* data, size_t size) {
+    return whole(::write, fd, static_cast<const char*>(data), size);
+}
+
+bool read_all(int fd, void* data, size_t size) {
+    return whole(::read, fd, static_cast<char*>(data), size);
+}
 
 void start_runner() {
     int ends[2];
