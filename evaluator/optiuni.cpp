@@ -1,5 +1,7 @@
 #include "optiuni.h"
 
+#include "grup.h"
+
 #include "exercitii.h"
 #include "fisiere.h"
 #include "limite.h"
@@ -81,6 +83,7 @@ std::string path_option(const std::string& option, const char* value) {
 
 [[noreturn]] void print_help() {
     std::printf(USAGE, DEFAULT_SECONDS, TIME_FACTOR, DEFAULT_MB, MEMORY_FACTOR);
+    std::printf("Aici: %s.\n", group_description().c_str());
     std::string line = "\nExercitii:";
     for (const std::string& name : exercise_names()) {
         if (line.size() + name.size() > 90) {

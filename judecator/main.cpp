@@ -10,6 +10,7 @@
 #include "baza.h"
 #include "coada.h"
 #include "conturi.h"
+#include "grup.h"
 #include "http.h"
 #include "izolare.h"
 #include "notare_web.h"
@@ -89,6 +90,7 @@ Options parse(int argc, char** argv) {
         const char* value = k + 1 < argc ? argv[k + 1] : nullptr;
         if (arg == "-h" || arg == "--help") {
             std::fputs(USAGE, stdout);
+            std::printf("Aici: %s.\n", group_description().c_str());
             std::exit(0);
         } else if (arg == "--fara-izolare") {
             o.isolated = false;
@@ -228,9 +230,9 @@ int main(int argc, char** argv) {
         cannot_start(std::string("baza de date: ") + e.what());
     }
     start_workers(workers);
-    std::printf("judecator: asculta la %s/ (datele in %s, %d evaluari deodata%s)\n",
+    std::printf("judecator: asculta la %s/ (datele in %s, %d evaluari deodata%s; %s)\n",
                 base_url(o, port).c_str(), o.data_dir.c_str(), workers,
-                o.isolated ? "" : ", fara izolare");
+                o.isolated ? "" : ", fara izolare", group_description().c_str());
     if (!link.empty())
         std::printf("judecator: profesorul isi alege parola la %s (link bun o singura data)\n",
                     link.c_str());
