@@ -30,6 +30,43 @@
 #include <unistd.h>
 #include <vector>
 
+using notare::check_kept_place;
+using notare::common_rules_file;
+using notare::Context;
+using notare::counted;
+using notare::Exercise;
+using notare::Expected;
+using notare::export_set;
+using notare::find_exercise;
+using notare::generated_tests;
+using notare::Grade;
+using notare::grade;
+using notare::import_tests;
+using notare::in_class_order;
+using notare::InternalError;
+using notare::memory_rule;
+using notare::model_answers;
+using notare::print_summary;
+using notare::reason;
+using notare::self_directory;
+using notare::Session;
+using notare::shown;
+using notare::Solution;
+using notare::solutions_of;
+using notare::statement_file;
+using notare::StoredTest;
+using notare::Test;
+using notare::tests_source;
+using notare::time_rule;
+using notare::UnanswerableTest;
+using notare::write_csv;
+using notare::write_page;
+using rulare::isolation_problem;
+using rulare::isolation_remedy;
+using rulare::read_file;
+using rulare::signal_name;
+using rulare::start_runner;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,13 @@
 #include <filesystem>
 #include <unistd.h>
 
+using notare::DEFAULT_MB;
+using notare::DEFAULT_SECONDS;
+using notare::exercise_names;
+using notare::find_exercise;
+using notare::MEMORY_FACTOR;
+using notare::TIME_FACTOR;
+
 namespace fs = std::filesystem;
 
 namespace {

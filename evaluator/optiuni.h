@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using notare::Settings;
+
 // The grading's settings, and what the command line asks besides.
 struct Options : Settings {
     std::string exercise;

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+using rulare::read_file;
+using rulare::write_file;
+
 namespace fs = std::filesystem;
 
 namespace {
