@@ -7,6 +7,14 @@
 
 #include <cstdio>
 
+using notare::alike_pairs;
+using notare::AlikePair;
+using notare::AlikeSource;
+using notare::counted;
+using notare::shown;
+using notare::source_language;
+using rulare::read_file;
+
 int print_alike(const Options& o, Scratches& scratches) {
     std::vector<AlikeSource> sources;
     for (const std::string& path : o.solutions)

@@ -14,9 +14,11 @@
 
 using notare::DEFAULT_MB;
 using notare::DEFAULT_SECONDS;
+using notare::DEFAULT_SHARE;
 using notare::exercise_names;
 using notare::find_exercise;
 using notare::MEMORY_FACTOR;
+using notare::source_language;
 using notare::TIME_FACTOR;
 
 namespace fs = std::filesystem;

@@ -12,6 +12,15 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace notare {
+
+using rulare::Limits;
+using rulare::Outcome;
+using rulare::read_file;
+using rulare::runner_failure;
+using rulare::spawn;
+using rulare::write_file;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -232,3 +241,5 @@ std::string matched_parts(const AlikeSource& first, const AlikeSource& second,
     });
     return "";
 }
+
+} // namespace notare

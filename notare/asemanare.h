@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 // A source to compare: what it is called when shown, its language ("cpp", "c", "pas", "py";
 // any other is compared as text) and its bytes.
 struct AlikeSource {
@@ -48,3 +50,5 @@ std::string alike_pairs(const std::vector<AlikeSource>& sources, int threshold,
 // The parts of `first` found in `second`, the longest first; as alike_pairs for the rest.
 std::string matched_parts(const AlikeSource& first, const AlikeSource& second,
                           const std::string& scratch_root, std::vector<MatchedPart>& parts);
+
+} // namespace notare

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using rulare::read_file;
+
 namespace {
 
 const std::string FIXTURES = std::string(SOURCE_DIR) + "/tests/solutii/asemanari/";
