@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace rulare {
+
 namespace {
 
 // Where the groups of runs are made: one base directory per hierarchy.
@@ -305,3 +307,5 @@ void end_group(RunGroup& g) {
     g.memory_dir.clear();
     g.pids_dir.clear();
 }
+
+} // namespace rulare

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace rulare {
+
 enum class GroupKind { none, v2, v1 };
 
 // The kind in use here, found once (thread-safe) and on the first call; a process that starts
@@ -36,3 +38,5 @@ bool group_oom(const RunGroup& g);
 
 // Kills what is left in the group, closes its descriptors and removes it.
 void end_group(RunGroup& g);
+
+} // namespace rulare

@@ -17,6 +17,8 @@
 
 extern char** environ;
 
+namespace rulare {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -204,3 +206,5 @@ std::string isolation_remedy() {
            "sau unde spatiile de nume ale utilizatorilor sunt oprite): rulati pe o masina unde "
            "poate";
 }
+
+} // namespace rulare

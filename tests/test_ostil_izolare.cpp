@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using rulare::isolation_problem;
+
 namespace {
 
 const std::string FIXTURES = std::string(SOURCE_DIR) + "/tests/solutii/";
