@@ -4,12 +4,14 @@
 // host's paths.
 #include "harness.h"
 
+#include "grup.h"
 #include "izolare.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using rulare::isolation_problem;
@@ -65,9 +67,12 @@ TEST(HostileSandbox, FilesWrittenCountAsMemory) {
     }
 }
 
-// 3000 forks get at most 1100 processes, the grader running as root too.
+// 3000 forks get at most 1100 processes, the grader running as root too (where root's processes
+// are bounded: in a control group).
 TEST(HostileSandbox, ProcessesBounded) {
     NEEDS_BWRAP();
+    if (geteuid() == 0 && rulare::group_kind() == rulare::GroupKind::none)
+        GTEST_SKIP() << "root without a control group: no bound on its processes";
     const Result r = graded("furci_3000.cpp", "1024");
     const std::string said = kept(r, "furci_3000.cpp");
     ASSERT_EQ(said.compare(0, 9, "procese: "), 0) << said << r.out << r.err;
