@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -95,6 +96,19 @@ void add_work(std::vector<std::string>& c, const std::string& dir,
 
 namespace {
 
+// Whether a program links a sanitizer's runtime: its name among the libraries the program needs,
+// which come early in the file.
+bool sanitized(const std::string& program) {
+    std::ifstream in(program, std::ios::binary);
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    for (const char* runtime : {"libasan.so", "libubsan.so", "liblsan.so", "libtsan.so"})
+        if (head.find(runtime) != std::string::npos)
+            return true;
+    return false;
+}
+
 // Whether this bwrap can refuse user namespaces inside (--disable-userns, bwrap 0.8 and later,
 // with a user namespace of its own), tried once.
 bool userns_refusable() {
@@ -140,10 +154,14 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
     if (userns_refusable())
         c.insert(c.end(), {"--unshare-user", "--disable-userns"});
     add_system(c);
-    // No /proc: it would show the kernel's symbols and, in mountinfo, the host's paths. /dev
-    // read-only but for its devices. A tmpfs lives in memory: where a group counts the run's
-    // pages, /tmp and /dev/shm get 64 MB each; where none does, together no more than the run's
-    // memory cap. The root itself is read-only.
+    // No /proc: it would show the kernel's symbols and, in mountinfo, the host's paths; but a
+    // program built with a sanitizer gets one, without the symbols, as its runtime reads it.
+    // /dev read-only but for its devices.
+    if (sanitized(argv[0]))
+        c.insert(c.end(), {"--proc", "/proc", "--ro-bind", "/dev/null", "/proc/kallsyms"});
+    // A tmpfs lives in memory: where a group counts the run's pages, /tmp and /dev/shm get 64 MB
+    // each; where none does, together no more than the run's memory cap. The root itself is
+    // read-only.
     const long long each = group_kind() != GroupKind::none || memory_bytes <= 0
                                ? 64ll << 20
                                : std::max(1ll << 20, memory_bytes / 2);
