@@ -25,7 +25,8 @@ std::string on_path(const std::string& command) {
 
 } // namespace
 
-Compiled compile(const Context& context, const std::string& source, const fs::path& scratch) {
+Compiled compile(const Context& context, const std::string& source, const fs::path& scratch,
+                 const std::vector<std::string>& readable) {
     Compiled c;
     c.refused = why_not_runnable(source);
     if (!c.refused.empty()) {
@@ -51,8 +52,10 @@ Compiled compile(const Context& context, const std::string& source, const fs::pa
     Limits limits;
     limits.seconds = 120;
     limits.resident_bytes = COMPILE_BYTES;
+    std::vector<std::string> read = {path};
+    read.insert(read.end(), readable.begin(), readable.end());
     const Outcome o = spawn_checked(context, command, dir.string(), "", "",
-                                    (scratch / "compilare.txt").string(), limits, {path});
+                                    (scratch / "compilare.txt").string(), limits, read);
     c.errors = read_file(scratch / "compilare.txt");
     if (o.exit_code != 0 && c.errors.empty())
         c.errors = o.start_error ? "compilatorul nu porneste: " + start_failure(o) + "\n"

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The most memory a compilation may take, as the memory budget of parallel runs counts it.
 constexpr long long COMPILE_BYTES = 1ll << 30;
@@ -17,6 +18,8 @@ struct Compiled {
     std::string refused;
 };
 
-// Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
+// Compiles a source in `scratch`, a directory of its own; a program is ready as it is. In a
+// sandbox the compiler reads the source and the files or folders in `readable` (its headers).
 Compiled compile(const Context& context, const std::string& source,
-                 const std::filesystem::path& scratch);
+                 const std::filesystem::path& scratch,
+                 const std::vector<std::string>& readable = {});
