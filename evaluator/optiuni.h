@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using notare::Settings;
+
 // The grading's settings, and what the command line asks besides.
 struct Options : Settings {
     std::string exercise;
@@ -20,6 +22,7 @@ struct Options : Settings {
     std::string tests_from;      // where a problem's tests come from, as the class files say it
     std::string answers = ".ok"; // the extension of the tests' answers on disk
     bool statement = false;      // only print the statement
+    int alike = -1; // --asemanari: the share (percent) from which pairs are named; -1: not asked
 };
 
 // The options of a command line; a wrong one ends the evaluator with a line on stderr and exit

@@ -13,6 +13,10 @@
 #include <fstream>
 #include <vector>
 
+namespace judecator {
+
+using rulare::read_file;
+
 namespace fs = std::filesystem;
 
 Site site;
@@ -925,3 +929,5 @@ Response too_large() {
 size_t body_limit() {
     return static_cast<size_t>(upload_kb.load()) * 1024 * 2 + 64 * 1024;
 }
+
+} // namespace judecator

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 // The most memory a compilation may take, as the memory budget of parallel runs counts it.
 constexpr long long COMPILE_BYTES = 1ll << 30;
 
@@ -23,3 +25,5 @@ struct Compiled {
 Compiled compile(const Context& context, const std::string& source,
                  const std::filesystem::path& scratch,
                  const std::vector<std::string>& readable = {});
+
+} // namespace notare

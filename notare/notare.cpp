@@ -12,6 +12,11 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace notare {
+
+using rulare::Limits;
+using rulare::Outcome;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -324,3 +329,5 @@ std::vector<Grade> grade(const Context& context, const Exercise& exercise, const
             }
     return g.grades;
 }
+
+} // namespace notare

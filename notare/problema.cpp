@@ -15,6 +15,19 @@
 #include <cstdio>
 #include <random>
 
+namespace notare {
+
+using rulare::Files;
+using rulare::Outcome;
+using rulare::read_file;
+using rulare::runner_failure;
+using rulare::ScratchResult;
+using rulare::ScratchRun;
+using rulare::ScratchWriteError;
+using rulare::signal_name;
+using rulare::start_failure;
+using rulare::write_file;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -690,3 +703,5 @@ std::string write_package(const std::string& dir, const Exercise& exercise, cons
         return cannot;
     return "";
 }
+
+} // namespace notare

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 struct Problem {
     Exercise exercise;    // its name, files, model, checker and statement once prepared
     std::string title;    // problem.yaml's name, else the exercise's name
@@ -86,3 +88,5 @@ VerdictKind checked(const Context& context, const Exercise& exercise, const Expe
 // it is found, and problem.yaml with the limits a grading set on them. "" or what failed.
 std::string write_package(const std::string& dir, const Exercise& exercise, const Settings& s,
                           const std::vector<Expected>& expected, size_t examples);
+
+} // namespace notare

@@ -12,6 +12,15 @@
 #include <filesystem>
 #include <unistd.h>
 
+using notare::natural_less;
+using notare::Problem;
+using notare::read_problem;
+using notare::StoredTest;
+using rulare::Files;
+using rulare::isolation_problem;
+using rulare::read_file;
+using rulare::write_file;
+
 namespace fs = std::filesystem;
 
 namespace {
