@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace judecator {
+
 namespace {
 
 std::mutex lock;
@@ -163,3 +165,5 @@ void enqueue(int64_t submission, int64_t round) {
             "placed = excluded.placed, taken = 0");
     q.bind(submission).bind(round).run();
 }
+
+} // namespace judecator

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace judecator {
+
 namespace {
 
 // The length of the valid UTF-8 character at text[at], or 0 when it is not one.
@@ -205,3 +207,5 @@ td.numar { text-align: right; }
 .legenda .k-EC { background: #c9c9c9; }
 @media print { header, form, .nu-tipari { display: none; } main { max-width: none; } }
 )";
+
+} // namespace judecator

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace judecator {
+
 struct WebTest {
     std::string what;    // what the test is
     std::string kind;    // the cell's abbreviation, as the class page writes it: OK, RG, LT, ...
@@ -61,3 +63,5 @@ std::string examples_root();
 
 // The rules that every statement links (reguli.md), which may be missing.
 std::string common_rules();
+
+} // namespace judecator

@@ -14,6 +14,15 @@
 #include <fstream>
 #include <vector>
 
+namespace judecator {
+
+using notare::key_of;
+using notare::Kind;
+using notare::kind_of;
+using notare::kind_of_key;
+using notare::language_name;
+using rulare::read_file;
+
 namespace fs = std::filesystem;
 
 Site site;
@@ -929,3 +938,5 @@ Response too_large() {
 size_t body_limit() {
     return static_cast<size_t>(upload_kb.load()) * 1024 * 2 + 64 * 1024;
 }
+
+} // namespace judecator

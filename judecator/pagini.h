@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace judecator {
+
 // What the pages need of the server's start: where the data is, and how it was started.
 struct Site {
     std::string data_dir;
@@ -66,3 +68,5 @@ bool exercise_known(const std::string& name);
 
 // The teacher's pages, under /profesor/.
 Response teacher_page(Visit& v, const std::string& rest);
+
+} // namespace judecator

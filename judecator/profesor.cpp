@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+namespace judecator {
+
 namespace {
 
 std::string trim(const std::string& text) {
@@ -534,3 +536,5 @@ Response teacher_page(Visit& v, const std::string& rest) {
         return post ? save_settings(v) : settings_page(v, "");
     return not_found(v);
 }
+
+} // namespace judecator

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+namespace notare {
+
 // The most memory a compilation may take, as the memory budget of parallel runs counts it.
 constexpr long long COMPILE_BYTES = 1ll << 30;
 
@@ -24,3 +26,5 @@ struct Compiled {
 // one executable file, which a run starts as any program; a Pascal source is compiled with fpc.
 Compiled compile(const Context& context, const std::string& source,
                  const std::filesystem::path& scratch);
+
+} // namespace notare

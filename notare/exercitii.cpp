@@ -5,6 +5,10 @@
 #include <cctype>
 #include <unistd.h>
 
+namespace notare {
+
+using rulare::read_file;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -75,7 +79,7 @@ Kind kind_of(const std::string& solution) {
         return Kind::c;
     if (extension == ".py")
         return Kind::python;
-    if (extension == ".pas")
+    if (extension == ".pas" || extension == ".pp")
         return Kind::pascal;
     for (const char* cpp : {".cpp", ".cc", ".cxx", ".c++", ".cp"})
         if (extension == cpp)
@@ -147,3 +151,5 @@ std::string why_not_runnable(const std::string& solution) {
                ".pas";
     return "";
 }
+
+} // namespace notare

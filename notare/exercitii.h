@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 struct Exercise {
     std::string name;
     std::string output; // the file that holds the answer, or "" when it is the console
@@ -59,3 +61,5 @@ std::string key_of(Kind kind);
 
 // "" when the solution is a source or a program that can start, else why it cannot.
 std::string why_not_runnable(const std::string& solution);
+
+} // namespace notare

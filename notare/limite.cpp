@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace notare {
+
 int time_factor(Kind language) {
     switch (language) {
     case Kind::python:
@@ -53,3 +55,5 @@ std::string memory_rule(const Settings& s) {
     return std::to_string(DEFAULT_MB) + " MB, sau de " + std::to_string(MEMORY_FACTOR) +
            " ori memoria modelului daca e mai mult";
 }
+
+} // namespace notare

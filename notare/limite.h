@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace notare {
+
 const double DEFAULT_SECONDS = 1;
 const int TIME_FACTOR = 3;
 const long long DEFAULT_MB = 256;
@@ -41,3 +43,5 @@ std::string time_rule(const Settings& s);
 // pentru Python 3".
 std::string factors_rule();
 std::string memory_rule(const Settings& s);
+
+} // namespace notare

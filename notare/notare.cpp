@@ -11,6 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace notare {
+
+using rulare::Limits;
+using rulare::Outcome;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -317,3 +322,5 @@ std::vector<Grade> grade(const Context& context, const Exercise& exercise, const
             }
     return g.grades;
 }
+
+} // namespace notare

@@ -18,6 +18,14 @@
 #include <string>
 #include <vector>
 
+using notare::DEFAULT_MB;
+using notare::DEFAULT_SECONDS;
+using notare::Kind;
+using notare::MEMORY_FACTOR;
+using notare::time_factor;
+using notare::TIME_FACTOR;
+using rulare::read_file;
+
 namespace fs = std::filesystem;
 
 namespace {
