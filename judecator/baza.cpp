@@ -77,7 +77,16 @@ CREATE TABLE login_failures(at INTEGER NOT NULL, name TEXT NOT NULL, address TEX
 CREATE INDEX login_failures_by_name ON login_failures(name, at);
 CREATE INDEX login_failures_by_address ON login_failures(address, at);
 )",
-    // 2: contests, their problems (named as exercises are), when each student opened one of
+    // Python 3 and Pascal solutions: the language's CHECK widened in place, the documented way
+    // to change a constraint without rebuilding a table that others reference.
+    R"(
+PRAGMA writable_schema = ON;
+UPDATE sqlite_schema SET sql = replace(sql, 'CHECK(language IN (''cpp'', ''c''))',
+                                       'CHECK(language IN (''cpp'', ''c'', ''py'', ''pas''))')
+    WHERE type = 'table' AND name = 'submissions';
+PRAGMA writable_schema = RESET;
+)",
+    // 3: contests, their problems (named as exercises are), when each student opened one of
     // their own minutes, and the contest a submission counts in.
     R"(
 CREATE TABLE contests(

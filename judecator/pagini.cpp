@@ -3,6 +3,7 @@
 #include "baza.h"
 #include "coada.h"
 #include "concurs.h"
+#include "exercitii.h"
 #include "fisiere.h"
 #include "html.h"
 #include "notare_web.h"
@@ -16,6 +17,11 @@
 
 namespace judecator {
 
+using notare::key_of;
+using notare::Kind;
+using notare::kind_of;
+using notare::kind_of_key;
+using notare::language_name;
 using rulare::read_file;
 
 namespace fs = std::filesystem;
@@ -476,17 +482,19 @@ Response statement(const Visit& v, const std::string& name) {
         body += "<h2>Trimite o soluție</h2>";
         if (e.deadline)
             body += "<p>Termen: " + esc(when(e.deadline)) + "</p>";
-        body += "<form method=\"post\" action=\"/exercitiu/" + esc(name) +
-                "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
-                "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
-                "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
-                "(gcc -std=c11 -O2 -lm)</option></select><label for=\"fisier\">Fișierul sursă "
-                "(.cpp sau .c, cel mult " +
-                std::to_string(limit("upload_kb")) +
-                " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
-                "accept=\".cpp,.c,.cc,.h\"><label for=\"sursa\">sau lipește sursa aici</label>"
-                "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
-                "type=\"submit\">Trimite</button></form>";
+        body +=
+            "<form method=\"post\" action=\"/exercitiu/" + esc(name) +
+            "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
+            "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
+            "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
+            "(gcc -std=c11 -O2 -lm)</option><option value=\"pas\">Pascal (fpc -O2)</option>"
+            "<option value=\"py\">Python 3 (python3 -S -B)</option></select><label "
+            "for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
+            std::to_string(limit("upload_kb")) +
+            " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
+            "accept=\".cpp,.c,.cc,.h,.pas,.py\"><label for=\"sursa\">sau lipește sursa aici</label>"
+            "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
+            "type=\"submit\">Trimite</button></form>";
     }
     return page(v, name, body);
 }
@@ -521,11 +529,12 @@ Response submit(const Visit& v, const std::string& name) {
     const Request& r = v.request;
     const auto upload = r.files.find("fisier");
     std::string source = upload != r.files.end() ? upload->second : "";
-    std::string language = form_value(r, "limbaj") == "c" ? "c" : "cpp";
+    std::string language = key_of(kind_of_key(form_value(r, "limbaj")));
     if (!source.empty()) {
+        // The file's extension decides, as at the command line, whatever its case.
         const std::string given = r.filenames.count("fisier") ? r.filenames.at("fisier") : "";
-        if (fs::path(given).extension() == ".c")
-            language = "c";
+        if (kind_of(given) != Kind::program)
+            language = key_of(kind_of(given));
     } else {
         // A browser sends a text area's line breaks as CR LF, whatever the student typed.
         const std::string pasted = form_value(r, "sursa");
@@ -615,7 +624,7 @@ Response submission(const Visit& v, const std::string& rest) {
     const std::string body =
         "<h1>Trimiterea #" + std::to_string(id) + "</h1><div data-viu=\"/trimitere/" +
         std::to_string(id) + "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
-        (src.text(1) == "c" ? "C" : "C++") + ")</h2><pre>" + esc(src.text(0)) + "</pre>";
+        language_name(kind_of_key(src.text(1))) + ")</h2><pre>" + esc(src.text(0)) + "</pre>";
     return page(v, "Trimiterea #" + std::to_string(id), body);
 }
 
