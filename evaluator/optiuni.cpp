@@ -4,6 +4,7 @@
 #include "exercitii.h"
 #include "fisiere.h"
 #include "limite.h"
+#include "problema.h"
 #include "rulare.h"
 
 #include <algorithm>
@@ -16,7 +17,9 @@ using notare::DEFAULT_MB;
 using notare::DEFAULT_SECONDS;
 using notare::DEFAULT_SHARE;
 using notare::exercise_names;
+using notare::factors_rule;
 using notare::find_exercise;
+using notare::is_problem_folder;
 using notare::MEMORY_FACTOR;
 using notare::source_language;
 using notare::TIME_FACTOR;
@@ -28,19 +31,28 @@ namespace {
 // A printf format, whose numbers are the limit rule's (limite.h).
 const char* const USAGE =
     "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
+    "      sau: evaluator PROBLEMA SOLUTIE... [optiuni]\n"
     "      sau: evaluator EXERCITIU --exporta DIR [optiuni]\n"
+    "      sau: evaluator EXERCITIU --pachet DIR [optiuni]\n"
     "      sau: evaluator EXERCITIU --enunt\n"
     "      sau: evaluator EXERCITIU SURSA SURSA... --asemanari [PRAG]\n"
-    "Evalueaza fiecare SOLUTIE (un fisier .cpp sau .c, care se compileaza, sau un executabil)\n"
+    "Evalueaza fiecare SOLUTIE (o sursa .cpp, .c sau .pas, care se compileaza, o sursa .py,\n"
+    "rulata cu python3 -S -B, sau un executabil)\n"
     "a exercitiului EXERCITIU pe exemplele din enuntul lui, pe testele la limitele din enunt\n"
     "si pe teste generate, comparand-o cu programul model din acelasi director cu evaluatorul.\n"
+    "PROBLEMA e directorul unei probleme a profesorului: problem.yaml, enunt.md,\n"
+    "data/sample/ si data/secret/ (NUME.in cu NUME.ans), submissions/accepted/ (modelul),\n"
+    "output_validators/ (verificatorul) si generators/; sau o arhiva de olimpiada\n"
+    "(N-NUME.in cu N-NUME.ok), a carei solutie citeste NUME.in si scrie NUME.out.\n"
     "\n"
     "Optiuni:\n"
     "  -n, --teste N       numarul de teste generate, dupa exemple si testele la limite\n"
     "                      (implicit 20)\n"
     "  -s, --samanta S     samanta testelor (implicit 1; aceeasi samanta, aceleasi teste)\n"
     "  -t, --timp SEC      limita de timp de procesor pe test (implicit %g s, sau de %d ori\n"
-    "                      timpul modelului pe acel test daca e mai mult)\n"
+    "                      timpul modelului pe acel test daca e mai mult, si anume\n"
+    "                      %s;\n"
+    "                      SEC, cand e dat, e acelasi pentru orice limbaj)\n"
     "  -m, --memorie MB    limita de memorie, si a stivei (implicit %lld MB, sau de %d ori\n"
     "                      memoria modelului daca e mai mult)\n"
     "  -e, --exact         compara octet cu octet (implicit: spatiile de la capat de rand si\n"
@@ -59,6 +71,9 @@ const char* const USAGE =
     "                      un .ok care lipseste il calculeaza modelul\n"
     "      --adauga DIR    adauga testele din DIR (NUME.in, cu NUME.ok sau fara) dupa\n"
     "                      celelalte; numele fisierelor spun ce sunt\n"
+    "      --pachet DIR    scrie exercitiul in DIR ca director de problema (enuntul,\n"
+    "                      exemplele, testele cu raspunsurile modelului, sursa modelului si\n"
+    "                      problem.yaml cu limitele), pe care evaluator DIR SOLUTIE il noteaza\n"
     "      --test K        evalueaza doar testul K, cu aceeasi samanta si aceleasi optiuni\n"
     "      --enunt         afiseaza enuntul exercitiului, apoi regulile comune tuturor\n"
     "                      enunturilor, fara sa evalueze ceva\n"
@@ -97,7 +112,8 @@ std::string path_option(const std::string& option, const char* value) {
 }
 
 [[noreturn]] void print_help() {
-    std::printf(USAGE, DEFAULT_SECONDS, TIME_FACTOR, DEFAULT_MB, MEMORY_FACTOR, DEFAULT_SHARE);
+    std::printf(USAGE, DEFAULT_SECONDS, TIME_FACTOR, factors_rule().c_str(), DEFAULT_MB,
+                MEMORY_FACTOR, DEFAULT_SHARE);
     std::string line = "\nExercitii:";
     for (const std::string& name : exercise_names()) {
         if (line.size() + name.size() > 90) {
@@ -146,6 +162,8 @@ int read_option(const std::string& arg, const char* value, Options& s) {
         s.page = path_option(arg, value);
     else if (arg == "--exporta")
         s.export_dir = path_option(arg, value);
+    else if (arg == "--pachet")
+        s.package_dir = path_option(arg, value);
     else if (arg == "--din")
         s.from_dir = path_option(arg, value);
     else if (arg == "--adauga")
@@ -190,11 +208,20 @@ Options parse(int argc, char** argv) {
         else
             k += taken;
     }
-    if (words.empty() || words.size() < (s.statement || !s.export_dir.empty() ? 1u : 2u))
+    if (words.empty() ||
+        words.size() < (s.statement || !s.export_dir.empty() || !s.package_dir.empty() ? 1u : 2u))
         usage_error("lipseste exercitiul sau solutia");
     s.exercise = words[0];
-    if (!find_exercise(s.exercise))
-        usage_error("exercitiu necunoscut \"" + s.exercise + "\"");
+    // A built-in's name is the built-in; any other folder is a problem ("./piata" too).
+    const bool built_in =
+        s.exercise.find('/') == std::string::npos && find_exercise(s.exercise) != nullptr;
+    if (!built_in && is_problem_folder(s.exercise))
+        s.problem = s.exercise;
+    else if (!built_in)
+        usage_error("exercitiu necunoscut \"" + s.exercise +
+                    "\" (si nici directorul unei probleme)");
+    if (!s.problem.empty() && !s.package_dir.empty())
+        usage_error("--pachet scrie un exercitiu inclus; o problema e deja un director");
     if (s.statement) {
         if (words.size() > 1)
             usage_error("--enunt cere doar exercitiul, fara solutie");

@@ -34,6 +34,8 @@ using notare::Grade;
 using notare::grade;
 using notare::InternalError;
 using notare::kind_abbreviation;
+using notare::kind_of_key;
+using notare::language_extension;
 using notare::model_answers;
 using notare::self_directory;
 using notare::Settings;
@@ -257,7 +259,8 @@ WebGrade grade_submission(const WebSubmission& s) {
     try {
         const std::vector<Expected> expected = answers_for(*exercise, settings);
         const Scratch own;
-        const fs::path source = own.path / (s.language == "c" ? "solutie.c" : "solutie.cpp");
+        const fs::path source =
+            own.path / ("solutie" + language_extension(kind_of_key(s.language)));
         write_or_fail(source, s.source);
         const std::vector<Grade> grades = grade(context_in(own.path), *exercise, settings, expected,
                                                 {Solution{source.string(), "solutie", ""}});
