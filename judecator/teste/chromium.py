@@ -23,11 +23,13 @@ def missing():
     return None
 
 
-def start():
+def start(profile=None):
     """A headless browser at a lab screen's size, with a fresh profile. Its profile and its
     temporary folder, where Chromium puts its unix sockets, are in a short folder of its own
     under /tmp, since a socket's path has at most 107 bytes and a test's temporary folder may be
-    deep in a checkout; the folder goes when the browser quits."""
+    deep in a checkout; the folder goes when the browser quits. A `profile` folder that a caller
+    made for it is not used (the caller removes it)."""
+    del profile
     short = tempfile.mkdtemp(prefix="chromium-", dir="/tmp" if os.path.isdir("/tmp") else None)
     profile = os.path.join(short, "profil")
     options = webdriver.ChromeOptions()
