@@ -475,6 +475,7 @@ TEST(Clasa, ExportedSetGradesTheSame) {
               "Testul NN are intrarea in NN-lista_inversa.in si raspunsul asteptat in "
               "NN-lista_inversa.ok.\n"
               "Limita de timp: 1.0 s de procesor pe test. Limita de memorie: 256 MB.\n"
+              "Limita de timp pentru Pascal: 1.0 s; pentru Python 3: 1.0 s.\n"
               "Comparare: spatiile de la capat de rand si lipsa ultimului sfarsit de linie sunt "
               "iertate.\n");
 

@@ -387,6 +387,19 @@ TEST(Evaluator, PythonAndPascal) {
               std::string::npos)
         << wrong.out;
 
+    // A Python exception: the report shows its traceback's first line and its last, what went
+    // wrong.
+    Graded crash = grade({"lista_inversa", "imparte.py", "-n", "0"},
+                         {{"imparte.py", "import sys\n\nprint(len(sys.stdin.read()) // 0)\n"}});
+    EXPECT_EQ(crash.verdicts, std::vector<std::string>(tests_in(crash.out), "Eroare la executie"))
+        << crash.out;
+    EXPECT_NE(
+        crash.out.find("       prima linie din stderr: \"Traceback (most recent call last):\"\n"
+                       "       ultima linie din stderr: \"ZeroDivisionError: integer division "
+                       "or modulo by zero\"\n"),
+        std::string::npos)
+        << crash.out;
+
     struct Error {
         std::string name, source, message;
     };
