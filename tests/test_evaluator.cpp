@@ -358,17 +358,23 @@ TEST(Evaluator, PythonAndPascal) {
         {"imagine_zone", "zone.py", "zone.pas"},
         {"stiva_simpla", "stiva.py", "stiva.pas"},
         {"stiva_resturi", "resturi.py", "resturi.pas"},
+        {"ciocolata_drum", "ciocolata.py", ""},
     };
     for (const Row& row : natural) {
         // Upper case too, as a Windows editor may save it.
         std::string upper = row.pascal;
         std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
         // The 20 generated tests too, up to the exercise's largest, where the limits tell.
-        Result r = evaluate({row.exercise, FIXTURES + row.python, upper, "--csv", "v.csv"},
-                            {{upper, fixture(row.pascal)}});
+        std::vector<std::string> args = {row.exercise, FIXTURES + row.python, "--csv", "v.csv"};
+        Files files;
+        if (!upper.empty()) {
+            args.push_back(upper);
+            files[upper] = fixture(row.pascal);
+        }
+        Result r = evaluate(args, files);
         EXPECT_EQ(r.status, 0) << row.exercise << "\n" << r.out << r.err;
         const std::vector<std::string> csv = lines_of(r.files["v.csv"]);
-        ASSERT_EQ(csv.size(), 3u) << r.out;
+        ASSERT_EQ(csv.size(), upper.empty() ? 2u : 3u) << r.out;
         for (size_t k = 1; k < csv.size(); k++) {
             const std::vector<std::string> fields = csv_fields(csv[k]);
             EXPECT_EQ(fields.at(1), "100") << csv[k];
@@ -389,6 +395,19 @@ TEST(Evaluator, PythonAndPascal) {
                              " din 100\n"),
               std::string::npos)
         << wrong.out;
+
+    // A Python exception: the report shows its traceback's first line and its last, what went
+    // wrong.
+    Graded crash = grade({"lista_inversa", "imparte.py", "-n", "0"},
+                         {{"imparte.py", "import sys\n\nprint(len(sys.stdin.read()) // 0)\n"}});
+    EXPECT_EQ(crash.verdicts, std::vector<std::string>(tests_in(crash.out), "Eroare la executie"))
+        << crash.out;
+    EXPECT_NE(
+        crash.out.find("       prima linie din stderr: \"Traceback (most recent call last):\"\n"
+                       "       ultima linie din stderr: \"ZeroDivisionError: integer division "
+                       "or modulo by zero\"\n"),
+        std::string::npos)
+        << crash.out;
 
     struct Error {
         std::string name, source, message;
