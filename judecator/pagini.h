@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the pages need of the server's start: where the data is, and how it was started.
 struct Site {
     std::string data_dir;
     bool isolated = true;
     int workers = 1;
+    std::vector<std::string> urls; // the addresses the students type, e.g. http://10.0.0.5:8080
 };
 
 extern Site site;
