@@ -13,7 +13,7 @@ JUDECATOR_FLAGS ?=
 SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h \
           notare/*.cpp notare/*.h rulare/*.cpp rulare/*.h judecator/*.cpp judecator/*.h
 
-.PHONY: all build demo test lint judecator bench bench-judecator install format format-check clean
+.PHONY: all build demo test lint odr debug judecator bench bench-judecator install format format-check clean
 
 all: build
 
@@ -40,6 +40,19 @@ test:
 	    $(CMAKE_FLAGS)
 	$(BUILD) build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# Everything built with link-time optimization and gcc's -Wodr as an error: two types of one name
+# in one program are seen only when the linker sees every unit at once.
+odr:
+	cmake -S . -B build-odr -DCMAKE_BUILD_TYPE=Release -DWODR=ON -DCERE_GTEST=ON -DCERE_JUDECATOR=ON \
+	    $(CMAKE_FLAGS)
+	$(BUILD) build-odr -j $(JOBS)
+
+# A Debug build of the judge, which inlines nothing, grading submissions in the browser's way.
+debug:
+	cmake -S . -B build-debug -DCMAKE_BUILD_TYPE=Debug -DCERE_GTEST=ON -DCERE_JUDECATOR=ON $(CMAKE_FLAGS)
+	$(BUILD) build-debug -j $(JOBS) --target judecator
+	ctest --test-dir build-debug --output-on-failure -R '^judecator_verdicte$$'
 
 # The checks of the sources', the statements' and the README's text (tests/CMakeLists.txt), once.
 lint:
@@ -83,4 +96,4 @@ format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-odr build-debug

@@ -21,6 +21,15 @@
 #include <utility>
 #include <vector>
 
+using notare::Profile;
+using notare::profile;
+using rulare::Outcome;
+using rulare::run_in_scratch;
+using rulare::ScratchResult;
+using rulare::ScratchRun;
+using rulare::start_runner;
+using rulare::Streams;
+
 namespace {
 
 __extension__ typedef unsigned __int128 u128;

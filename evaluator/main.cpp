@@ -6,6 +6,7 @@
 //
 // The front end over the grading library (notare/): the command line, what is printed, the
 // exit status.
+#include "asemanari.h"
 #include "clasa.h"
 #include "executie.h"
 #include "fisiere.h"
@@ -28,6 +29,43 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+using notare::check_kept_place;
+using notare::common_rules_file;
+using notare::Context;
+using notare::counted;
+using notare::Exercise;
+using notare::Expected;
+using notare::export_set;
+using notare::find_exercise;
+using notare::generated_tests;
+using notare::Grade;
+using notare::grade;
+using notare::import_tests;
+using notare::in_class_order;
+using notare::InternalError;
+using notare::memory_rule;
+using notare::model_answers;
+using notare::print_summary;
+using notare::reason;
+using notare::self_directory;
+using notare::Session;
+using notare::shown;
+using notare::Solution;
+using notare::solutions_of;
+using notare::statement_file;
+using notare::StoredTest;
+using notare::Test;
+using notare::tests_source;
+using notare::time_rule;
+using notare::UnanswerableTest;
+using notare::write_csv;
+using notare::write_page;
+using rulare::isolation_problem;
+using rulare::isolation_remedy;
+using rulare::read_file;
+using rulare::signal_name;
+using rulare::start_runner;
 
 namespace fs = std::filesystem;
 
@@ -265,6 +303,8 @@ int main(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (o.alike >= 0)
+        return print_alike(o, scratches);
     try {
         return evaluate(o, scratches, interruption);
     } catch (const InternalError& e) {

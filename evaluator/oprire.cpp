@@ -14,6 +14,10 @@
 #include <unistd.h>
 #include <utility>
 
+using rulare::remove_whole;
+using rulare::signal_name;
+using rulare::stop_runs;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace judecator {
+
 namespace {
 
 std::string url(const std::string& host, int port) {
@@ -41,3 +43,5 @@ std::vector<std::string> student_urls(const std::string& address, int port) {
         urls.push_back(url("127.0.0.1", port));
     return urls;
 }
+
+} // namespace judecator

@@ -5,5 +5,9 @@
 #include <string>
 #include <vector>
 
+namespace judecator {
+
 // The URLs of a judge listening on `address` and `port`, e.g. "http://192.168.1.10:8080".
 std::vector<std::string> student_urls(const std::string& address, int port);
+
+} // namespace judecator

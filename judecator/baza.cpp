@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+namespace judecator {
+
 namespace {
 
 std::string database_path;
@@ -307,3 +309,5 @@ void set_setting(const std::string& key, const std::string& value) {
             "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     q.bind(key).bind(value).run();
 }
+
+} // namespace judecator

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace judecator {
+
 // A query or a commit that failed. `full` when the disk (or the database's quota) is full, or a
 // write could not be done: the caller answers with a page that says so, nothing half-stored.
 struct DbError : std::runtime_error {
@@ -76,3 +78,5 @@ int64_t last_id();
 std::string setting(const std::string& key, const std::string& fallback = "");
 int64_t setting_number(const std::string& key, int64_t fallback);
 void set_setting(const std::string& key, const std::string& value);
+
+} // namespace judecator

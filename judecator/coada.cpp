@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace judecator {
+
 namespace {
 
 std::mutex lock;
@@ -166,3 +168,5 @@ void enqueue(int64_t submission, int64_t round) {
             "placed = excluded.placed, taken = 0");
     q.bind(submission).bind(round).run();
 }
+
+} // namespace judecator

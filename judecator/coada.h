@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace judecator {
+
 // Puts back in the queue every submission that was being graded when the judge stopped.
 void requeue_interrupted();
 
@@ -20,3 +22,5 @@ void stop_workers();
 
 // Puts a submission in the queue, inside the caller's transaction.
 void enqueue(int64_t submission, int64_t round);
+
+} // namespace judecator

@@ -6,6 +6,8 @@
 
 #include <ctime>
 
+namespace judecator {
+
 namespace {
 
 // A visitor's session (for the login forms) lasts an hour, a logged-in one a school day idle.
@@ -148,3 +150,5 @@ void forget_old(int64_t now) {
     Query failures("DELETE FROM login_failures WHERE at < ?");
     failures.bind(now - 24 * 3600).run();
 }
+
+} // namespace judecator

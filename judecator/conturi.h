@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace judecator {
+
 // Call once before any other function here; false when libsodium cannot start.
 bool start_accounts();
 
@@ -45,3 +47,5 @@ void end_session(const std::string& id);
 void forget_old(int64_t now);
 
 int64_t now_seconds();
+
+} // namespace judecator

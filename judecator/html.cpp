@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace judecator {
+
 namespace {
 
 // The length of the valid UTF-8 character at text[at], or 0 when it is not one.
@@ -227,3 +229,5 @@ pre.compilator a { color: #a00; font-weight: bold; }
 @media print { header, form, .nu-tipari { display: none; } main { max-width: none; }
   .cartonase { display: grid; grid-template-columns: 1fr 1fr; gap: 0 12px; } }
 )";
+
+} // namespace judecator

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace judecator {
+
 // Text safe inside an element or a quoted attribute: a byte that is not valid UTF-8 shows as
 // \xHH, a control character (but line breaks and tabs) as ^X, and & < > " ' are escaped.
 std::string esc(const std::string& text);
@@ -23,3 +25,5 @@ std::string when(long long seconds);
 // The script of the live parts, and the style sheet.
 extern const char* const SCRIPT;
 extern const char* const STYLE;
+
+} // namespace judecator

@@ -8,6 +8,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+namespace judecator {
+
 namespace {
 
 MHD_Daemon* daemon_handle = nullptr;
@@ -203,3 +205,5 @@ std::string query_value(const Request& r, const std::string& name) {
     const auto found = r.query.find(name);
     return found == r.query.end() ? "" : found->second;
 }
+
+} // namespace judecator

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace judecator {
+
 struct Request {
     std::string method, path, address;
     std::map<std::string, std::string> query, cookies, form;
@@ -46,3 +48,5 @@ std::string start_http(const HttpSettings& settings, Handler handler, int& port)
 
 // Stops serving, waiting for the requests in flight.
 void stop_http();
+
+} // namespace judecator

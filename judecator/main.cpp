@@ -31,6 +31,12 @@
 #include <thread>
 #include <unistd.h>
 
+namespace judecator {
+
+using rulare::isolation_problem;
+using rulare::isolation_remedy;
+using rulare::signal_name;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -169,6 +175,10 @@ std::string setup_link(const Options& o, int port) {
 }
 
 } // namespace
+
+} // namespace judecator
+
+using namespace judecator;
 
 int main(int argc, char** argv) {
     prepare_grading();

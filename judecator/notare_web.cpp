@@ -20,6 +20,40 @@
 #include <stdexcept>
 #include <tuple>
 
+namespace judecator {
+
+using notare::common_rules_file;
+using notare::Context;
+using notare::examples_folder;
+using notare::Exercise;
+using notare::exercise_folder;
+using notare::exercise_names;
+using notare::Expected;
+using notare::find_exercise;
+using notare::free_memory;
+using notare::generated_tests;
+using notare::Grade;
+using notare::grade;
+using notare::InternalError;
+using notare::KEPT_CAP;
+using notare::kind_abbreviation;
+using notare::model_answers;
+using notare::self_directory;
+using notare::Settings;
+using notare::Solution;
+using notare::StoredTest;
+using notare::Test;
+using notare::TestResult;
+using notare::verdict_text;
+using notare::write_or_fail;
+using rulare::Limits;
+using rulare::read_file;
+using rulare::remove_whole;
+using rulare::run_in_scratch;
+using rulare::ScratchRun;
+using rulare::spawn;
+using rulare::start_runner;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,11 +118,11 @@ Context context_in(const fs::path& root) {
                         const Limits& limits, const std::vector<std::string>& env,
                         const std::vector<std::string>& readable) {
         const Reservation r(limits.resident_bytes);
-        return ::spawn(argv, dir, in, out, err, limits, env, readable);
+        return rulare::spawn(argv, dir, in, out, err, limits, env, readable);
     };
     c.runner.run_in_scratch = [](const ScratchRun& run) {
         const Reservation r(run.limits.resident_bytes);
-        return ::run_in_scratch(run);
+        return rulare::run_in_scratch(run);
     };
     return c;
 }
@@ -318,3 +352,5 @@ std::string examples_root() {
 std::string common_rules() {
     return common_rules_file().string();
 }
+
+} // namespace judecator

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace judecator {
+
 // A file of a failing test, for the student to download: "intrare" (a task file or the typed
 // input), "asteptat" (the expected answer) or "primit" (what the solution wrote).
 struct WebFile {
@@ -70,3 +72,5 @@ std::string examples_root();
 
 // The rules that every statement links (reguli.md), which may be missing.
 std::string common_rules();
+
+} // namespace judecator

@@ -17,6 +17,13 @@
 #include <fstream>
 #include <vector>
 
+namespace judecator {
+
+using notare::folded_name;
+using notare::Habit;
+using notare::windows_habits;
+using rulare::read_file;
+
 namespace fs = std::filesystem;
 
 Site site;
@@ -1010,3 +1017,5 @@ Response too_large() {
 size_t body_limit() {
     return static_cast<size_t>(upload_kb.load()) * 1024 * 2 + 64 * 1024;
 }
+
+} // namespace judecator

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace judecator {
+
 // What the pages need of the server's start: where the data is, and how it was started.
 struct Site {
     std::string data_dir;
@@ -68,3 +70,5 @@ bool exercise_known(const std::string& name);
 
 // The teacher's pages, under /profesor/.
 Response teacher_page(Visit& v, const std::string& rest);
+
+} // namespace judecator

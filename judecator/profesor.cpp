@@ -14,6 +14,11 @@
 #include <set>
 #include <vector>
 
+namespace judecator {
+
+using notare::csv_file;
+using notare::folded_name;
+
 namespace {
 
 std::string trim(const std::string& text) {
@@ -636,3 +641,5 @@ Response teacher_page(Visit& v, const std::string& rest) {
         return post ? save_settings(v) : settings_page(v, "");
     return not_found(v);
 }
+
+} // namespace judecator

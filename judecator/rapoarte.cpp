@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace judecator {
+
 namespace {
 
 // The report's phrases, as the command line writes them and as the web does.
@@ -221,3 +223,5 @@ bool test_file(int64_t id, int64_t k, const std::string& what, const std::string
                  " de octeti, aici sunt primii " + std::to_string(kept) + " ---\n";
     return true;
 }
+
+} // namespace judecator

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace judecator {
+
 // The report's words (verdicts, "asteptat", "intrarea tastata", ...) written with diacritics;
 // what is quoted, which is the solution's or the test's own text, is left as it is.
 std::string with_diacritics(const std::string& text);
@@ -26,3 +28,5 @@ std::string failed_tests_html(int64_t id, int64_t round);
 // is none by that name.
 bool test_file(int64_t id, int64_t k, const std::string& what, const std::string& name,
                std::string& bytes);
+
+} // namespace judecator

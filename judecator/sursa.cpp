@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace judecator {
+
 namespace {
 
 // Windows-1250 (the code page of Romanian Windows, in which Code::Blocks and Dev-C++ save by
@@ -123,3 +125,5 @@ std::string compiler_html(const std::string& output, const std::string& file_nam
     }
     return out;
 }
+
+} // namespace judecator

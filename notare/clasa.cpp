@@ -8,6 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+namespace notare {
+
+using rulare::signal_name;
+
 namespace {
 
 struct KindInfo {
@@ -555,3 +559,5 @@ bool write_page(const std::string& path, const Session& session, const std::vect
     out.flush();
     return static_cast<bool>(out);
 }
+
+} // namespace notare

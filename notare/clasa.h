@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 // What the whole grading was: the header of the page.
 struct Session {
     std::string exercise;
@@ -34,3 +36,5 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
 
 // One page that needs no other file and no script. False when it cannot be written.
 bool write_page(const std::string& path, const Session& session, const std::vector<Grade>& grades);
+
+} // namespace notare

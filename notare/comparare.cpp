@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace notare {
+
 namespace {
 
 // Exact, a final line break makes a last empty line.
@@ -39,3 +41,5 @@ std::string difference(const std::string& expected, const std::string& received,
         k++;
     return line_difference(k, k < a.size() ? &a[k] : nullptr, k < b.size() ? &b[k] : nullptr);
 }
+
+} // namespace notare

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace notare {
+
 // "" when they match, else the report's line on the first line that differs, expected against
 // received.
 std::string difference(const std::string& expected, const std::string& received, bool exact);
+
+} // namespace notare

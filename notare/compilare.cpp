@@ -9,6 +9,13 @@
 #include <unistd.h>
 #include <vector>
 
+namespace notare {
+
+using rulare::Limits;
+using rulare::Outcome;
+using rulare::read_file;
+using rulare::start_failure;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,3 +68,5 @@ Compiled compile(const Context& context, const std::string& source, const fs::pa
     c.program = (dir / "solutie").string();
     return c;
 }
+
+} // namespace notare

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace notare {
+
 // The most memory a compilation may take, as the memory budget of parallel runs counts it.
 constexpr long long COMPILE_BYTES = 1ll << 30;
 
@@ -20,3 +22,5 @@ struct Compiled {
 // Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
 Compiled compile(const Context& context, const std::string& source,
                  const std::filesystem::path& scratch);
+
+} // namespace notare

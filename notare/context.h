@@ -13,6 +13,15 @@
 #include <thread>
 #include <vector>
 
+namespace notare {
+
+using rulare::Limits;
+using rulare::Outcome;
+using rulare::run_in_scratch;
+using rulare::ScratchResult;
+using rulare::ScratchRun;
+using rulare::spawn;
+
 struct Settings {
     int tests = 20;          // generated tests, after the examples
     unsigned seed = 1;       // the same seed, the same tests
@@ -34,8 +43,8 @@ struct Runner {
                           const std::string& in, const std::string& out, const std::string& err,
                           const Limits& limits, const std::vector<std::string>& env,
                           const std::vector<std::string>& readable)>
-        spawn = ::spawn;
-    std::function<ScratchResult(const ScratchRun& run)> run_in_scratch = ::run_in_scratch;
+        spawn = rulare::spawn;
+    std::function<ScratchResult(const ScratchRun& run)> run_in_scratch = rulare::run_in_scratch;
 };
 
 struct Context {
@@ -50,3 +59,5 @@ struct Context {
     // time; unset, none. What a front end shows of a grading that a signal stops.
     std::function<void(size_t solution, const Grade& grade)> graded;
 };
+
+} // namespace notare

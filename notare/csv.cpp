@@ -1,5 +1,7 @@
 #include "csv.h"
 
+namespace notare {
+
 std::string csv_field(const std::string& text) {
     std::string value = text;
     if (!value.empty() && std::string("=+-@").find(value[0]) != std::string::npos)
@@ -25,3 +27,5 @@ std::string csv_file(const std::vector<std::vector<std::string>>& rows) {
         text += csv_row(row);
     return text;
 }
+
+} // namespace notare

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 // One field, quoted when it holds a separator, a quote or a line break.
 std::string csv_field(const std::string& text);
 
@@ -14,3 +16,5 @@ std::string csv_row(const std::vector<std::string>& fields);
 
 // A whole file: the byte order mark, then each row.
 std::string csv_file(const std::vector<std::vector<std::string>>& rows);
+
+} // namespace notare

@@ -1,5 +1,7 @@
 #include "diacritice.h"
 
+namespace notare {
+
 namespace {
 
 // The base letter of each code point from U+00C0 to U+017F; a space keeps the character.
@@ -68,3 +70,5 @@ std::string folded_name(const std::string& name) {
     }
     return out;
 }
+
+} // namespace notare

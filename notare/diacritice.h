@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace notare {
+
 // The text with the accented Latin letters (Romanian's ă â î ș ț, in both their comma-below and
 // cedilla forms, and the other letters of Latin-1 and Latin Extended-A) written as their base
 // letter in the same case, and combining accents dropped; every other byte kept.
@@ -12,3 +14,5 @@ std::string without_diacritics(const std::string& text);
 // What two spellings of one name share: without diacritics, in lower case, each run of blanks
 // (spaces, tabs, no-break spaces) one space, none at either end.
 std::string folded_name(const std::string& name);
+
+} // namespace notare

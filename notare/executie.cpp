@@ -8,6 +8,18 @@
 #include <cstring>
 #include <set>
 
+namespace notare {
+
+using rulare::Limits;
+using rulare::Outcome;
+using rulare::run_in_scratch;
+using rulare::runner_failure;
+using rulare::ScratchResult;
+using rulare::ScratchRun;
+using rulare::ScratchWriteError;
+using rulare::spawn;
+using rulare::write_file;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,3 +126,5 @@ Ran execute(const Context& context, const std::string& program, const Test& test
     trusted(ran.outcome, program);
     return ran_of(ran, test, output);
 }
+
+} // namespace notare

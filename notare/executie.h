@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
+using rulare::Files;
+using rulare::Limits;
+using rulare::Outcome;
+
 // A failure of the evaluator itself or of its system, not of the solution: the grading stops.
 struct InternalError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -45,3 +51,5 @@ Outcome spawn_checked(const Context& context, const std::vector<std::string>& ar
 // after; an InternalError when the runner failed or the test's files could not be written.
 Ran execute(const Context& context, const std::string& program, const Test& test,
             const std::string& output, const Limits& limits, size_t left_cap = 0);
+
+} // namespace notare

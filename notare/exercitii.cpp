@@ -5,6 +5,10 @@
 #include <cctype>
 #include <unistd.h>
 
+namespace notare {
+
+using rulare::read_file;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -96,3 +100,5 @@ std::string why_not_runnable(const std::string& solution) {
         return "nu e un executabil (ELF) si nici un script (#!), si nu e un fisier .cpp sau .c";
     return "";
 }
+
+} // namespace notare

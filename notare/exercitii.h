@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 struct Exercise {
     std::string name;
     std::string output; // the file that holds the answer, or "" when it is the console
@@ -45,3 +47,5 @@ Kind kind_of(const std::string& solution);
 
 // "" when the solution is a source or a program that can start, else why it cannot.
 std::string why_not_runnable(const std::string& solution);
+
+} // namespace notare

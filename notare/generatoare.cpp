@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace notare {
+
 namespace {
 
 using Random = std::mt19937;
@@ -801,3 +803,5 @@ std::string profile(Profile kind, long long n, std::mt19937& random) {
                 c = "JOS"[between(random, 0, 2)];
     return moves;
 }
+
+} // namespace notare

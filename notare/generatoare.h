@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 struct Test {
     std::string what;                         // what the test is, e.g. "n=100000 m=3000, zigzag"
     std::map<std::string, std::string> files; // task files, by name
@@ -34,3 +36,5 @@ enum class Profile { rising, zigzag, valleys, random };
 // The moves of a walk of `n` steps in that profile: 'S' up, 'J' down, 'O' level. The valleys
 // and the random profile draw on `random`.
 std::string profile(Profile kind, long long n, std::mt19937& random);
+
+} // namespace notare

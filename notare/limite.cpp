@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace notare {
+
 TestLimits test_limits(const Settings& s, double model_seconds, long long model_kb) {
     TestLimits limits;
     limits.seconds =
@@ -29,3 +31,5 @@ std::string memory_rule(const Settings& s) {
     return std::to_string(DEFAULT_MB) + " MB, sau de " + std::to_string(MEMORY_FACTOR) +
            " ori memoria modelului daca e mai mult";
 }
+
+} // namespace notare

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace notare {
+
 const double DEFAULT_SECONDS = 1;
 const int TIME_FACTOR = 3;
 const long long DEFAULT_MB = 256;
@@ -23,3 +25,5 @@ TestLimits test_limits(const Settings& s, double model_seconds, long long model_
 // The rules as sentences, e.g. "256 MB, sau de 2 ori memoria modelului daca e mai mult".
 std::string time_rule(const Settings& s);
 std::string memory_rule(const Settings& s);
+
+} // namespace notare

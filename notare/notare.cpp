@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace notare {
+
+using rulare::Limits;
+using rulare::Outcome;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -129,7 +134,7 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         g.grades[i].name = solutions[i].name;
         g.grades[i].kept = solutions[i].kept.string();
         if (kind_of(solutions[i].path) != Kind::program)
-            g.grades[i].habits = habits_report(read_file(solutions[i].path));
+            g.grades[i].habits = habits_report(rulare::read_file(solutions[i].path));
         forget_kept(solutions[i].kept, g.s.only_test);
         jobs.push_back({COMPILE_BYTES, [&g, &solutions, i] {
                             g.compiled[i] =
@@ -321,3 +326,5 @@ std::vector<Grade> grade(const Context& context, const Exercise& exercise, const
             }
     return g.grades;
 }
+
+} // namespace notare

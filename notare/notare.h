@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 // A solution as the report names it: its path, the shortest ending of the path that tells it
 // apart from the others graded with it (its row in the summary), and the folder that keeps its
 // report, its program and its failing tests on this test set ("" for none).
@@ -48,3 +50,5 @@ std::vector<Solution> solutions_of(const std::vector<std::string>& paths,
 std::vector<Grade> grade(const Context& context, const Exercise& exercise, const Settings& s,
                          const std::vector<Expected>& expected,
                          const std::vector<Solution>& solutions);
+
+} // namespace notare

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <regex>
 
+namespace notare {
+
 namespace {
 
 struct Rule {
@@ -149,3 +151,5 @@ std::string habits_report(const std::string& source) {
         text += "  linia " + std::to_string(h.line) + ": " + without_diacritics(h.text) + "\n";
     return text;
 }
+
+} // namespace notare

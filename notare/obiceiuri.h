@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 struct Habit {
     size_t line = 0;  // the first line of the source where it is, from 1
     std::string text; // one sentence, in Romanian with diacritics
@@ -17,3 +19,5 @@ std::vector<Habit> windows_habits(const std::string& source);
 
 // The habits' lines as the command line's report writes them (without diacritics), or "".
 std::string habits_report(const std::string& source);
+
+} // namespace notare

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+namespace notare {
+
 namespace {
 
 // What the workers share: the next job to start, the jobs in flight and their memory, and the
@@ -96,3 +98,5 @@ long long free_memory() {
     std::fclose(meminfo);
     return kb * 1024;
 }
+
+} // namespace notare

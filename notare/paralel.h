@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+namespace notare {
+
 struct Job {
     long long memory_bytes = 0; // the most it may take: the memory cap of its run
     std::function<void()> work;
@@ -19,3 +21,5 @@ void run_jobs(const std::vector<Job>& jobs, int threads, long long budget_bytes,
 
 // The memory the machine has free now (MemAvailable), in bytes; 0 when it cannot be read.
 long long free_memory();
+
+} // namespace notare

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+namespace notare {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -112,3 +114,5 @@ void check_kept_place(const fs::path& kept) {
             throw InternalError("directorul curent nu mai exista");
     }
 }
+
+} // namespace notare

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 // What a solution wrote is kept up to this size, so that a runaway writer cannot fill the disk;
 // the test's own files are kept whole, as rerunning it needs them.
 constexpr size_t KEPT_CAP = 1 << 20;
@@ -32,3 +34,5 @@ void keep_program(const std::string& program, const std::filesystem::path& kept)
 
 // Fails at once, before any test runs, when the kept tests could not be written where they go.
 void check_kept_place(const std::filesystem::path& kept);
+
+} // namespace notare

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace notare {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -284,3 +286,5 @@ std::string report_footer(const Settings& s, const Grade& g) {
         text += "Raportul e pastrat in " + shown(g.kept) + "/" + REPORT_FILE + "\n";
     return text;
 }
+
+} // namespace notare

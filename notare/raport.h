@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 // A text as the report shows it: a byte that is not part of valid UTF-8 as \xHH, a control
 // character as ^X (line breaks and tabs kept where `lines_kept`), so that what a solution wrote
 // cannot garble the terminal.
@@ -57,3 +59,5 @@ std::string compile_error_report(const Compiled& c);
 // The score, then where the failing tests are kept and how to run one again, and where the
 // report is kept.
 std::string report_footer(const Settings& s, const Grade& g);
+
+} // namespace notare

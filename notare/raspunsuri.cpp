@@ -11,6 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace notare {
+
+using rulare::Limits;
+using rulare::read_file;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -151,3 +156,5 @@ std::string export_set(const Settings& s, const Exercise& exercise,
         set.push_back({e.test, e.answer, true, false, e.number});
     return export_tests(dir, exercise, set, export_readme(s, exercise, expected));
 }
+
+} // namespace notare

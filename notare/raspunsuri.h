@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 // A test, and the model's answer, time and memory on it.
 struct Expected {
     Test test;
@@ -45,3 +47,5 @@ std::vector<Expected> model_answers(const Context& context, const Exercise& exer
 // "" on success, else what failed.
 std::string export_set(const Settings& s, const Exercise& exercise,
                        const std::vector<Expected>& expected, const std::string& dir);
+
+} // namespace notare

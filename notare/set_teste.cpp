@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace notare {
+
+using rulare::read_file;
+using rulare::write_file;
+
 namespace fs = std::filesystem;
 
 std::string export_tests(const std::string& dir, const Exercise& exercise,
@@ -62,3 +67,5 @@ std::string import_tests(const std::string& dir, const Exercise& exercise,
     }
     return "";
 }
+
+} // namespace notare

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace notare {
+
 struct StoredTest {
     Test test;
     std::string answer;    // the expected output, when `answered`
@@ -24,3 +26,5 @@ std::string export_tests(const std::string& dir, const Exercise& exercise,
 // one, after those already in `tests`. "" on success, else what is wrong with the folder.
 std::string import_tests(const std::string& dir, const Exercise& exercise,
                          std::vector<StoredTest>& tests);
+
+} // namespace notare

@@ -5,6 +5,12 @@
 #include "executie.h"
 #include "raspunsuri.h"
 
+namespace notare {
+
+using rulare::Limits;
+using rulare::Outcome;
+using rulare::start_failure;
+
 // The verdict of a run; for a wrong answer, `detail` gets the first difference.
 Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, const Ran& ran,
               const Limits& limits, long long limit_kb, std::string& detail) {
@@ -38,3 +44,5 @@ Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, co
     }
     return v;
 }
+
+} // namespace notare

@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
+namespace rulare {
+struct Limits;
+}
+
+namespace notare {
+
+using rulare::Limits;
 struct Settings;
 struct Exercise;
 struct Expected;
 struct Ran;
-struct Limits;
 
 // The kinds of verdict, as the summary, the CSV and the page count them.
 enum class VerdictKind { ok, wrong, time, memory, runtime, missing, compile };
@@ -70,3 +76,5 @@ struct Grade {
 // The verdict of a run; for a wrong answer, `detail` gets the first difference.
 Verdict judge(const Settings& s, const Exercise& exercise, const Expected& e, const Ran& ran,
               const Limits& limits, long long limit_kb, std::string& detail);
+
+} // namespace notare

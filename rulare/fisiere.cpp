@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace rulare {
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -16,3 +18,5 @@ bool write_file(const std::string& path, const std::string& text) {
     out.flush();
     return static_cast<bool>(out);
 }
+
+} // namespace rulare

@@ -3,8 +3,12 @@
 
 #include <string>
 
+namespace rulare {
+
 // A whole file's bytes ("" when it cannot be read).
 std::string read_file(const std::string& path);
 
 // Replaces the file with `text`; false when it cannot be written whole.
 bool write_file(const std::string& path, const std::string& text);
+
+} // namespace rulare

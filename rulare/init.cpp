@@ -12,6 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using rulare::INIT_REPORT_FD;
+using rulare::InitReport;
+
 namespace {
 
 extern "C" void end_everything(int) {

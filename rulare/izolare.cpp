@@ -10,6 +10,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace rulare {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -152,3 +154,5 @@ std::string isolation_remedy() {
            "sau unde spatiile de nume ale utilizatorilor sunt oprite): rulati pe o masina unde "
            "poate";
 }
+
+} // namespace rulare

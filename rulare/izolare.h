@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace rulare {
+
 // What the sandbox's init (init.cpp, at PID 1) writes on descriptor INIT_REPORT_FD once the
 // program and everything it started have ended.
 struct InitReport {
@@ -34,3 +36,5 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
                                          const std::string& dir,
                                          const std::vector<std::string>& env,
                                          const std::vector<std::string>& readable);
+
+} // namespace rulare

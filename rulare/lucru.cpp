@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+namespace rulare {
+
 namespace fs = std::filesystem;
 
 ScratchWriteError::ScratchWriteError(const std::string& path_, int error_)
@@ -144,3 +146,5 @@ ScratchResult run_in_scratch(const ScratchRun& run) {
     result.files = left_in(work, run.read_only, run.others_cap, result.special);
     return result;
 }
+
+} // namespace rulare

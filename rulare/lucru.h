@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace rulare {
+
 // File name -> bytes; "a/b" is below the directory "a", and a name ending in '/' a directory.
 using Files = std::map<std::string, std::string>;
 
@@ -65,3 +67,5 @@ ScratchResult run_in_scratch(const ScratchRun& run);
 // Removes `dir` and everything below it, first giving back to each directory the rights that its
 // removal needs, which a program run there may have taken away. Links are not followed.
 void remove_whole(const std::string& dir);
+
+} // namespace rulare

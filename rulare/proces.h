@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace rulare {
+
 struct Request {
     std::vector<std::string> argv, env, readable;
     std::string dir, in, out, err;
@@ -27,3 +29,5 @@ bool read_all(int fd, void* data, size_t size);
 // Set by SIGTERM in a process of the runner, which a signal handler can only reach through a
 // global: stop the run in flight.
 extern volatile sig_atomic_t stop_requested;
+
+} // namespace rulare

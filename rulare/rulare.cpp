@@ -26,6 +26,8 @@
 
 extern char** environ;
 
+namespace rulare {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -600,3 +602,5 @@ std::string signal_name(int signal) {
     const char* abbrev = sigabbrev_np(signal);
     return abbrev ? std::string("SIG") + abbrev : "semnalul " + std::to_string(signal);
 }
+
+} // namespace rulare

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace rulare {
+
 struct Limits {
     double seconds = 10;                // CPU time (user + system) of the program and its children
     double wall_seconds = 0;            // a wall-clock guard, less the time it waited for a CPU
@@ -66,3 +68,5 @@ void stop_runs();
 
 // A signal's short name, e.g. "SIGSEGV".
 std::string signal_name(int signal);
+
+} // namespace rulare

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace rulare {
+
 namespace {
 
 extern "C" void on_stop(int) {
@@ -280,3 +282,5 @@ void stop_runs() {
     while (waitpid(runner.pid, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
+
+} // namespace rulare

@@ -19,6 +19,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using rulare::Files;
+using rulare::run_in_scratch;
+using rulare::ScratchResult;
+using rulare::ScratchRun;
+using rulare::Streams;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using rulare::Files;
+
 struct Result {
     std::string out;
     std::string err;

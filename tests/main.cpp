@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using rulare::start_runner;
+
 int main(int argc, char** argv) {
     start_runner();
     testing::InitGoogleTest(&argc, argv);

@@ -13,6 +13,13 @@
 #include <set>
 #include <sstream>
 
+using rulare::isolation_problem;
+using rulare::Limits;
+using rulare::Outcome;
+using rulare::read_file;
+using rulare::spawn;
+using rulare::write_file;
+
 namespace fs = std::filesystem;
 
 namespace {

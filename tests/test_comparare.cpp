@@ -6,6 +6,8 @@
 
 #include <string>
 
+using notare::difference;
+
 namespace {
 
 std::string repeat(const std::string& text, int times) {

@@ -9,6 +9,8 @@
 
 #include <map>
 
+using rulare::read_file;
+
 namespace {
 
 // A valid run of each program: its first example's task file or typed input.

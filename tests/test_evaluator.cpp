@@ -21,6 +21,10 @@
 #include <thread>
 #include <unistd.h>
 
+using rulare::isolation_problem;
+using rulare::read_file;
+using rulare::write_file;
+
 namespace fs = std::filesystem;
 
 namespace {

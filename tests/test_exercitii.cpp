@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using rulare::read_file;
+
 namespace fs = std::filesystem;
 
 namespace {

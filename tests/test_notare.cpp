@@ -17,6 +17,22 @@
 #include <thread>
 #include <vector>
 
+using notare::Context;
+using notare::Exercise;
+using notare::find_exercise;
+using notare::generated_tests;
+using notare::Grade;
+using notare::grade;
+using notare::model_answers;
+using notare::Settings;
+using notare::Solution;
+using notare::StoredTest;
+using notare::Test;
+using notare::TestResult;
+using notare::verdict_text;
+using rulare::isolation_problem;
+using rulare::remove_whole;
+
 namespace fs = std::filesystem;
 
 namespace {

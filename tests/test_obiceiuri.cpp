@@ -11,6 +11,15 @@
 #include <string>
 #include <vector>
 
+using judecator::student_urls;
+using notare::csv_file;
+using notare::csv_row;
+using notare::folded_name;
+using notare::Habit;
+using notare::habits_report;
+using notare::windows_habits;
+using notare::without_diacritics;
+
 namespace {
 
 // The habits found, each as "line:first word of its sentence".

@@ -23,6 +23,19 @@
 #include <unistd.h>
 #include <vector>
 
+using rulare::Files;
+using rulare::isolation_problem;
+using rulare::Limits;
+using rulare::Outcome;
+using rulare::read_file;
+using rulare::run_in_scratch;
+using rulare::runner_failure;
+using rulare::ScratchResult;
+using rulare::ScratchRun;
+using rulare::spawn;
+using rulare::Streams;
+using rulare::write_file;
+
 namespace fs = std::filesystem;
 
 namespace {

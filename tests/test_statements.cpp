@@ -18,6 +18,12 @@
 #include <string>
 #include <vector>
 
+using notare::DEFAULT_MB;
+using notare::DEFAULT_SECONDS;
+using notare::MEMORY_FACTOR;
+using notare::TIME_FACTOR;
+using rulare::read_file;
+
 namespace fs = std::filesystem;
 
 namespace {

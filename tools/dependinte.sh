@@ -11,10 +11,10 @@ GROUPS_IN_ORDER="construire teste judecator browser"
 packages_of() { # group
     case "$1" in
     construire) echo g++ cmake make ;;
-    teste) echo libgtest-dev clang-format bubblewrap ;;
+    teste) echo libgtest-dev clang-format bubblewrap similarity-tester ;;
     judecator)
         echo libmicrohttpd-dev libsqlite3-dev libmd4c-dev libmd4c-html0-dev libsodium-dev \
-            pkg-config bubblewrap
+            pkg-config bubblewrap similarity-tester
         ;;
     browser) echo chromium chromium-driver python3-selenium ;;
     *) return 1 ;;
