@@ -16,6 +16,7 @@ using notare::DEFAULT_MB;
 using notare::DEFAULT_SECONDS;
 using notare::DEFAULT_SHARE;
 using notare::exercise_names;
+using notare::factors_rule;
 using notare::find_exercise;
 using notare::MEMORY_FACTOR;
 using notare::source_language;
@@ -31,7 +32,8 @@ const char* const USAGE =
     "      sau: evaluator EXERCITIU --exporta DIR [optiuni]\n"
     "      sau: evaluator EXERCITIU --enunt\n"
     "      sau: evaluator EXERCITIU SURSA SURSA... --asemanari [PRAG]\n"
-    "Evalueaza fiecare SOLUTIE (un fisier .cpp sau .c, care se compileaza, sau un executabil)\n"
+    "Evalueaza fiecare SOLUTIE (o sursa .cpp, .c sau .pas, care se compileaza, o sursa .py,\n"
+    "rulata cu python3 -S -B, sau un executabil)\n"
     "a exercitiului EXERCITIU pe exemplele din enuntul lui, pe testele la limitele din enunt\n"
     "si pe teste generate, comparand-o cu programul model din acelasi director cu evaluatorul.\n"
     "\n"
@@ -40,7 +42,9 @@ const char* const USAGE =
     "                      (implicit 20)\n"
     "  -s, --samanta S     samanta testelor (implicit 1; aceeasi samanta, aceleasi teste)\n"
     "  -t, --timp SEC      limita de timp de procesor pe test (implicit %g s, sau de %d ori\n"
-    "                      timpul modelului pe acel test daca e mai mult)\n"
+    "                      timpul modelului pe acel test daca e mai mult, si anume\n"
+    "                      %s;\n"
+    "                      SEC, cand e dat, e acelasi pentru orice limbaj)\n"
     "  -m, --memorie MB    limita de memorie, si a stivei (implicit %lld MB, sau de %d ori\n"
     "                      memoria modelului daca e mai mult)\n"
     "  -e, --exact         compara octet cu octet (implicit: spatiile de la capat de rand si\n"
@@ -97,7 +101,8 @@ std::string path_option(const std::string& option, const char* value) {
 }
 
 [[noreturn]] void print_help() {
-    std::printf(USAGE, DEFAULT_SECONDS, TIME_FACTOR, DEFAULT_MB, MEMORY_FACTOR, DEFAULT_SHARE);
+    std::printf(USAGE, DEFAULT_SECONDS, TIME_FACTOR, factors_rule().c_str(), DEFAULT_MB,
+                MEMORY_FACTOR, DEFAULT_SHARE);
     std::string line = "\nExercitii:";
     for (const std::string& name : exercise_names()) {
         if (line.size() + name.size() > 90) {

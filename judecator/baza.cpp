@@ -77,7 +77,16 @@ CREATE TABLE login_failures(at INTEGER NOT NULL, name TEXT NOT NULL, address TEX
 CREATE INDEX login_failures_by_name ON login_failures(name, at);
 CREATE INDEX login_failures_by_address ON login_failures(address, at);
 )",
-    // 2: the name of the student's file, the reason a test failed (which groups the failures
+    // Python 3 and Pascal solutions: the language's CHECK widened in place, the documented way
+    // to change a constraint without rebuilding a table that others reference.
+    R"(
+PRAGMA writable_schema = ON;
+UPDATE sqlite_schema SET sql = replace(sql, 'CHECK(language IN (''cpp'', ''c''))',
+                                       'CHECK(language IN (''cpp'', ''c'', ''py'', ''pas''))')
+    WHERE type = 'table' AND name = 'submissions';
+PRAGMA writable_schema = RESET;
+)",
+    // 3: the name of the student's file, the reason a test failed (which groups the failures
     // alike) and the files of each failing test, each cut at 1 MB, for the student to download.
     R"(
 ALTER TABLE submissions ADD COLUMN filename TEXT NOT NULL DEFAULT '';

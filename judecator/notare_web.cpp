@@ -37,6 +37,8 @@ using notare::grade;
 using notare::InternalError;
 using notare::KEPT_CAP;
 using notare::kind_abbreviation;
+using notare::kind_of_key;
+using notare::language_extension;
 using notare::model_answers;
 using notare::self_directory;
 using notare::Settings;
@@ -306,7 +308,8 @@ WebGrade grade_submission(const WebSubmission& s) {
     try {
         const std::vector<Expected> expected = answers_for(*exercise, settings);
         const Scratch own;
-        const fs::path source = own.path / (s.language == "c" ? "solutie.c" : "solutie.cpp");
+        const fs::path source =
+            own.path / ("solutie" + language_extension(kind_of_key(s.language)));
         write_or_fail(source, s.source);
         // The failing tests kept in the scratch folder, where their files are read from.
         const fs::path kept = own.path / "pastrate";

@@ -3,6 +3,7 @@
 #include "baza.h"
 #include "coada.h"
 #include "diacritice.h"
+#include "exercitii.h"
 #include "fisiere.h"
 #include "html.h"
 #include "notare_web.h"
@@ -21,6 +22,11 @@ namespace judecator {
 
 using notare::folded_name;
 using notare::Habit;
+using notare::key_of;
+using notare::Kind;
+using notare::kind_of;
+using notare::kind_of_key;
+using notare::language_name;
 using notare::windows_habits;
 using rulare::read_file;
 
@@ -505,17 +511,19 @@ Response statement(const Visit& v, const std::string& name) {
         body += "<h2>Trimite o soluție</h2>";
         if (e.deadline)
             body += "<p>Termen: " + esc(when(e.deadline)) + "</p>";
-        body += "<form method=\"post\" action=\"/exercitiu/" + esc(name) +
-                "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
-                "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
-                "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
-                "(gcc -std=c11 -O2 -lm)</option></select><label for=\"fisier\">Fișierul sursă "
-                "(.cpp sau .c, cel mult " +
-                std::to_string(limit("upload_kb")) +
-                " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
-                "accept=\".cpp,.c,.cc,.h\"><label for=\"sursa\">sau lipește sursa aici</label>"
-                "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
-                "type=\"submit\">Trimite</button></form>";
+        body +=
+            "<form method=\"post\" action=\"/exercitiu/" + esc(name) +
+            "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
+            "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
+            "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
+            "(gcc -std=c11 -O2 -lm)</option><option value=\"pas\">Pascal (fpc -O2)</option>"
+            "<option value=\"py\">Python 3 (python3 -S -B)</option></select><label "
+            "for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
+            std::to_string(limit("upload_kb")) +
+            " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
+            "accept=\".cpp,.c,.cc,.h,.pas,.py\"><label for=\"sursa\">sau lipește sursa aici</label>"
+            "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
+            "type=\"submit\">Trimite</button></form>";
     }
     return page(v, name, body);
 }
@@ -550,9 +558,10 @@ Response submit(const Visit& v, const std::string& name) {
     const Request& r = v.request;
     const auto upload = r.files.find("fisier");
     std::string source = upload != r.files.end() ? upload->second : "";
-    std::string language = form_value(r, "limbaj") == "c" ? "c" : "cpp";
+    std::string language = key_of(kind_of_key(form_value(r, "limbaj")));
     std::string filename;
     if (!source.empty()) {
+        // The file's extension decides, as at the command line, whatever its case.
         const std::string given = r.filenames.count("fisier") ? r.filenames.at("fisier") : "";
         // The name as the student's machine has it, without a folder (an old browser sends
         // C:\Users\...), so that the compiler's messages name their own file.
@@ -561,8 +570,8 @@ Response submit(const Visit& v, const std::string& name) {
                                    ? 0
                                    : given.find_last_of("/\\") + 1)
                        .substr(0, 100);
-        if (fs::path(given).extension() == ".c")
-            language = "c";
+        if (kind_of(given) != Kind::program)
+            language = key_of(kind_of(given));
     } else {
         // A browser sends a text area's line breaks as CR LF, whatever the student typed.
         const std::string pasted = form_value(r, "sursa");
@@ -691,12 +700,13 @@ Response submission(const Visit& v, const std::string& rest) {
     src.step();
     const std::string source = src.text(0), language = src.text(1), filename = src.text(2);
     src.done();
-    const std::string body = "<h1>Trimiterea #" + std::to_string(id) + "</h1>" +
-                             habits_html(source) + "<div data-viu=\"/trimitere/" +
-                             std::to_string(id) + "?parte=1\">" + submission_part(id, teacher) +
-                             "</div><h2>Sursa (" + (language == "c" ? "C" : "C++") +
-                             (filename.empty() ? std::string(", lipită") : ", " + esc(filename)) +
-                             ")</h2>" + source_listing(source);
+    const std::string body =
+        "<h1>Trimiterea #" + std::to_string(id) + "</h1>" +
+        (language == "c" || language == "cpp" ? habits_html(source) : std::string()) +
+        "<div data-viu=\"/trimitere/" + std::to_string(id) + "?parte=1\">" +
+        submission_part(id, teacher) + "</div><h2>Sursa (" + language_name(kind_of_key(language)) +
+        (filename.empty() ? std::string(", lipită") : ", " + esc(filename)) + ")</h2>" +
+        source_listing(source);
     return page(v, "Trimiterea #" + std::to_string(id), body);
 }
 

@@ -90,34 +90,45 @@ std::string source_listing(const std::string& bytes) {
 
 std::string compiler_html(const std::string& output, const std::string& file_name) {
     const std::string text = readable_text(output, nullptr);
-    const std::string graded[] = {"solutie.cpp", "solutie.c"};
+    const std::string graded[] = {"solutie.cpp", "solutie.pas", "solutie.py", "solutie.c"};
+    const auto word = [&](size_t at) {
+        return at < text.size() &&
+               (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_');
+    };
     std::string out;
     for (size_t k = 0; k < text.size();) {
-        bool linked = false;
+        bool named = false;
         for (const std::string& name : graded) {
-            if (!starts_with(text, k, name + ":"))
+            // A name inside another (eu_solutie.cpp, solutie.cpp.o) is not the graded file.
+            if (!starts_with(text, k, name) || word(k + name.size()) ||
+                (k > 0 && (word(k - 1) || text[k - 1] == '/')))
                 continue;
-            // A name inside another (eu_solutie.cpp) is not the graded file.
-            if (k > 0 && (std::isalnum(static_cast<unsigned char>(text[k - 1])) ||
-                          text[k - 1] == '_' || text[k - 1] == '/'))
-                continue;
-            size_t digits = k + name.size() + 1;
-            while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
-                digits++;
-            const std::string line = text.substr(k + name.size() + 1, digits - k - name.size() - 1);
             const std::string shown = esc(file_name.empty() ? name : file_name);
+            size_t at = k + name.size(), digits = at;
+            // gcc's "name:line:" and Python's "name", line N.
+            const std::string after = starts_with(text, at, ":")           ? ":"
+                                      : starts_with(text, at, "\", line ") ? "\", line "
+                                                                           : "";
+            if (!after.empty()) {
+                digits = at + after.size();
+                while (digits < text.size() &&
+                       std::isdigit(static_cast<unsigned char>(text[digits])))
+                    digits++;
+            }
+            const std::string line =
+                digits > at ? text.substr(at + after.size(), digits - at - after.size()) : "";
             if (line.empty() || line.size() > 7) {
-                out += shown + ":";
-                k += name.size() + 1;
+                out += shown;
+                k = at;
             } else {
-                out += "<a href=\"#L" + line + "\">" + shown + ":" + line + "</a>";
+                out += "<a href=\"#L" + line + "\">" + shown + esc(after) + line + "</a>";
                 k = digits;
             }
-            linked = true;
+            named = true;
             break;
         }
-        if (!linked) {
-            const size_t next = text.find("solutie.c", k + 1);
+        if (!named) {
+            const size_t next = text.find("solutie.", k + 1);
             const size_t end = next == std::string::npos ? text.size() : next;
             out += esc(text.substr(k, end - k));
             k = end;

@@ -1,5 +1,6 @@
 #include "asemanare.h"
 
+#include "exercitii.h"
 #include "fisiere.h"
 #include "rulare.h"
 
@@ -27,12 +28,6 @@ namespace {
 
 // The largest source compared: the judge's own cap on a source is below it.
 constexpr size_t MOST_BYTES = 1 << 20;
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The tool found on the PATH, as a shell would; "" when it is not there.
 std::string on_path(const std::string& command) {
@@ -128,16 +123,9 @@ size_t copy_number(const std::string& name) {
 } // namespace
 
 std::string source_language(const std::string& path) {
-    const std::string ext = lower(fs::path(path).extension().string());
-    if (ext == ".cpp" || ext == ".cc" || ext == ".cxx" || ext == ".c++")
-        return "cpp";
-    if (ext == ".c")
-        return "c";
-    if (ext == ".pas" || ext == ".pp")
-        return "pas";
-    if (ext == ".py")
-        return "py";
-    return "";
+    // The one decision of a file's language, the grading's.
+    const Kind kind = kind_of(path);
+    return kind == Kind::program ? "" : key_of(kind);
 }
 
 std::string similarity_tool(const std::string& language) {

@@ -163,7 +163,7 @@ TEST(Dependinte, InstallsWhatIsMissingOrSaysHow) {
          {},
          "",
          "dependinte.sh: nu exista grupul \"server\" (grupuri: construire teste judecator "
-         "browser)\n",
+         "browser limbaje)\n",
          2,
          "",
          ""},
