@@ -705,7 +705,7 @@ Response submission(const Visit& v, const std::string& rest) {
         (language == "c" || language == "cpp" ? habits_html(source) : std::string()) +
         "<div data-viu=\"/trimitere/" + std::to_string(id) + "?parte=1\">" +
         submission_part(id, teacher) + "</div><h2>Sursa (" + language_name(kind_of_key(language)) +
-        (filename.empty() ? std::string(", lipită") : ", " + esc(filename)) + ")</h2>" +
+        (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
         source_listing(source);
     return page(v, "Trimiterea #" + std::to_string(id), body);
 }
