@@ -86,7 +86,33 @@ UPDATE sqlite_schema SET sql = replace(sql, 'CHECK(language IN (''cpp'', ''c''))
     WHERE type = 'table' AND name = 'submissions';
 PRAGMA writable_schema = RESET;
 )",
-    // 3: the name of the student's file, the reason a test failed (which groups the failures
+    // 3: contests, their problems (named as exercises are), when each student opened one of
+    // their own minutes, and the contest a submission counts in.
+    R"(
+CREATE TABLE contests(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    starts INTEGER NOT NULL,
+    ends INTEGER NOT NULL,
+    each_seconds INTEGER NOT NULL DEFAULT 0,
+    freeze_seconds INTEGER NOT NULL DEFAULT 0,
+    ranking_hidden INTEGER NOT NULL DEFAULT 0,
+    practice INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL);
+CREATE TABLE contest_problems(
+    contest_id INTEGER NOT NULL REFERENCES contests(id) ON DELETE CASCADE,
+    k INTEGER NOT NULL,
+    problem TEXT NOT NULL,
+    PRIMARY KEY(contest_id, problem));
+CREATE TABLE contest_openings(
+    contest_id INTEGER NOT NULL REFERENCES contests(id) ON DELETE CASCADE,
+    user_id INTEGER NOT NULL REFERENCES users(id),
+    opened INTEGER NOT NULL,
+    PRIMARY KEY(contest_id, user_id));
+ALTER TABLE submissions ADD COLUMN contest_id INTEGER REFERENCES contests(id);
+CREATE INDEX submissions_by_contest ON submissions(contest_id);
+)",
+    // 4: the name of the student's file, the reason a test failed (which groups the failures
     // alike) and the files of each failing test, each cut at 1 MB, for the student to download.
     R"(
 ALTER TABLE submissions ADD COLUMN filename TEXT NOT NULL DEFAULT '';

@@ -2,6 +2,7 @@
 
 #include "baza.h"
 #include "coada.h"
+#include "concurs.h"
 #include "diacritice.h"
 #include "exercitii.h"
 #include "fisiere.h"
@@ -116,12 +117,14 @@ std::string navigation(const Visit& v) {
     std::string nav;
     const std::string& role = v.session.role;
     if (role == "student")
-        nav += "<a href=\"/elev\">Exerciții și trimiteri</a>";
+        nav += "<a href=\"/elev\">Exerciții și trimiteri</a><a href=\"/concurs\">Concursuri</a>";
     else if (role == "teacher")
         nav += "<a href=\"/profesor\">Clasa</a><a href=\"/profesor/elevi\">Elevi</a>"
                "<a href=\"/profesor/exercitii\">Exerciții</a>"
                "<a href=\"/profesor/trimiteri\">Trimiteri</a>"
-               "<a href=\"/profesor/setari\">Setări</a>";
+               "<a href=\"/profesor/setari\">Setări</a>"
+               "<a href=\"/profesor/concursuri\">Concursuri</a>"
+               "<a href=\"/profesor/asemanari\">Asemănări</a>";
     if (!role.empty())
         for (const std::string& p : shared_pages()) {
             std::string label = p;
@@ -458,7 +461,7 @@ std::string my_submissions(const Visit& v) {
 }
 
 Response student_home(const Visit& v) {
-    std::string body = "<h1>Exercițiile deschise</h1>";
+    std::string body = contests_box(v) + "<h1>Exercițiile deschise</h1>";
     std::string rows;
     for (const std::string& name : exercise_list()) {
         const ExerciseRow e = exercise_row(name);
@@ -477,7 +480,14 @@ Response student_home(const Visit& v) {
 }
 
 bool may_see_exercise(const Visit& v, const std::string& name) {
-    return exercise_known(name) && (v.session.role == "teacher" || exercise_row(name).open);
+    if (!exercise_known(name))
+        return false;
+    if (v.session.role == "teacher")
+        return true;
+    // A contest running for the student shows its problems only.
+    const ContestAccess access = contest_access(v, name);
+    return access == ContestAccess::allowed ||
+           (access == ContestAccess::as_usual && exercise_row(name).open);
 }
 
 Response statement(const Visit& v, const std::string& name) {
@@ -763,6 +773,11 @@ Response route(Visit& v) {
     }
     if (role.empty())
         return redirect(v, "/");
+    if (role == "teacher" &&
+        (starts_with(path, "/profesor/concursuri") || starts_with(path, "/profesor/asemanari")))
+        return teacher_contest_page(v, path.substr(10));
+    if (path == "/concurs" || starts_with(path, "/concurs/"))
+        return contest_page(v, path.substr(8));
     if (starts_with(path, "/profesor/") || path == "/profesor") {
         if (role != "teacher")
             return fail(v, 403, "Doar profesorul", "Pagina aceasta este doar a profesorului.");
@@ -774,6 +789,8 @@ Response route(Visit& v) {
             out.body = my_submissions(v);
             return out;
         }
+        if (const int64_t contest = running_contest(v))
+            return redirect(v, "/concurs/" + std::to_string(contest));
         return student_home(v);
     }
     if (starts_with(path, "/exercitiu/")) {
@@ -783,8 +800,15 @@ Response route(Visit& v) {
         if (slash == std::string::npos)
             return statement(v, name);
         const std::string after = rest.substr(slash + 1);
-        if (after == "trimite" && post)
-            return submit(v, name);
+        if (after == "trimite" && post) {
+            int64_t contest = 0;
+            Response refusal;
+            if (!contest_may_submit(v, name, contest, refusal))
+                return refusal;
+            Response stored = submit(v, name);
+            contest_submitted(stored, contest);
+            return stored;
+        }
         if (starts_with(after, "exemplu/"))
             return example_file(v, name, after.substr(8));
         return not_found(v);

@@ -29,8 +29,9 @@ const std::vector<std::string> ZONES = {
 };
 const std::vector<std::string> ZONES_APART = {"dfs_recursiv.cpp", "bfs_coada.cpp", "reuniune.c",
                                               "dfs_directii.cpp", "stiva_explicita.cpp"};
-const std::vector<std::string> LIST = {"lista_nod.cpp", "copie_lista.cpp", "malloc.c",
-                                       "recursiv.cpp",  "vector.cpp",      "tablou_noduri.cpp"};
+const std::vector<std::string> LIST = {
+    "lista_nod.cpp",     "copie_lista.cpp",        "malloc.c", "recursiv.cpp", "vector.cpp",
+    "tablou_noduri.cpp", "copie_tablou_mutata.cpp"};
 
 struct Row {
     const char* name;
@@ -42,8 +43,8 @@ struct Row {
 };
 
 TEST(Asemanari, CopiesNamedAndSolutionsWrittenApartNot) {
-    std::vector<std::string> list_apart(LIST);
-    list_apart.erase(list_apart.begin() + 1);
+    const std::vector<std::string> list_apart = {"lista_nod.cpp", "malloc.c", "recursiv.cpp",
+                                                 "vector.cpp", "tablou_noduri.cpp"};
     const Row rows[] = {
         {"the copy and the edited copy, at the default share",
          "imagine_zone",
@@ -76,12 +77,13 @@ TEST(Asemanari, CopiesNamedAndSolutionsWrittenApartNot) {
          {"--asemanari"},
          "Nicio pereche nu se aseamana in proportie de cel putin 40% (perechi comparate: 10).\n",
          0},
-        {"the short list: its copy",
+        {"the short list: its copies, one with its function moved after main",
          "lista_inversa",
          LIST,
          {"--asemanari"},
          "100%  lista_nod.cpp  copie_lista.cpp\n"
-         "Se aseamana in proportie de cel putin 40%: o pereche (perechi comparate: 15).\n",
+         " 80%  tablou_noduri.cpp  copie_tablou_mutata.cpp\n"
+         "Se aseamana in proportie de cel putin 40%: 2 perechi (perechi comparate: 21).\n",
          1},
         {"the short list written apart",
          "lista_inversa",
