@@ -438,9 +438,10 @@ TEST(Clasa, OneTestAlone) {
     // program wrote there.
     const std::string test = "evaluare/lista_inversa/ion/samanta5-n3/test13/";
     Options shell;
+    const std::string unisolated = isolation_problem().empty() ? "" : " --fara-izolare";
     shell.args = {"-c", std::string(PROGRAMS_DIR) +
-                            "/evaluator lista_inversa ion.cpp -s 5 -n 3 -t 60 >/dev/null; " + test +
-                            "relua.sh > din_nou.txt"};
+                            "/evaluator lista_inversa ion.cpp -s 5 -n 3 -t 60" + unisolated +
+                            " >/dev/null; " + test + "relua.sh > din_nou.txt"};
     shell.seconds = 600;
     Result again =
         run("/bin/sh", {{"ion.cpp", read_file(FIXTURES + "primele_1000.cpp")}}, "", shell);
