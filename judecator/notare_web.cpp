@@ -4,6 +4,7 @@
 #include "exercitii.h"
 #include "fisiere.h"
 #include "notare.h"
+#include "pagini.h"
 #include "paralel.h"
 #include "pastrare.h"
 #include "raspunsuri.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace judecator {
@@ -113,6 +115,8 @@ class Reservation {
 Context context_in(const fs::path& root) {
     Context c;
     c.scratch_root = root;
+    c.compile_seconds = static_cast<double>(limit("compile_seconds"));
+    c.compile_mb = limit("compile_mb");
     c.isolated = sandbox;
     c.models = self_directory();
     c.runner.spawn = [](const std::vector<std::string>& argv, const std::string& dir,
@@ -283,14 +287,16 @@ void prepare_grading() {
     start_runner();
 }
 
-int start_grading(bool isolated, int runs) {
+int start_grading(bool isolated, int runs, const std::string& scratch_dir) {
     sandbox = isolated;
     gate.budget = free_memory();
+    // The data folder's lock is held: no other judge works in its scratch folder.
     std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "judecator-XXXXXX").string();
-    if (error || !mkdtemp(pattern.data()))
-        throw InternalError("nu se poate crea un director temporar");
-    scratch = pattern;
+    fs::remove_all(scratch_dir, error);
+    if (error || mkdir(scratch_dir.c_str(), 0700) != 0)
+        throw InternalError("nu se poate crea directorul de lucru " + scratch_dir +
+                            (error ? ": " + error.message() : ""));
+    scratch = scratch_dir;
     return std::max(1, runs);
 }
 

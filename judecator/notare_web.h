@@ -49,7 +49,8 @@ void prepare_grading();
 
 // Called once before any grading: whether the runs go in a sandbox, and how many runs at once
 // the machine may have (as the evaluator's -j). Returns how many submissions to grade at once.
-int start_grading(bool isolated, int runs);
+// `scratch_dir` is the judge's scratch folder (aparare.h): what a killed judge left there goes.
+int start_grading(bool isolated, int runs, const std::string& scratch_dir);
 
 // Grades one submission; safe to call from several threads at once. Once stop_grading has been
 // called, no run starts any more and a grading in flight throws as soon as its run in flight ends.

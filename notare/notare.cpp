@@ -143,7 +143,7 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         if (kind_of(solutions[i].path) != Kind::program)
             g.grades[i].habits = habits_report(rulare::read_file(solutions[i].path));
         forget_kept(solutions[i].kept, g.s.only_test);
-        jobs.push_back({COMPILE_BYTES, [&g, &solutions, i] {
+        jobs.push_back({g.context.compile_mb << 20, [&g, &solutions, i] {
                             g.compiled[i] =
                                 compile(g.context, solutions[i].path,
                                         g.context.scratch_root / ("compilare" + std::to_string(i)));
