@@ -300,8 +300,8 @@ std::string ranking_part(const Visit& v, const Contest& c) {
         out += "<p class=\"mic\" data-gata>Clasamentul final: concursul s-a încheiat la " +
                esc(clock_of(c.ends)) + ".</p>";
     else
-        out += "<p class=\"mic nu-tipari\">Se actualizează singur. Actualizat la " +
-               esc(clock_of(now)) + ".</p>";
+        out += "<p class=\"mic\">Clasamentul de la " + esc(clock_of(now)) +
+               "<span class=\"nu-tipari\">; se actualizează singur</span>.</p>";
     return out;
 }
 
