@@ -57,19 +57,17 @@ def install(prefix):
 
 
 class Browser(unittest.TestCase):
+    # Each cleanup is registered as soon as its part is there: they run when setUp fails too.
     def setUp(self):
         self.prefix = tempfile.mkdtemp(prefix="judecator-instalat-")
-        self.judge = jc.Judge(binary=install(self.prefix)).start()
-        self.profile = tempfile.mkdtemp(prefix="judecator-chromium-")
-        self.browser = chromium.start(self.profile)
+        self.addCleanup(shutil.rmtree, self.prefix, True)
+        self.judge = jc.Judge(binary=install(self.prefix))
+        self.addCleanup(self.judge.remove)
+        self.addCleanup(self.judge.stop)
+        self.judge.start()
+        self.browser = chromium.start()
+        self.addCleanup(self.browser.quit)
         os.makedirs(SHOTS, exist_ok=True)
-
-    def tearDown(self):
-        self.browser.quit()
-        self.judge.stop()
-        self.judge.remove()
-        shutil.rmtree(self.profile, ignore_errors=True)
-        shutil.rmtree(self.prefix, ignore_errors=True)
 
     # Every step waits, within a bound, for the page it leads to: a loaded machine is slow.
     STEP = 60

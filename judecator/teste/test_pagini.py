@@ -38,14 +38,12 @@ def submission_of(reply):
 class Pages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.judge = jc.Judge().start()
+        cls.judge = jc.Judge()
+        cls.addClassCleanup(cls.judge.remove)
+        cls.addClassCleanup(cls.judge.stop)
+        cls.judge.start()
         cls.teacher = None
         cls.codes = {}
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.judge.stop()
-        cls.judge.remove()
 
     # Runs first (the names sort so): the teacher's first visit, which the rest build on.
     def test_0_first_link_accounts_and_exercises(self):
