@@ -254,6 +254,7 @@ std::string report_header(const Grade& g, const Exercise& exercise, size_t tests
                 " --enunt)\n";
     else
         text += "Enuntul lipseste: " + statement.string() + "\n";
+    text += g.habits;
     char columns[160];
     std::snprintf(columns, sizeof columns, "%5s  %-38s %-34s %9s %10s\n", "test", "ce este",
                   "verdict", "timp", "memorie");

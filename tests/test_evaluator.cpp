@@ -263,6 +263,28 @@ TEST(Evaluator, Verdicts) {
     EXPECT_NE(broken.out.find("Punctaj: 0 din 100\n"), std::string::npos);
 }
 
+// A source with a Windows compiler's habits: each explained in the report, before the compiler's
+// messages when it does not compile, and before the tests when it does.
+TEST(Evaluator, WindowsHabitsExplained) {
+    Graded broken = grade({"lista_inversa", FIXTURES + "conio_windows.cpp", "-n", "0"});
+    EXPECT_EQ(broken.status, 1);
+    const size_t habits = broken.out.find("Obiceiuri de Windows, care aici nu merg:\n"
+                                          "  linia 3: #include <conio.h> exista doar pe Windows");
+    ASSERT_NE(habits, std::string::npos) << broken.out;
+    EXPECT_LT(habits, broken.out.find("conio.h: No such file or directory")) << broken.out;
+    for (const char* line :
+         {"  linia 7: void main()", "  linia 15: scanf_s", "  linia 23: _getch()",
+          "  linia 24: system(\"pause\")", "  linia 25: getch()"})
+        EXPECT_NE(broken.out.find(line), std::string::npos) << line << "\n" << broken.out;
+    Graded works = grade({"lista_inversa", FIXTURES + "obiceiuri_windows.cpp", "-n", "2"});
+    EXPECT_EQ(works.status, 0) << works.out;
+    EXPECT_NE(works.out.find("Obiceiuri de Windows, care aici nu merg:\n  linia 10: fflush(stdin)"),
+              std::string::npos)
+        << works.out;
+    EXPECT_NE(works.out.find("  linia 16: system(\"pause\")"), std::string::npos) << works.out;
+    EXPECT_NE(works.out.find("Punctaj: 100 din 100"), std::string::npos) << works.out;
+}
+
 // A runaway writer on every test: stopped at the cap, and what it wrote kept up to 1 MB a file,
 // so that evaluare/ stays small.
 TEST(Evaluator, KeptFilesAreCapped) {

@@ -311,7 +311,8 @@ class Hostile(unittest.TestCase):
                                          (name,)).fetchone()[0], 1)
         page = t.get("/trimitere/%d" % i).text
         self.assertIn("Robert&#39;); DROP TABLE users;-- &lt;b&gt;&quot;x&quot;&lt;/b&gt;", page)
-        self.assertIn("&lt;/pre&gt;&lt;b&gt;\\xFF\\xFE", page)
+        # Bytes that are not UTF-8 are shown as Windows-1250 reads them; graded as sent.
+        self.assertIn("&lt;/pre&gt;&lt;b&gt;˙ţ", page)
 
     def test_3_tokens_sessions_and_access(self):
         port = self.judge.port
