@@ -173,8 +173,8 @@ class Problems(unittest.TestCase):
         self.assertEqual(points, expected_points, report)
         self.assertEqual(len(verdicts), 25)
         self.assertEqual(verdicts[1], "Raspuns gresit")
-        self.assertIn("Testul 2: Raspuns gresit", report)
-        self.assertIn('linia 1: asteptat "4000000000", primit "-294967296"', report)
+        self.assertIn("2 secret/1 Răspuns greșit", report)
+        self.assertIn('"4000000000", primit "-294967296"', report)
 
         # Downloads: the problem's folder and a built-in's, as zips.
         teacher = self.judge.client()
