@@ -9,6 +9,7 @@
 #include "html.h"
 #include "notare_web.h"
 #include "obiceiuri.h"
+#include "probleme.h"
 #include "rapoarte.h"
 #include "sursa.h"
 
@@ -121,6 +122,7 @@ std::string navigation(const Visit& v) {
     else if (role == "teacher")
         nav += "<a href=\"/profesor\">Clasa</a><a href=\"/profesor/elevi\">Elevi</a>"
                "<a href=\"/profesor/exercitii\">Exerciții</a>"
+               "<a href=\"/profesor/probleme\">Probleme</a>"
                "<a href=\"/profesor/trimiteri\">Trimiteri</a>"
                "<a href=\"/profesor/setari\">Setări</a>"
                "<a href=\"/profesor/concursuri\">Concursuri</a>"
@@ -1048,7 +1050,10 @@ Response too_large() {
                 0);
 }
 
-size_t body_limit() {
+size_t body_limit(const std::string& path) {
+    // A teacher's problem, a zip of its tests, is the one larger upload.
+    if (path == "/profesor/probleme")
+        return PROBLEM_UPLOAD_BYTES;
     return static_cast<size_t>(upload_kb.load()) * 1024 * 2 + 64 * 1024;
 }
 

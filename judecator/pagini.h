@@ -29,7 +29,7 @@ Response handle(const Request& request);
 Response too_large();
 
 // The most bytes a request body may hold.
-size_t body_limit();
+size_t body_limit(const std::string& path);
 
 // ---- shared by the pages of each kind (pagini.cpp, profesor.cpp) ----
 

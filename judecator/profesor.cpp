@@ -7,6 +7,7 @@
 #include "html.h"
 #include "notare_web.h"
 #include "pagini.h"
+#include "probleme.h"
 
 #include <algorithm>
 #include <ctime>
@@ -635,6 +636,8 @@ Response teacher_page(Visit& v, const std::string& rest) {
         return exercises_page(v, "");
     if (rest.compare(0, 10, "exercitii/") == 0 && post)
         return change_exercise(v, rest.substr(10));
+    if (rest == "probleme" || rest.compare(0, 9, "probleme/") == 0)
+        return problems_page(v, rest.size() > 9 ? rest.substr(9) : "");
     if (rest == "trimiteri")
         return submissions_page(v);
     if (rest == "setari")

@@ -134,7 +134,7 @@ class Modes(unittest.TestCase):
         r = jc.submit(self.ana, "lista_inversa", "a.cpp", source("recursiv.cpp").replace(b"a > 0", b"a > 1"))
         self.assertLess(self.graded(self.ana, r), 100)
         last = visible(self.teacher.get("/profesor/asemanari?din=exercitiu-lista_inversa").text)
-        self.assertIn("Nicio pereche nu se aseamănă atât (o pereche comparată).", last)
+        self.assertIn("Nicio pereche nu se aseamănă atât (perechi comparate: 1).", last)
         best = visible(self.teacher.get(
             "/profesor/asemanari?din=exercitiu-lista_inversa&prag=90&care=cea_mai_buna").text)
         self.assertIn("100% lista_inversa Ana Pop Bogdan Ionescu alături", best)
