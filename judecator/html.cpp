@@ -170,6 +170,13 @@ const char* const SCRIPT =
   window.addEventListener('hashchange', function () { open(window.location.hash); });
   open(window.location.hash);
 })();
+// A form in a table's row brings its page back at that row (#its id), not at the top.
+document.addEventListener('submit', function (e) {
+  'use strict';
+  var form = e.target, row = form.closest && form.closest('tr[id]');
+  var action = form.getAttribute('action') || '';
+  if (row && action.indexOf('#') < 0) form.setAttribute('action', action + '#' + row.id);
+});
 )";
 
 const char* const STYLE = R"(body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 16px;

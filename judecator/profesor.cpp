@@ -417,8 +417,9 @@ std::string time_field(int64_t at) {
     return text;
 }
 
-// The exercises, each row the target of #ex-NAME, which each row's form posts to, so that the
-// page comes back where the teacher pressed; the message of that press is also in its row.
+// The exercises, each row the target of #ex-NAME, where the script sends the page that a row's
+// form brings back, so that it comes back where the teacher pressed; the message of that press
+// is also in its row.
 Response exercises_page(const Visit& v, const std::string& message,
                         const std::string& changed = "") {
     std::string rows;
@@ -438,7 +439,7 @@ Response exercises_page(const Visit& v, const std::string& message,
             "</td><td class=\"numar\">" + std::to_string(count.integer(0)) +
             "</td><td><form class=\"rand\" "
             "method=\"post\" action=\"/profesor/exercitii/" +
-            esc(name) + "#ex-" + esc(name) + "\">" + csrf_field(v) +
+            esc(name) + "\">" + csrf_field(v) +
             (open ? "<button type=\"submit\" name=\"actiune\" value=\"inchide\">Închide</button>"
                   : "<button type=\"submit\" name=\"actiune\" "
                     "value=\"deschide\">Deschide</button>") +
@@ -511,7 +512,7 @@ Response change_exercise(const Visit& v, const std::string& name) {
                         std::to_string(setting_number("seed", 1)) +
                         "); punctajele lor se pot schimba. Elevii așteaptă în coadă după ele.</p>"
                         "<form method=\"post\" action=\"/profesor/exercitii/" +
-                        esc(name) + "#ex-" + esc(name) + "\">" + csrf_field(v) +
+                        esc(name) + "\">" + csrf_field(v) +
                         "<input type=\"hidden\" name=\"confirmat\" value=\"da\"><input "
                         "type=\"hidden\" name=\"actiune\" value=\"reevalueaza\"><button "
                         "type=\"submit\">Da, evaluează din nou " +

@@ -144,8 +144,7 @@ class Browser(unittest.TestCase):
         self.assertEqual(sorted(codes), ["Ana Popescu", "Ștefan Ionescu"])
         for exercise in ("piata", "lista_inversa"):
             self.go("/profesor/exercitii")
-            self.press("form[action='/profesor/exercitii/%s#ex-%s'] button[value=deschide]"
-                       % (exercise, exercise))
+            self.press("form[action='/profesor/exercitii/%s'] button[value=deschide]" % exercise)
             self.assertIn("Exercițiul %s e deschis." % exercise, self.text())
         self.log_out()
 

@@ -104,9 +104,13 @@ class WindowsLab(unittest.TestCase):
         self.fill("teste", "3")
         self.press("main form button[type=submit]")
         self.go("/profesor/exercitii")
-        self.press("form[action='/profesor/exercitii/lista_inversa#ex-lista_inversa'] "
-                   "button[value=deschide]")
+        self.press("form[action='/profesor/exercitii/lista_inversa'] button[value=deschide]")
         self.assertIn("Exercițiul lista_inversa e deschis.", self.text())
+        # The page came back at the row pressed, which holds the message too.
+        self.assertTrue(self.browser.current_url.endswith("#ex-lista_inversa"),
+                        self.browser.current_url)
+        self.assertIn("Exercițiul lista_inversa e deschis.",
+                      self.element("tr.schimbat td.mesaj").text)
 
         # The class list, its cards on paper and its CSV.
         self.go("/profesor/elevi")

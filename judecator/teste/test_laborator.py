@@ -213,7 +213,7 @@ class Lab(unittest.TestCase):
         page = t.get("/profesor/exercitii").text
         # Titles beside the names; each row's form comes back to its row, with its message.
         self.assertIn('<tr id="ex-piata"><td><a href="/exercitiu/piata">piata</a></td><td>', page)
-        self.assertIn('action="/profesor/exercitii/piata#ex-piata"', page)
+        self.assertIn('action="/profesor/exercitii/piata"', page)
         r = t.post("/profesor/exercitii/piata", {"actiune": "termen", "termen": "2001-02-03T10:00"})
         self.assertIn('<tr id="ex-piata" class="schimbat">', r.text)
         self.assertIn("Atenție: termenul a trecut deja", r.text)
