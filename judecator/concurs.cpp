@@ -4,6 +4,7 @@
 #include "concurs.h"
 
 #include "baza.h"
+#include "csv.h"
 #include "html.h"
 #include "notare_web.h"
 
@@ -300,39 +301,25 @@ std::string ranking_part(const Visit& v, const Contest& c) {
         out += "<p class=\"mic\" data-gata>Clasamentul final: concursul s-a încheiat la " +
                esc(clock_of(c.ends)) + ".</p>";
     else
-        out += "<p class=\"mic nu-tipari\">Se actualizează singur. Actualizat la " +
-               esc(clock_of(now)) + ".</p>";
+        out += "<p class=\"mic\">Clasamentul de la " + esc(clock_of(now)) +
+               "<span class=\"nu-tipari\">; se actualizează singur</span>.</p>";
     return out;
 }
 
-// A field of the CSV file: fields between ';', text with ';', '"' or a line break quoted, and
-// one that a spreadsheet would take for a formula kept as text.
-std::string csv_field(const std::string& text) {
-    std::string value = text;
-    if (!value.empty() && std::string("=+-@").find(value[0]) != std::string::npos)
-        value = "'" + value;
-    if (value.find_first_of(";\"\n\r") == std::string::npos)
-        return value;
-    std::string out = "\"";
-    for (char c : value)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 Response ranking_csv(const Contest& c) {
-    // UTF-8 with a byte order mark, so that a spreadsheet reads the diacritics as such.
-    std::string out = "\xEF\xBB\xBFlocul;elevul";
-    for (const std::string& p : c.problems)
-        out += ";" + csv_field(p);
-    out += ";total;timpul\r\n";
+    std::vector<std::vector<std::string>> rows = {{"locul", "elevul"}};
+    rows[0].insert(rows[0].end(), c.problems.begin(), c.problems.end());
+    rows[0].insert(rows[0].end(), {"total", "timpul"});
     for (const Row& r : ranking(c, 0)) {
-        out += std::to_string(r.place) + ";" + csv_field(r.name);
+        std::vector<std::string> row = {std::to_string(r.place), r.name};
         for (size_t k = 0; k < c.problems.size(); k++)
-            out += ";" + (r.best[k] < 0 ? std::string() : std::to_string(r.best[k]));
-        out +=
-            ";" + std::to_string(r.total) + ";" + (r.total > 0 ? elapsed(r.reached) : "") + "\r\n";
+            row.push_back(r.best[k] < 0 ? "" : std::to_string(r.best[k]));
+        row.push_back(std::to_string(r.total));
+        row.push_back(r.total > 0 ? elapsed(r.reached) : "");
+        rows.push_back(row);
     }
-    return file("text/csv; charset=utf-8", "clasament-" + std::to_string(c.id) + ".csv", out);
+    return file("text/csv; charset=utf-8", "clasament-" + std::to_string(c.id) + ".csv",
+                notare::csv_file(rows));
 }
 
 Response ranking_page(const Visit& v, const Contest& c) {

@@ -380,7 +380,7 @@ TEST(Evaluator, PythonAndPascal) {
         {"imagine_zone", "zone.py", "zone.pas"},
         {"stiva_simpla", "stiva.py", "stiva.pas"},
         {"stiva_resturi", "resturi.py", "resturi.pas"},
-        {"ciocolata_drum", "ciocolata.py", ""},
+        {"ciocolata_drum", "ciocolata.py", "ciocolata.pas"},
     };
     for (const Row& row : natural) {
         // Upper case too, as a Windows editor may save it.
@@ -1100,6 +1100,25 @@ bool common_facet(const std::string& facet, const std::string& in, bool& known) 
         return !valid_utf8(in) && lead != std::string::npos && lead + 4 > in.size() &&
                valid_utf8(in.substr(0, lead));
     }
+    if (facet == "un octet")
+        return in.size() == 1;
+    if (scan(facet, "fisier de %lld de octeti", &n))
+        return static_cast<long long>(in.size()) == n;
+    long long of = 0;
+    if (scan(facet, "ultimul caracter de %lld octeti", &n)) {
+        const std::vector<std::string> all = characters_of(in);
+        return !all.empty() && static_cast<long long>(all.back().size()) == n &&
+               sequence_at(all.back(), 0) == all.back().size();
+    }
+    if (scan(facet, "%lld din %lld octeti la sfarsit", &n, &of)) {
+        // The last n bytes start a character of `of` bytes, which the text ends before.
+        const size_t cut = in.size() - std::min<size_t>(in.size(), n);
+        return n < of && valid_utf8(in.substr(0, cut)) &&
+               sequence_at(in.substr(cut) + std::string(of - n, '\x80'), 0) ==
+                   static_cast<size_t>(of);
+    }
+    if (scan(facet, "BOM la octetul %lld", &n))
+        return in.compare(n, 3, BOM) == 0;
     if (facet == "forme supralungi")
         return has(in, "\xE0\x80") && has(in, "\xF0\x80");
     if (facet == "U+10FFFF")
