@@ -380,7 +380,7 @@ TEST(Evaluator, PythonAndPascal) {
         {"imagine_zone", "zone.py", "zone.pas"},
         {"stiva_simpla", "stiva.py", "stiva.pas"},
         {"stiva_resturi", "resturi.py", "resturi.pas"},
-        {"ciocolata_drum", "ciocolata.py", ""},
+        {"ciocolata_drum", "ciocolata.py", "ciocolata.pas"},
     };
     for (const Row& row : natural) {
         // Upper case too, as a Windows editor may save it.
