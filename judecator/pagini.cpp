@@ -199,7 +199,14 @@ std::vector<std::string> example_files(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder, error))
         if (entry.is_regular_file(error) && entry.path().filename() != "enunt.md")
             names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
+    // The input before the output, as a statement reads: task files and the typed input, then
+    // the output file and the console.
+    const auto output = [](const std::string& name) {
+        return name == "consola.txt" || fs::path(name).extension() == ".out";
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return output(a) != output(b) ? output(b) : a < b;
+    });
     return names;
 }
 
@@ -559,8 +566,15 @@ Response example_file(const Visit& v, const std::string& name, const std::string
 Response submit(const Visit& v, const std::string& name) {
     if (v.session.role != "student")
         return fail(v, 403, "Doar elevii trimit", "Doar un elev intrat în cont poate trimite.");
-    if (!may_see_exercise(v, name))
+    if (!may_see_exercise(v, name)) {
+        // Closed while the student was writing: say so, rather than that it does not exist.
+        if (exercise_known(name))
+            return fail(v, 403, "Exercițiu închis",
+                        "Profesorul a închis exercițiul " + name +
+                            ", așa că nu mai primește soluții. Soluția nu a fost primită; "
+                            "păstreaz-o și întreabă-l pe profesor.");
         return not_found(v);
+    }
     const ExerciseRow e = exercise_row(name);
     const int64_t now = now_seconds();
     if (e.deadline && now > e.deadline)
@@ -917,6 +931,10 @@ int64_t number(const std::string& text) {
         text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     return std::stoll(text);
+}
+
+std::string statement_title(const std::string& name) {
+    return exercise_title(name);
 }
 
 bool exercise_known(const std::string& name) {

@@ -68,6 +68,9 @@ bool submission_owner(int64_t id, int64_t& user, std::string& exercise);
 
 bool exercise_known(const std::string& name);
 
+// The title of an exercise's statement, without its name.
+std::string statement_title(const std::string& name);
+
 // The teacher's pages, under /profesor/.
 Response teacher_page(Visit& v, const std::string& rest);
 
