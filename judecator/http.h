@@ -44,7 +44,7 @@ struct HttpSettings {
     unsigned per_address = 32;
     unsigned header_seconds = 5;
     // The most a request body may hold, and the response sent when it holds more.
-    std::function<size_t()> body_limit;
+    std::function<size_t(const std::string& path)> body_limit;
     std::function<Response()> too_large;
 };
 

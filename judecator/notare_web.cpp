@@ -1,5 +1,7 @@
 #include "notare_web.h"
 
+#include "probleme_notare.h"
+
 #include "executie.h"
 #include "exercitii.h"
 #include "fisiere.h"
@@ -303,7 +305,7 @@ int start_grading(bool isolated, int runs, const std::string& scratch_dir) {
 WebGrade grade_submission(const WebSubmission& s) {
     WebGrade w;
     const Exercise* exercise = find_exercise(s.exercise);
-    if (!exercise) {
+    if (!exercise && own_version(s.exercise) == 0) {
         w.error = "exercitiu necunoscut " + s.exercise;
         return w;
     }
@@ -312,7 +314,12 @@ WebGrade grade_submission(const WebSubmission& s) {
     settings.seed = s.seed;
     settings.threads = 1;
     try {
-        const std::vector<Expected> expected = answers_for(*exercise, settings);
+        // A teacher's problem: its exercise and answers, prepared once (probleme_notare.h).
+        const OwnAnswers teachers = exercise ? OwnAnswers() : own_answers(s.exercise, settings);
+        if (teachers.problem)
+            exercise = &teachers.problem->exercise;
+        const std::vector<Expected> expected =
+            teachers.problem ? teachers.expected : answers_for(*exercise, settings);
         const Scratch own;
         const fs::path source =
             own.path / ("solutie" + language_extension(kind_of_key(s.language)));
@@ -347,10 +354,15 @@ void end_grading() {
 }
 
 std::vector<std::string> exercise_list() {
-    return exercise_names();
+    std::vector<std::string> names = exercise_names();
+    for (const std::string& own : own_problem_names())
+        names.push_back(own);
+    return names;
 }
 
 std::string exercise_folder_of(const std::string& exercise) {
+    if (!find_exercise(exercise) && own_version(exercise) > 0)
+        return own_statement_folder(exercise);
     return exercise_folder(exercise).string();
 }
 

@@ -193,6 +193,13 @@ class Lab(unittest.TestCase):
             self.assertIn("attachment", r.header("Content-Disposition"))
             if expected is not None:
                 self.assertEqual(r.body, expected, link)
+        # A tab of a shown input is blanks, not ^I; the difference keeps the solution's own ^I.
+        tab = submission_of(jc.submit(s, "lista_inversa", "tab_gresit.cpp",
+                                      read(os.path.join(SOLUTII, "tab_gresit.cpp"))))
+        jc.wait_graded(s, tab)
+        page = s.get("/trimitere/%d" % tab).text
+        self.assertIn("intrarea tastată:\n  11  3^K^L-2\n", page)
+        self.assertIn('primit &quot;11^I3^K^L-2&quot;', page)
         # Another student gets none of them.
         other, _ = self.login(NAME, self.codes[NAME])
         self.assertEqual(other.get(base + "intrare/tastatura.txt").status, 404)
@@ -207,6 +214,38 @@ class Lab(unittest.TestCase):
         self.assertRegex(r.body[-100:].decode(), r"\n--- taiat aici: fisierul are \d+ de octeti, "
                                                  r"aici sunt primii 1048576 ---\n$")
         self.assertEqual(len(r.body.split(b"\n--- taiat")[0]), 1 << 20)
+
+    def test_7_the_teachers_pages(self):
+        t = self.teacher
+        page = t.get("/profesor/exercitii").text
+        # Titles beside the names; each row's form comes back to its row, with its message.
+        self.assertIn('<tr id="ex-piata"><td><a href="/exercitiu/piata">piata</a></td><td>', page)
+        self.assertIn('action="/profesor/exercitii/piata"', page)
+        r = t.post("/profesor/exercitii/piata", {"actiune": "termen", "termen": "2001-02-03T10:00"})
+        self.assertIn('<tr id="ex-piata" class="schimbat">', r.text)
+        self.assertIn("Atenție: termenul a trecut deja", r.text)
+        t.post("/profesor/exercitii/piata", {"actiune": "termen", "termen": ""})
+        # A submission just after the exercise was closed says so.
+        jc.open_exercise(t, "piata")
+        s, _ = self.login(NAME, self.codes[NAME])
+        s.get("/exercitiu/piata")
+        t.get("/profesor/exercitii")
+        t.post("/profesor/exercitii/piata", {"actiune": "inchide", "termen": ""})
+        r = s.post("/exercitiu/piata/trimite", {"limbaj": "cpp", "sursa": "int main() {}"})
+        self.assertEqual(r.status, 403)
+        self.assertIn("Profesorul a închis exercițiul piata", r.text)
+        # The examples: the input before the output.
+        page = s.get("/exercitiu/lista_inversa").text
+        self.assertLess(page.index("/exemplu/1/tastatura.txt"), page.index("/exemplu/1/consola.txt"))
+        # The class table's live part holds the queue's counters; a filtered list says so, and
+        # the verdicts in words.
+        self.assertIn('<p id="coada">În coadă: ', t.get("/profesor?parte=1").text)
+        page = t.get("/profesor/trimiteri?exercitiu=lista_inversa").text
+        self.assertIn("Doar trimiterile la exercițiul lista_inversa. "
+                      '<a href="/profesor/trimiteri">Toate trimiterile</a>', page)
+        self.assertRegex(page, r'<td class="k-RG">\d+ · răspuns greșit</td>')
+        # The rules below a statement: the link to them opens their box.
+        self.assertIn("box.open = true", t.get("/static/x.js").text)
 
 
 if __name__ == "__main__":
