@@ -46,8 +46,8 @@ bool take(Taken& t) {
     t.submission.exercise = q.text(2);
     t.submission.language = q.text(3);
     t.submission.source = q.text(4);
-    t.submission.seed = static_cast<unsigned>(setting_number("seed", 1));
-    t.submission.tests = static_cast<int>(setting_number("tests", 20));
+    t.submission.seed = static_cast<unsigned>(setting_number("seed", DEFAULT_SEED));
+    t.submission.tests = static_cast<int>(setting_number("tests", DEFAULT_TESTS));
     Query mark("UPDATE queue SET taken = 1 WHERE submission_id = ?");
     mark.bind(t.id).run();
     tx.commit();

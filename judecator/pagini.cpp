@@ -875,13 +875,13 @@ Response bare(int status, const std::string& title, const std::string& message,
 
 int64_t limit(const char* key) {
     for (const Limit& l : LIMITS)
-        if (std::string(l.key) == key) {
-            const int64_t value = setting_number(key, l.fallback);
-            if (std::string(key) == "upload_kb")
-                upload_kb = value;
-            return std::min(l.high, std::max(l.low, value));
-        }
+        if (std::string(l.key) == key)
+            return std::min(l.high, std::max(l.low, setting_number(key, l.fallback)));
     return 0;
+}
+
+void refresh_upload_limit() {
+    upload_kb = limit("upload_kb");
 }
 
 std::string csrf_field(const Visit& v) {
@@ -1045,13 +1045,14 @@ Response handle(const Request& r) {
             out.headers.push_back({"Set-Cookie", v.set_cookie});
     } catch (const DbError& e) {
         std::fprintf(stderr, "judecator: %s %s: %s\n", r.method.c_str(), r.path.c_str(), e.what());
-        return e.full() ? bare(503, "Judecătorul nu poate salva acum",
-                               "Baza de date nu poate fi scrisă acum (discul e plin sau e "
-                               "ocupată). Nimic din această cerere nu a fost salvat; încercați "
-                               "din nou peste un minut.",
-                               60)
-                        : bare(500, "Eroare a judecătorului",
-                               "Cererea nu a putut fi făcută. Nimic din ea nu a fost salvat.", 0);
+        return e.cannot_write()
+                   ? bare(503, "Judecătorul nu poate salva acum",
+                          "Baza de date nu poate fi scrisă acum (discul e plin sau e "
+                          "ocupată). Nimic din această cerere nu a fost salvat; încercați "
+                          "din nou peste un minut.",
+                          60)
+                   : bare(500, "Eroare a judecătorului",
+                          "Cererea nu a putut fi făcută. Nimic din ea nu a fost salvat.", 0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "judecator: %s %s: %s\n", r.method.c_str(), r.path.c_str(), e.what());
         return bare(500, "Eroare a judecătorului",
