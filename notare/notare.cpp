@@ -244,6 +244,8 @@ void test_ended(Grading& g, size_t job) {
     const auto [i, k] = g.which[job];
     g.finished[i][k] = true;
     g.done[i]++;
+    if (g.context.tested)
+        g.context.tested(i, g.tested[i][k].result);
     if (g.follow)
         follow_up(g);
     else if (g.done[i] == g.expected.size())
