@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The web judge against the evaluator, on lista_inversa.
 
-Throughput: the same solutions (copies of the fixture solutions, one set per student) graded by a
-judge started with -j N, each submitted by its student over HTTP, and by one
+Throughput: the same solutions (copies of the fixture solutions, one set per student, each copy
+with a comment of its student's, so that none is a program the judge kept) graded by a judge
+started with -j N, each submitted by its student over HTTP, and by one
 `evaluator lista_inversa ... -j N` on the same files. Prints the submissions graded per minute of
 each, from the first submission to the last verdict; with --runde R, the two take turns R times and
 each round is printed, then the median, so that a machine whose load changes weighs on both alike.
@@ -46,6 +47,12 @@ def read(name):
         return f.read()
 
 
+def student_copy(name, k):
+    """Student k's copy of a fixture: its own bytes, as students' sources are, so that the judge
+    compiles each one as the evaluator does."""
+    return read(name) + ("\n/* elevul %d */\n" % k).encode()
+
+
 def judge_minutes(jobs, students, isolated):
     judge = jc.Judge(extra=["-j", str(jobs)], isolated=isolated).start()
     try:
@@ -60,9 +67,9 @@ def judge_minutes(jobs, students, isolated):
             c.get("/exercitiu/lista_inversa")
         start = time.time()
         ids = []
-        for c in clients:
+        for k, c in enumerate(clients):
             for name in FILES:
-                r = jc.submit(c, "lista_inversa", name, read(name))
+                r = jc.submit(c, "lista_inversa", name, student_copy(name, k))
                 ids.append((c, int(r.header("Location").rsplit("/", 1)[1])))
         for c, i in ids:
             jc.wait_graded(c, i, timeout=3600)
@@ -81,7 +88,7 @@ def command_line_minutes(evaluator, jobs, students, isolated):
             os.makedirs(folder)
             for name in FILES:
                 with open(os.path.join(folder, name), "wb") as f:
-                    f.write(read(name))
+                    f.write(student_copy(name, k))
                 paths.append(os.path.join("elev%02d" % k, name))
         args = [evaluator, "lista_inversa"] + paths + ["-j", str(jobs)]
         if not isolated:
