@@ -32,7 +32,7 @@ demo:
 # The whole suite, then the same suite on programs built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, once what they need is installed.
 test:
-	$(DEPENDINTE) construire teste judecator browser
+	$(DEPENDINTE) construire teste judecator browser limbaje
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=ON -DCERE_JUDECATOR=ON $(CMAKE_FLAGS)
 	$(BUILD) build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS) -LE lint
@@ -65,7 +65,7 @@ lint:
 # (made on the first run); it prints the teacher's first link and runs until Ctrl-C. The build's
 # own lines are shown only when it fails.
 judecator:
-	@$(DEPENDINTE) construire judecator
+	@$(DEPENDINTE) construire judecator limbaje
 	@echo "make judecator: se construieste build/bin/judecator"
 	@log=$$(mktemp); \
 	if cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCERE_GTEST=OFF -DCERE_JUDECATOR=ON \

@@ -6,6 +6,7 @@
 //
 // The front end over the grading library (notare/): the command line, what is printed, the
 // exit status.
+#include "asemanari.h"
 #include "clasa.h"
 #include "executie.h"
 #include "fisiere.h"
@@ -302,6 +303,8 @@ int main(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (o.alike >= 0)
+        return print_alike(o, scratches);
     try {
         return evaluate(o, scratches, interruption);
     } catch (const InternalError& e) {

@@ -1,5 +1,6 @@
 #include "optiuni.h"
 
+#include "asemanare.h"
 #include "exercitii.h"
 #include "fisiere.h"
 #include "limite.h"
@@ -13,9 +14,12 @@
 
 using notare::DEFAULT_MB;
 using notare::DEFAULT_SECONDS;
+using notare::DEFAULT_SHARE;
 using notare::exercise_names;
+using notare::factors_rule;
 using notare::find_exercise;
 using notare::MEMORY_FACTOR;
+using notare::source_language;
 using notare::TIME_FACTOR;
 
 namespace fs = std::filesystem;
@@ -27,7 +31,9 @@ const char* const USAGE =
     "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
     "      sau: evaluator EXERCITIU --exporta DIR [optiuni]\n"
     "      sau: evaluator EXERCITIU --enunt\n"
-    "Evalueaza fiecare SOLUTIE (un fisier .cpp sau .c, care se compileaza, sau un executabil)\n"
+    "      sau: evaluator EXERCITIU SURSA SURSA... --asemanari [PRAG]\n"
+    "Evalueaza fiecare SOLUTIE (o sursa .cpp, .c sau .pas, care se compileaza, o sursa .py,\n"
+    "rulata cu python3 -S -B, sau un executabil)\n"
     "a exercitiului EXERCITIU pe exemplele din enuntul lui, pe testele la limitele din enunt\n"
     "si pe teste generate, comparand-o cu programul model din acelasi director cu evaluatorul.\n"
     "\n"
@@ -36,7 +42,9 @@ const char* const USAGE =
     "                      (implicit 20)\n"
     "  -s, --samanta S     samanta testelor (implicit 1; aceeasi samanta, aceleasi teste)\n"
     "  -t, --timp SEC      limita de timp de procesor pe test (implicit %g s, sau de %d ori\n"
-    "                      timpul modelului pe acel test daca e mai mult)\n"
+    "                      timpul modelului pe acel test daca e mai mult, si anume\n"
+    "                      %s;\n"
+    "                      SEC, cand e dat, e acelasi pentru orice limbaj)\n"
     "  -m, --memorie MB    limita de memorie, si a stivei (implicit %lld MB, sau de %d ori\n"
     "                      memoria modelului daca e mai mult)\n"
     "  -e, --exact         compara octet cu octet (implicit: spatiile de la capat de rand si\n"
@@ -58,6 +66,12 @@ const char* const USAGE =
     "      --test K        evalueaza doar testul K, cu aceeasi samanta si aceleasi optiuni\n"
     "      --enunt         afiseaza enuntul exercitiului, apoi regulile comune tuturor\n"
     "                      enunturilor, fara sa evalueze ceva\n"
+    "      --asemanari [PRAG]\n"
+    "                      nu evalueaza: compara sursele intre ele (dupa atomii lor, cu\n"
+    "                      similarity-tester: numele schimbate si functiile mutate se\n"
+    "                      potrivesc tot) si scrie perechile care se aseamana in proportie\n"
+    "                      de cel putin PRAG la suta (implicit %d), cea mai asemanatoare\n"
+    "                      intai; codul de iesire e 1 cand numeste o pereche\n"
     "  -h, --help          acest text\n"
     "\n"
     "Fiecare solutie isi are in evaluare/EXERCITIU/SOLUTIE/SETUL/ raportul (raport.txt),\n"
@@ -87,7 +101,8 @@ std::string path_option(const std::string& option, const char* value) {
 }
 
 [[noreturn]] void print_help() {
-    std::printf(USAGE, DEFAULT_SECONDS, TIME_FACTOR, DEFAULT_MB, MEMORY_FACTOR);
+    std::printf(USAGE, DEFAULT_SECONDS, TIME_FACTOR, factors_rule().c_str(), DEFAULT_MB,
+                MEMORY_FACTOR, DEFAULT_SHARE);
     std::string line = "\nExercitii:";
     for (const std::string& name : exercise_names()) {
         if (line.size() + name.size() > 90) {
@@ -113,6 +128,13 @@ int read_option(const std::string& arg, const char* value, Options& s) {
         return s.isolated = false, 0;
     if (arg == "--enunt")
         return s.statement = true, 0;
+    if (arg == "--asemanari") {
+        // The share is optional: taken when the next word is a number, else a solution.
+        const bool given = value && *value &&
+                           std::string(value).find_first_not_of("0123456789") == std::string::npos;
+        s.alike = given ? static_cast<int>(number_option(arg, value, 1, 100)) : DEFAULT_SHARE;
+        return given ? 1 : 0;
+    }
     if (arg == "-n" || arg == "--teste")
         s.tests = static_cast<int>(number_option(arg, value, 0, 1000));
     else if (arg == "-s" || arg == "--samanta")
@@ -185,5 +207,13 @@ Options parse(int argc, char** argv) {
     }
     s.solutions.assign(words.begin() + 1, words.end());
     check_solutions(s.solutions);
+    if (s.alike >= 0) {
+        if (s.solutions.size() < 2)
+            usage_error("--asemanari cere cel putin doua surse");
+        for (const std::string& solution : s.solutions)
+            if (source_language(solution).empty() || !fs::is_regular_file(solution))
+                usage_error("\"" + solution +
+                            "\" nu este o sursa (.cpp, .c, .pas, .py): --asemanari compara surse");
+    }
     return s;
 }

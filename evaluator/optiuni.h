@@ -18,6 +18,7 @@ struct Options : Settings {
     std::string export_dir; // --exporta: "" for none
     std::string added_dir;  // --adauga: "" for none
     bool statement = false; // only print the statement
+    int alike = -1; // --asemanari: the share (percent) from which pairs are named; -1: not asked
 };
 
 // The options of a command line; a wrong one ends the evaluator with a line on stderr and exit

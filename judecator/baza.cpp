@@ -77,6 +77,41 @@ CREATE TABLE login_failures(at INTEGER NOT NULL, name TEXT NOT NULL, address TEX
 CREATE INDEX login_failures_by_name ON login_failures(name, at);
 CREATE INDEX login_failures_by_address ON login_failures(address, at);
 )",
+    // Python 3 and Pascal solutions: the language's CHECK widened in place, the documented way
+    // to change a constraint without rebuilding a table that others reference.
+    R"(
+PRAGMA writable_schema = ON;
+UPDATE sqlite_schema SET sql = replace(sql, 'CHECK(language IN (''cpp'', ''c''))',
+                                       'CHECK(language IN (''cpp'', ''c'', ''py'', ''pas''))')
+    WHERE type = 'table' AND name = 'submissions';
+PRAGMA writable_schema = RESET;
+)",
+    // 3: contests, their problems (named as exercises are), when each student opened one of
+    // their own minutes, and the contest a submission counts in.
+    R"(
+CREATE TABLE contests(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    starts INTEGER NOT NULL,
+    ends INTEGER NOT NULL,
+    each_seconds INTEGER NOT NULL DEFAULT 0,
+    freeze_seconds INTEGER NOT NULL DEFAULT 0,
+    ranking_hidden INTEGER NOT NULL DEFAULT 0,
+    practice INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL);
+CREATE TABLE contest_problems(
+    contest_id INTEGER NOT NULL REFERENCES contests(id) ON DELETE CASCADE,
+    k INTEGER NOT NULL,
+    problem TEXT NOT NULL,
+    PRIMARY KEY(contest_id, problem));
+CREATE TABLE contest_openings(
+    contest_id INTEGER NOT NULL REFERENCES contests(id) ON DELETE CASCADE,
+    user_id INTEGER NOT NULL REFERENCES users(id),
+    opened INTEGER NOT NULL,
+    PRIMARY KEY(contest_id, user_id));
+ALTER TABLE submissions ADD COLUMN contest_id INTEGER REFERENCES contests(id);
+CREATE INDEX submissions_by_contest ON submissions(contest_id);
+)",
 };
 
 void check(sqlite3* db, int code, const char* what) {

@@ -4,16 +4,22 @@
 #include "conturi.h"
 #include "notare_web.h"
 #include "progres.h"
+#include "rulare.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace judecator {
+
+using rulare::runner_gone;
 
 namespace {
 
@@ -93,6 +99,32 @@ void store(const Taken& t, const WebGrade& g) {
     tx.commit();
 }
 
+std::mutex lost_lock;
+std::string lost; // how the runner ended, once a worker saw it gone
+
+// A grading that failed because the runner is gone did not happen: the submission goes back to
+// the queue, and the judge stops (a SIGTERM to itself, which main waits for), since no later
+// grading could happen either.
+bool runner_went(const Taken& t, const WebGrade& g) {
+    if (g.error.empty())
+        return false;
+    const std::string gone = runner_gone();
+    if (gone.empty())
+        return false;
+    try {
+        Query back("UPDATE queue SET taken = 0 WHERE submission_id = ? AND round = ?");
+        back.bind(t.id).bind(t.round).run();
+    } catch (const DbError&) {
+        // still marked taken: the next start puts it back (requeue_interrupted)
+    }
+    const std::lock_guard<std::mutex> held(lost_lock);
+    if (lost.empty()) {
+        lost = gone;
+        kill(getpid(), SIGTERM);
+    }
+    return true;
+}
+
 void pause(int milliseconds) {
     std::unique_lock<std::mutex> held(lock);
     waiting.wait_for(held, std::chrono::milliseconds(milliseconds), [] { return stopping.load(); });
@@ -133,6 +165,8 @@ void work() {
             g = WebGrade();
             g.error = e.what();
         }
+        if (runner_went(t, g))
+            break;
         // Stopped during the grading: the grading was cut short, and stays in the queue.
         while (!stopping) {
             try {
@@ -179,6 +213,11 @@ void stop_workers() {
     for (std::thread& t : workers)
         t.join();
     workers.clear();
+}
+
+std::string runner_lost() {
+    const std::lock_guard<std::mutex> held(lost_lock);
+    return lost;
 }
 
 void enqueue(int64_t submission, int64_t round) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace judecator {
 
@@ -19,6 +20,10 @@ void wake_workers();
 // Stops the workers: the gradings in flight are stopped and stay in the queue, to be graded
 // again at the next start.
 void stop_workers();
+
+// Empty while the runner serves; once a worker found it gone, how it ended: that worker put its
+// submission back in the queue and asked the judge to stop.
+std::string runner_lost();
 
 // Puts a submission in the queue, inside the caller's transaction.
 void enqueue(int64_t submission, int64_t round);

@@ -206,6 +206,20 @@ td.numar { text-align: right; }
 .legenda .k-EE { background: #f19fd0; } .legenda .k-FL { background: #eeea98; }
 .legenda .k-EC { background: #c9c9c9; }
 @media print { header, form, .nu-tipari { display: none; } main { max-width: none; } }
+.clasament th, .clasament td { padding: 6px 12px; font-size: 17px; }
+.clasament tr.eu td:nth-child(-n+2) { background: #ffe58a; font-weight: bold; }
+.inghetat { background: #dceeff; border-color: #7fa9d6; }
+.numaratoare { font-size: 20px; }
+label.bifa { margin: 3px 0; }
+fieldset { border: 1px solid #ccc; margin: 12px 0; padding: 6px 12px; }
+.alaturi { display: flex; gap: 16px; align-items: flex-start; }
+.alaturi > div { flex: 1; min-width: 0; overflow-x: auto; }
+table.sursa { width: 100%; margin: 0; font-family: "DejaVu Sans Mono", monospace; font-size: 13px; }
+table.sursa td { border: none; padding: 0 6px; white-space: pre; }
+table.sursa td.nr { color: #888; text-align: right; width: 1%; }
+table.sursa td.eticheta { font-weight: bold; width: 1%; }
+tr.p0 { background: #ffe08a; } tr.p1 { background: #a9d8ff; } tr.p2 { background: #b8efb8; }
+tr.p3 { background: #f7bde2; } tr.p4 { background: #d9c9ff; } tr.p5 { background: #ffcba4; }
 )";
 
 } // namespace judecator

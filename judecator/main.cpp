@@ -260,6 +260,15 @@ int main(int argc, char** argv) {
     stop_http();
     stop_workers();
     end_grading();
+    const std::string lost = runner_lost();
+    if (!lost.empty()) {
+        std::fprintf(stderr,
+                     "judecator: procesul care ruleaza solutiile nu mai exista (%s); judecatorul "
+                     "se opreste, iar trimiterile neevaluate raman in coada pana la pornirea "
+                     "urmatoare\n",
+                     lost.c_str());
+        return 1;
+    }
     std::printf("judecator: oprit (%s)\n", signal_name(signal).c_str());
     return 0;
 }

@@ -38,6 +38,8 @@ using notare::Grade;
 using notare::grade;
 using notare::InternalError;
 using notare::kind_abbreviation;
+using notare::kind_of_key;
+using notare::language_extension;
 using notare::model_answers;
 using notare::self_directory;
 using notare::Settings;
@@ -289,7 +291,8 @@ WebGrade grade_submission(const WebSubmission& s) {
         if (s.started)
             s.started(static_cast<int>(expected.size()));
         const Scratch own;
-        const fs::path source = own.path / (s.language == "c" ? "solutie.c" : "solutie.cpp");
+        const fs::path source =
+            own.path / ("solutie" + language_extension(kind_of_key(s.language)));
         write_or_fail(source, s.source);
         Context context = context_in(own.path, s.order);
         if (s.tested)
@@ -318,8 +321,9 @@ WebGrade grade_submission(const WebSubmission& s) {
                 throw InternalError("nu se poate muta programul compilat: " + error.message());
             keep_compiled(key, program);
         }
-        const std::vector<Grade> grades = grade(context, *exercise, settings, expected,
-                                                {Solution{program.string(), "solutie", ""}});
+        const std::vector<Grade> grades =
+            grade(context, *exercise, settings, expected,
+                  {Solution{source.string(), "solutie", "", program.string()}});
         if (stopping)
             throw Stopped();
         return web_grade(grades.at(0), expected, source);

@@ -31,7 +31,7 @@ struct WebGrade {
 
 struct WebSubmission {
     std::string exercise;
-    std::string language; // "cpp" or "c"
+    std::string language; // "cpp", "c", "pas" or "py", as key_of names them
     std::string source;
     unsigned seed = 1;
     int tests = 20;

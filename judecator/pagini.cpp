@@ -2,6 +2,8 @@
 
 #include "baza.h"
 #include "coada.h"
+#include "concurs.h"
+#include "exercitii.h"
 #include "fisiere.h"
 #include "html.h"
 #include "notare_web.h"
@@ -16,6 +18,11 @@
 
 namespace judecator {
 
+using notare::key_of;
+using notare::Kind;
+using notare::kind_of;
+using notare::kind_of_key;
+using notare::language_name;
 using rulare::read_file;
 
 namespace fs = std::filesystem;
@@ -104,12 +111,14 @@ std::string navigation(const Visit& v) {
     std::string nav;
     const std::string& role = v.session.role;
     if (role == "student")
-        nav += "<a href=\"/elev\">Exerciții și trimiteri</a>";
+        nav += "<a href=\"/elev\">Exerciții și trimiteri</a><a href=\"/concurs\">Concursuri</a>";
     else if (role == "teacher")
         nav += "<a href=\"/profesor\">Clasa</a><a href=\"/profesor/elevi\">Elevi</a>"
                "<a href=\"/profesor/exercitii\">Exerciții</a>"
                "<a href=\"/profesor/trimiteri\">Trimiteri</a>"
-               "<a href=\"/profesor/setari\">Setări</a>";
+               "<a href=\"/profesor/setari\">Setări</a>"
+               "<a href=\"/profesor/concursuri\">Concursuri</a>"
+               "<a href=\"/profesor/asemanari\">Asemănări</a>";
     if (!role.empty())
         for (const std::string& p : shared_pages()) {
             std::string label = p;
@@ -425,7 +434,7 @@ std::string my_submissions(const Visit& v) {
 }
 
 Response student_home(const Visit& v) {
-    std::string body = "<h1>Exercițiile deschise</h1>";
+    std::string body = contests_box(v) + "<h1>Exercițiile deschise</h1>";
     std::string rows;
     for (const std::string& name : exercise_list()) {
         const ExerciseRow e = exercise_row(name);
@@ -444,7 +453,14 @@ Response student_home(const Visit& v) {
 }
 
 bool may_see_exercise(const Visit& v, const std::string& name) {
-    return exercise_known(name) && (v.session.role == "teacher" || exercise_row(name).open);
+    if (!exercise_known(name))
+        return false;
+    if (v.session.role == "teacher")
+        return true;
+    // A contest running for the student shows its problems only.
+    const ContestAccess access = contest_access(v, name);
+    return access == ContestAccess::allowed ||
+           (access == ContestAccess::as_usual && exercise_row(name).open);
 }
 
 Response statement(const Visit& v, const std::string& name) {
@@ -478,17 +494,19 @@ Response statement(const Visit& v, const std::string& name) {
         body += "<h2>Trimite o soluție</h2>";
         if (e.deadline)
             body += "<p>Termen: " + esc(when(e.deadline)) + "</p>";
-        body += "<form method=\"post\" action=\"/exercitiu/" + esc(name) +
-                "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
-                "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
-                "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
-                "(gcc -std=c11 -O2 -lm)</option></select><label for=\"fisier\">Fișierul sursă "
-                "(.cpp sau .c, cel mult " +
-                std::to_string(limit("upload_kb")) +
-                " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
-                "accept=\".cpp,.c,.cc,.h\"><label for=\"sursa\">sau lipește sursa aici</label>"
-                "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
-                "type=\"submit\">Trimite</button></form>";
+        body +=
+            "<form method=\"post\" action=\"/exercitiu/" + esc(name) +
+            "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
+            "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
+            "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
+            "(gcc -std=c11 -O2 -lm)</option><option value=\"pas\">Pascal (fpc -O2)</option>"
+            "<option value=\"py\">Python 3 (python3 -S -B)</option></select><label "
+            "for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
+            std::to_string(limit("upload_kb")) +
+            " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
+            "accept=\".cpp,.c,.cc,.h,.pas,.py\"><label for=\"sursa\">sau lipește sursa aici</label>"
+            "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
+            "type=\"submit\">Trimite</button></form>";
     }
     return page(v, name, body);
 }
@@ -523,11 +541,12 @@ Response submit(const Visit& v, const std::string& name) {
     const Request& r = v.request;
     const auto upload = r.files.find("fisier");
     std::string source = upload != r.files.end() ? upload->second : "";
-    std::string language = form_value(r, "limbaj") == "c" ? "c" : "cpp";
+    std::string language = key_of(kind_of_key(form_value(r, "limbaj")));
     if (!source.empty()) {
+        // The file's extension decides, as at the command line, whatever its case.
         const std::string given = r.filenames.count("fisier") ? r.filenames.at("fisier") : "";
-        if (fs::path(given).extension() == ".c")
-            language = "c";
+        if (kind_of(given) != Kind::program)
+            language = key_of(kind_of(given));
     } else {
         // A browser sends a text area's line breaks as CR LF, whatever the student typed.
         const std::string pasted = form_value(r, "sursa");
@@ -621,7 +640,7 @@ Response submission(const Visit& v, const std::string& rest) {
     const std::string body =
         "<h1>Trimiterea #" + std::to_string(id) + "</h1><div data-viu=\"/trimitere/" +
         std::to_string(id) + "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
-        (src.text(1) == "c" ? "C" : "C++") + ")</h2><pre>" + esc(src.text(0)) + "</pre>";
+        language_name(kind_of_key(src.text(1))) + ")</h2><pre>" + esc(src.text(0)) + "</pre>";
     Response out = page(v, "Trimiterea #" + std::to_string(id), body);
     // Without scripts, a page still waiting for its verdict reloads itself.
     const size_t head = out.body.find("</head>");
@@ -683,6 +702,11 @@ Response route(Visit& v) {
     }
     if (role.empty())
         return redirect(v, "/");
+    if (role == "teacher" &&
+        (starts_with(path, "/profesor/concursuri") || starts_with(path, "/profesor/asemanari")))
+        return teacher_contest_page(v, path.substr(10));
+    if (path == "/concurs" || starts_with(path, "/concurs/"))
+        return contest_page(v, path.substr(8));
     if (starts_with(path, "/profesor/") || path == "/profesor") {
         if (role != "teacher")
             return fail(v, 403, "Doar profesorul", "Pagina aceasta este doar a profesorului.");
@@ -694,6 +718,8 @@ Response route(Visit& v) {
             out.body = my_submissions(v);
             return out;
         }
+        if (const int64_t contest = running_contest(v))
+            return redirect(v, "/concurs/" + std::to_string(contest));
         return student_home(v);
     }
     if (starts_with(path, "/exercitiu/")) {
@@ -703,8 +729,15 @@ Response route(Visit& v) {
         if (slash == std::string::npos)
             return statement(v, name);
         const std::string after = rest.substr(slash + 1);
-        if (after == "trimite" && post)
-            return submit(v, name);
+        if (after == "trimite" && post) {
+            int64_t contest = 0;
+            Response refusal;
+            if (!contest_may_submit(v, name, contest, refusal))
+                return refusal;
+            Response stored = submit(v, name);
+            contest_submitted(stored, contest);
+            return stored;
+        }
         if (starts_with(after, "exemplu/"))
             return example_file(v, name, after.substr(8));
         return not_found(v);

@@ -52,11 +52,17 @@ std::string resolved(const std::string& command) {
     return "";
 }
 
+// The compiler of a language as the library's compile() finds it (and, for Python, the
+// interpreter its program starts).
 std::string compiler_of(const std::string& language) {
     if (language == "c")
         return resolved("gcc");
     if (language == "cpp")
         return resolved("g++");
+    if (language == "pas")
+        return resolved("fpc");
+    if (language == "py")
+        return resolved("python3");
     return "";
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "context.h"
+#include "exercitii.h"
 
 #include <filesystem>
 #include <string>
@@ -14,12 +15,15 @@ constexpr long long COMPILE_BYTES = 1ll << 30;
 // A solution ready to run: its program, or what the compiler said, or why it cannot run at all.
 struct Compiled {
     std::string program;
+    Kind kind = Kind::program; // the language of the source, which the time limit counts
     bool ok = true;
     std::string errors;
     std::string refused;
 };
 
-// Compiles a source in `scratch`, a directory of its own; a program is ready as it is.
+// Compiles a source in `scratch`, a directory of its own; a program is ready as it is. A Python
+// source is byte-compiled, for its syntax errors, then packed with its interpreter's line into
+// one executable file, which a run starts as any program; a Pascal source is compiled with fpc.
 Compiled compile(const Context& context, const std::string& source,
                  const std::filesystem::path& scratch);
 

@@ -77,10 +77,59 @@ Kind kind_of(const std::string& solution) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".c")
         return Kind::c;
+    if (extension == ".py")
+        return Kind::python;
+    if (extension == ".pas" || extension == ".pp")
+        return Kind::pascal;
     for (const char* cpp : {".cpp", ".cc", ".cxx", ".c++", ".cp"})
         if (extension == cpp)
             return Kind::cpp;
     return Kind::program;
+}
+
+namespace {
+
+struct Language {
+    Kind kind;
+    const char *name, *extension, *key;
+};
+
+const Language LANGUAGES[] = {
+    {Kind::cpp, "C++", ".cpp", "cpp"},
+    {Kind::c, "C", ".c", "c"},
+    {Kind::python, "Python 3", ".py", "py"},
+    {Kind::pascal, "Pascal", ".pas", "pas"},
+};
+
+const Language* language_of(Kind kind) {
+    for (const Language& l : LANGUAGES)
+        if (l.kind == kind)
+            return &l;
+    return nullptr;
+}
+
+} // namespace
+
+std::string language_name(Kind kind) {
+    const Language* l = language_of(kind);
+    return l ? l->name : "";
+}
+
+std::string language_extension(Kind kind) {
+    const Language* l = language_of(kind);
+    return l ? l->extension : "";
+}
+
+Kind kind_of_key(const std::string& key) {
+    for (const Language& l : LANGUAGES)
+        if (key == l.key)
+            return l.kind;
+    return Kind::cpp;
+}
+
+std::string key_of(Kind kind) {
+    const Language* l = language_of(kind);
+    return l ? l->key : "cpp";
 }
 
 std::string why_not_runnable(const std::string& solution) {
@@ -92,12 +141,14 @@ std::string why_not_runnable(const std::string& solution) {
     if (kind_of(solution) != Kind::program)
         return "";
     if (access(solution.c_str(), X_OK) != 0)
-        return "nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c";
+        return "nu are drept de executie (chmod +x), si nu e un fisier .cpp, .c, .py sau .pas";
     const std::string start = read_file(solution).substr(0, 4);
     if (start != "\x7f"
                  "ELF" &&
         start.compare(0, 2, "#!") != 0)
-        return "nu e un executabil (ELF) si nici un script (#!), si nu e un fisier .cpp sau .c";
+        return "nu e un executabil (ELF) si nici un script (#!), si nu e un fisier .cpp, .c, .py "
+               "sau "
+               ".pas";
     return "";
 }
 

@@ -39,11 +39,25 @@ std::filesystem::path statement_file(const std::string& exercise);
 // reguli.md beside the exercises' folders: the rules that every statement links.
 std::filesystem::path common_rules_file();
 
-// What a solution is: a source that gets compiled, or a program that runs as it is. The
-// extension counts whatever its case, as Windows editors write it: .C and .CPP too.
-enum class Kind { cpp, c, program };
+// What a solution is: a source that gets compiled (a Python source is byte-compiled, which
+// finds its syntax errors), or a program that runs as it is. The extension decides, whatever
+// its case, as Windows editors write it: .C and .CPP too. The one place that knows the
+// languages' extensions.
+enum class Kind { cpp, c, python, pascal, program };
 
 Kind kind_of(const std::string& solution);
+
+// The language of a source, as the pages name it: "C++", "C", "Python 3", "Pascal"; "" for a
+// program.
+std::string language_name(Kind kind);
+
+// The extension that a source of that language is stored under: ".cpp", ".c", ".py", ".pas".
+std::string language_extension(Kind kind);
+
+// The language of a short key, as the web judge's menu and its database name it ("cpp", "c",
+// "py", "pas"); C++ for any other.
+Kind kind_of_key(const std::string& key);
+std::string key_of(Kind kind);
 
 // "" when the solution is a source or a program that can start, else why it cannot.
 std::string why_not_runnable(const std::string& solution);

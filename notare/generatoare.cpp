@@ -495,7 +495,7 @@ std::vector<Test> piata_limits() {
         in_file(f, "n=12, CR LF", "12\r\n1 10\r\n2 12\r\n"),
         in_file(f, "n=12, tab, VT, FF, CR", "12\t1\v10\f2\r12"),
         in_file(f, "n=12, semne si zerouri", "+0012 01 +10 002 012\n"),
-        in_file(f, "n=12, text dupa numere", "12 1 10 2 12abc\n"),
+        in_file(f, "n=12, text dupa numere", "12 1 10 2 12 abc\n"),
     };
 }
 
@@ -544,7 +544,7 @@ std::vector<Test> imagine_zone_limits() {
         in_file(f, "4 x 5, tab, VT, FF, CR", "4\t5\v1\f1\r0 0 1\n0\t1 0 1 0\n0 0 0 0 0\n1 2 1 0 1"),
         in_file(f, "4 x 5, semne si zerouri",
                 "+04 5\n1 +1 00 -0 1\n0 01 0 +1 0\n0 0 0 0 0\n1 2 +01 0 1\n"),
-        in_file(f, "1 x 1, text dupa numere", "1 1 1abc"),
+        in_file(f, "1 x 1, text dupa numere", "1 1 1 abc"),
     };
 }
 
@@ -675,7 +675,7 @@ std::vector<Test> number_limits(const std::string& example) {
         typed("doar spatii albe", " \n\t\n"),
         typed("o valoare, apoi sfarsitul intrarii", "5"),
         typed("se incheie cu -0", "4 6 -0 3\n"),
-        typed("text dupa valoarea de sfarsit", "4 -5abc\n"),
+        typed("text dupa valoarea de sfarsit", "4 -5 abc\n"),
         typed("CR LF", example.substr(0, example.size() - 1) + "\r\n"),
         typed("tab, VT, FF", "11\t3\v\f-2\n"),
         typed("semne si zerouri", "+011 003 -02\n"),

@@ -5,10 +5,34 @@
 
 namespace notare {
 
-TestLimits test_limits(const Settings& s, double model_seconds, long long model_kb) {
+int time_factor(Kind language) {
+    switch (language) {
+    case Kind::python:
+        return PYTHON_FACTOR;
+    case Kind::pascal:
+        return PASCAL_FACTOR;
+    default:
+        return 1;
+    }
+}
+
+std::string factors_rule() {
+    std::string text;
+    for (Kind k : {Kind::pascal, Kind::python}) {
+        const int times = TIME_FACTOR * time_factor(k);
+        // Romanian counts from 20 up take "de": 6 ori, 30 de ori.
+        text += std::string(text.empty() ? "" : ", ") + "de " + std::to_string(times) +
+                (times % 100 >= 20 || times % 100 == 0 ? " de" : "") + " ori pentru " +
+                language_name(k);
+    }
+    return text;
+}
+
+TestLimits test_limits(const Settings& s, double model_seconds, long long model_kb, Kind language) {
     TestLimits limits;
-    limits.seconds =
-        s.seconds > 0 ? s.seconds : std::max(DEFAULT_SECONDS, TIME_FACTOR * model_seconds);
+    limits.seconds = s.seconds > 0 ? s.seconds
+                                   : std::max(DEFAULT_SECONDS,
+                                              TIME_FACTOR * time_factor(language) * model_seconds);
     limits.kb = s.memory_mb > 0 ? s.memory_mb * 1024
                                 : std::max(DEFAULT_MB * 1024, MEMORY_FACTOR * model_kb);
     return limits;
@@ -22,7 +46,7 @@ std::string time_rule(const Settings& s) {
         std::snprintf(text, sizeof text,
                       "%g s de procesor pe test, sau de %d ori timpul modelului daca e mai mult",
                       DEFAULT_SECONDS, TIME_FACTOR);
-    return text;
+    return s.seconds > 0 ? text : std::string(text) + " (" + factors_rule() + ")";
 }
 
 std::string memory_rule(const Settings& s) {

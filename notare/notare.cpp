@@ -23,8 +23,8 @@ namespace {
 // ---- one test: its limits, its run, its verdict and its lines in the report ----
 
 // The limits of a test's run: from the settings, or from the model's time and memory on it.
-Limits run_limits(const Settings& s, const Expected& e, long long& limit_kb) {
-    const TestLimits rule = test_limits(s, e.seconds, e.peak_kb);
+Limits run_limits(const Settings& s, const Expected& e, Kind language, long long& limit_kb) {
+    const TestLimits rule = test_limits(s, e.seconds, e.peak_kb, language);
     Limits limits;
     limits.seconds = rule.seconds;
     limit_kb = rule.kb;
@@ -72,10 +72,10 @@ void fill_notes(TestResult& r, const Test& test, const Ran& ran) {
 
 // One test of one solution: run, verdict, report lines; kept when it failed or with --pastreaza.
 Tested grade_test(const Context& context, const Settings& s, const Exercise& exercise,
-                  const Expected& e, const std::string& program, const fs::path& kept) {
+                  const Expected& e, const Compiled& program, const fs::path& kept) {
     long long limit_kb = 0;
-    const Limits limits = run_limits(s, e, limit_kb);
-    const Ran ran = execute(context, program, e.test, exercise.output, limits, KEPT_CAP);
+    const Limits limits = run_limits(s, e, program.kind, limit_kb);
+    const Ran ran = execute(context, program.program, e.test, exercise.output, limits, KEPT_CAP);
     Tested t;
     TestResult& r = t.result;
     r.number = e.number;
@@ -132,6 +132,11 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         g.grades[i].name = solutions[i].name;
         g.grades[i].kept = solutions[i].kept.string();
         forget_kept(solutions[i].kept, g.s.only_test);
+        if (!solutions[i].compiled.empty()) {
+            g.compiled[i].program = solutions[i].compiled;
+            g.compiled[i].kind = kind_of(solutions[i].path);
+            continue;
+        }
         jobs.push_back({COMPILE_BYTES, [&g, &solutions, i] {
                             g.compiled[i] =
                                 compile(g.context, solutions[i].path,
@@ -158,12 +163,12 @@ std::vector<Job> test_jobs(Grading& g) {
             continue;
         for (size_t k = 0; k < g.expected.size(); k++) {
             long long limit_kb = 0;
-            const Limits limits = run_limits(g.s, g.expected[k], limit_kb);
+            const Limits limits = run_limits(g.s, g.expected[k], g.compiled[i].kind, limit_kb);
             g.which.push_back({i, k});
             jobs.push_back({limits.resident_bytes, [&g, i, k] {
                                 g.tested[i][k] =
                                     grade_test(g.context, g.s, g.exercise, g.expected[k],
-                                               g.compiled[i].program, g.grades[i].kept);
+                                               g.compiled[i], g.grades[i].kept);
                             }});
         }
     }

@@ -374,11 +374,33 @@ bool past_limits(pid_t child, const Limits& limits, Clock::time_point start, Pol
     return true;
 }
 
+// Signals the one child of `parent` (a grandchild of this process), through a pidfd: its pid,
+// read from /proc, may be another process's by the time it is signalled, but not once a pidfd
+// holds it and it is still the parent's child. False when it could not be signalled so.
+bool signal_only_child(pid_t parent, int signal) {
+#if defined(SYS_pidfd_open) && defined(SYS_pidfd_send_signal)
+    const std::vector<pid_t> before = children_of(parent);
+    if (before.size() != 1)
+        return false;
+    const int held = static_cast<int>(syscall(SYS_pidfd_open, before[0], 0));
+    if (held < 0 && errno == ENOSYS) // a kernel before 5.3
+        return kill(before[0], signal) == 0;
+    if (held < 0)
+        return false;
+    const bool sent = children_of(parent) == before &&
+                      syscall(SYS_pidfd_send_signal, held, signal, nullptr, 0) == 0;
+    close(held);
+    return sent;
+#else
+    const std::vector<pid_t> only = children_of(parent);
+    return only.size() == 1 && kill(only[0], signal) == 0;
+#endif
+}
+
 // Ends a run at a limit. In a sandbox its init ends every process, so that it still reports
 // what they used; without an init to ask, the whole group goes at once.
 void stop_run(pid_t child, bool isolated) {
-    const std::vector<pid_t> init = children_of(child);
-    if (!isolated || init.size() != 1 || kill(init[0], SIGTERM) != 0)
+    if (!isolated || !signal_only_child(child, SIGTERM))
         kill(-child, SIGKILL);
 }
 

@@ -66,6 +66,11 @@ void start_runner();
 // never return. For a process about to end on a signal.
 void stop_runs();
 
+// Empty while the runner serves, or when none was started; once it is gone (killed, say by the
+// kernel's out-of-memory killer), how it ended, in words: every later spawn fails as a failure
+// of the runner, and the process should stop or say so.
+std::string runner_gone();
+
 // A signal's short name, e.g. "SIGSEGV".
 std::string signal_name(int signal);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -27,6 +28,7 @@ struct Link {
     pid_t pid = -1;
     std::mutex sending;
     std::atomic<bool> stopping{false};
+    std::string end; // how it ended, once runner_gone has seen it gone
 };
 Link runner;
 
@@ -132,7 +134,9 @@ bool receive(int socket, std::string& message, size_t& size, int& answer) {
     }
 }
 
-// Runs one request in a process of its own, which writes the outcome into `answer`.
+// Runs one request in a process of its own, which writes the outcome into `answer`. A run that
+// a stop cut short (the runner's end, or its caller's) is a failure of the runner, not an outcome:
+// nothing of it may be graded.
 void serve_one(int socket, const std::string& message, int answer) {
     Request r;
     Outcome o;
@@ -142,6 +146,7 @@ void serve_one(int socket, const std::string& message, int answer) {
         close(answer);
         return;
     }
+    const pid_t runner_pid = getpid();
     const pid_t worker = fork();
     if (worker == 0) {
         close(socket);
@@ -149,8 +154,12 @@ void serve_one(int socket, const std::string& message, int answer) {
         if (signal(SIGCHLD, SIG_DFL) == SIG_ERR || prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 ||
             prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
             set_failure(o, "prctl", errno);
+        else if (getppid() != runner_pid) // the runner went before the death signal was set
+            set_failure(o, "rulare oprita", ECANCELED);
         else
             o = run_here(r, true);
+        if (stop_requested)
+            set_failure(o, "rulare oprita", ECANCELED);
         write_all(answer, &o, sizeof o);
         _exit(0);
     }
@@ -207,11 +216,13 @@ bool runner_signals() {
     return ok && sigprocmask(SIG_SETMASK, &none, nullptr) == 0;
 }
 
-// The runner's process: a group of its own, gone when the caller goes. When it cannot be set
-// up so, it ends, and every request fails as a failure of the runner.
-[[noreturn]] void become_runner(int socket) {
+// The runner's process: a group of its own, gone when the caller (`parent`) goes. When it cannot
+// be set up so, it ends, and every request fails as a failure of the runner. The parent is known
+// by its pid from before the fork: after its death the runner's parent is whichever process
+// reaps orphans, which need not be pid 1.
+[[noreturn]] void become_runner(int socket, pid_t parent) {
     if (setpgid(0, 0) != 0 || !runner_signals() || prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 ||
-        getppid() == 1)
+        getppid() != parent)
         _exit(1);
     serve(socket);
 }
@@ -230,10 +241,11 @@ void start_runner() {
     int ends[2];
     if (runner.socket >= 0 || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
         return;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
         close(ends[0]);
-        become_runner(ends[1]);
+        become_runner(ends[1], parent);
     }
     close(ends[1]);
     if (pid < 0) {
@@ -267,7 +279,10 @@ Outcome spawn(const std::vector<std::string>& argv, const std::string& dir, cons
     close(answer[0]);
     while (runner.stopping)
         pause(); // the process is about to exit: no outcome of a stopped run may be used
-    if (send_error != 0)
+    const std::string gone = send_error != 0 || !answered ? runner_gone() : "";
+    if (!gone.empty())
+        set_failure(o, "procesul de rulare, " + gone, send_error != 0 ? send_error : EPIPE);
+    else if (send_error != 0)
         set_failure(o, "sendmsg", send_error);
     else if (!answered)
         set_failure(o, "runner", EPIPE);
@@ -278,9 +293,32 @@ void stop_runs() {
     runner.stopping = true;
     if (runner.pid <= 0)
         return;
+    // The shutdown ends the runner's wait for a request even when the SIGTERM comes between its
+    // look at the stop flag and its recvmsg; the SIGTERM stops the runs in flight.
+    shutdown(runner.socket, SHUT_RDWR);
     kill(runner.pid, SIGTERM);
     while (waitpid(runner.pid, nullptr, 0) < 0 && errno == EINTR) {
     }
+}
+
+std::string runner_gone() {
+    const std::lock_guard<std::mutex> one_at_a_time(runner.sending);
+    if (runner.socket < 0)
+        return "";
+    pollfd link{runner.socket, 0, 0};
+    if (poll(&link, 1, 0) != 1 || !(link.revents & (POLLHUP | POLLERR)))
+        return "";
+    if (runner.end.empty()) {
+        int status = 0;
+        const bool reaped = waitpid(runner.pid, &status, WNOHANG) == runner.pid;
+        if (reaped && WIFSIGNALED(status))
+            runner.end = "ucis de semnalul " + signal_name(WTERMSIG(status));
+        else if (reaped && WIFEXITED(status))
+            runner.end = "iesit cu codul " + std::to_string(WEXITSTATUS(status));
+        else
+            runner.end = "disparut";
+    }
+    return runner.end;
 }
 
 } // namespace rulare

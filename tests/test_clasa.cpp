@@ -282,8 +282,8 @@ TEST(Clasa, EveryFileGetsARow) {
     Result r = evaluate(args, files);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "");
-    const std::string no_exec =
-        "Nu se poate rula: nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c";
+    const std::string no_exec = "Nu se poate rula: nu are drept de executie (chmod +x), si nu e un "
+                                "fisier .cpp, .c, .py sau .pas";
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 7u) << r.out;
     EXPECT_EQ(

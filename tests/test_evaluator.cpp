@@ -306,7 +306,8 @@ TEST(Evaluator, WhatItCanRun) {
         std::string solution, message;
     };
     const std::vector<Row> refused = {
-        {"fara_drept.sh", "nu are drept de executie (chmod +x), si nu e un fisier .cpp sau .c"},
+        {"fara_drept.sh",
+         "nu are drept de executie (chmod +x), si nu e un fisier .cpp, .c, .py sau .pas"},
         {"gol", "fisierul e gol"},
     };
     for (const Row& row : refused) {
@@ -338,6 +339,74 @@ TEST(Evaluator, WhatItCanRun) {
     ASSERT_GE(lines.size(), 1u);
     EXPECT_EQ(lines.back(), "nu_compileaza.cpp                     0  -      -    -       -        "
                             "-     -  compilare");
+}
+
+// Python 3 and Pascal: natural solutions, written as a student writes them from the statement
+// (reading numbers with read in Pascal, with split() and int() in Python), score 100 as sources
+// without the right to run them, the extension in any case; a Python solution wrong on one rule
+// scores in between; a syntax error is a compile error with Python's own message, before any
+// test, and fpc's messages are shown as gcc's.
+TEST(Evaluator, PythonAndPascal) {
+    struct Row {
+        std::string exercise, python, pascal;
+    };
+    const std::vector<Row> natural = {
+        {"lista_inversa", "inversa.py", "inversa.pas"},
+        {"imagine_zone", "zone.py", "zone.pas"},
+        {"stiva_simpla", "stiva.py", "stiva.pas"},
+        {"stiva_resturi", "resturi.py", "resturi.pas"},
+    };
+    for (const Row& row : natural) {
+        // Upper case too, as a Windows editor may save it.
+        std::string upper = row.pascal;
+        std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+        // The 20 generated tests too, up to the exercise's largest, where the limits tell.
+        Result r = evaluate({row.exercise, FIXTURES + row.python, upper, "--csv", "v.csv"},
+                            {{upper, fixture(row.pascal)}});
+        EXPECT_EQ(r.status, 0) << row.exercise << "\n" << r.out << r.err;
+        const std::vector<std::string> csv = lines_of(r.files["v.csv"]);
+        ASSERT_EQ(csv.size(), 3u) << r.out;
+        for (size_t k = 1; k < csv.size(); k++) {
+            const std::vector<std::string> fields = csv_fields(csv[k]);
+            EXPECT_EQ(fields.at(1), "100") << csv[k];
+            EXPECT_EQ(std::vector<std::string>(fields.begin() + 2, fields.end()),
+                      std::vector<std::string>(tests_in(r.out), "OK"))
+                << csv[k];
+        }
+    }
+
+    // The value that ends the reading kept in the list: wrong where the list is printed.
+    Graded wrong = grade({"lista_inversa", FIXTURES + "inversa_cu_zero.py", "-n", "3"});
+    EXPECT_EQ(wrong.status, 1);
+    const size_t right = static_cast<size_t>(
+        std::count(wrong.verdicts.begin(), wrong.verdicts.end(), std::string("OK")));
+    EXPECT_GT(right, 0u) << wrong.out;
+    EXPECT_LT(right, wrong.verdicts.size()) << wrong.out;
+    EXPECT_NE(wrong.out.find("Punctaj: " + std::to_string(100 * right / wrong.verdicts.size()) +
+                             " din 100\n"),
+              std::string::npos)
+        << wrong.out;
+
+    struct Error {
+        std::string name, source, message;
+    };
+    const std::vector<Error> errors = {
+        {"sintaxa.py", fixture("sintaxa.py"),
+         "  File \"sintaxa.py\", line 3\n"
+         "    numere = [int(x) for x in sys.stdin.read().split()\n"
+         "             ^\n"
+         "SyntaxError: '[' was never closed\n"},
+        {"fara_punct.pas", "program fara_punct;\nbegin\n  writeln(1)\nend\n",
+         "solutie.pas(5) Fatal: Syntax error, \".\" expected but \"end of file\" found\n"},
+    };
+    for (const Error& e : errors) {
+        Graded r = grade({"lista_inversa", e.name, "-n", "3"}, {{e.name, e.source}});
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_EQ(r.verdicts, std::vector<std::string>(tests_in(r.out), "Eroare de compilare"))
+            << r.out;
+        EXPECT_NE(r.out.find(e.message), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Punctaj: 0 din 100\n"), std::string::npos) << r.out;
+    }
 }
 
 // Several solutions: one report each, then one summary line each.
@@ -1055,8 +1124,9 @@ bool piata_facet(const std::string& facet, const std::string& in) {
     long long n = 0;
     if (scan(facet, "n=%lld", &n))
         return v[0] == n;
+    // A word after the five numbers, apart from them, as every language's usual reading takes.
     if (facet == "text dupa numere")
-        return adjacent(in, digit, lower);
+        return tokens(in).size() > 5 && lower(tokens(in)[5][0]);
     return facet == "o dala"              ? row && column
            : facet == "un rand de dale"   ? row
            : facet == "o coloana de dale" ? column
@@ -1130,9 +1200,8 @@ bool grid_facet(const std::string& exercise, const std::string& facet, const std
         return total + 2 == 0;
     if (facet == "totalul peste 32 de biti")
         return total + 2 != 0 && (total + 2) % (1LL << 32) == 0;
-    if (facet == "text dupa numere") // a word after the numbers read, or glued to the last
-        return adjacent(in, digit, lower) ||
-               tokens(in).size() > static_cast<size_t>(2 + v[0] * v[1]);
+    if (facet == "text dupa numere") // a word after the numbers read, apart from the last
+        return tokens(in).size() > static_cast<size_t>(2 + v[0] * v[1]);
     return false;
 }
 
@@ -1158,10 +1227,10 @@ bool numbers_facet(const std::string& exercise, const std::string& facet, const 
     long long a = 0, b = 0;
     if (facet == "se incheie cu -0")
         return std::find(typed.begin(), typed.end(), "-0") != typed.end();
+    // A word after the value that ends the reading, apart from it, as every language reads it.
     if (facet == "text dupa valoarea de sfarsit")
-        return std::any_of(typed.begin(), typed.end(), [](const std::string& t) {
-            return t[0] == '-' && adjacent(t, digit, lower);
-        });
+        return end >= 0 && static_cast<size_t>(end) + 1 < typed.size() &&
+               lower(typed[static_cast<size_t>(end) + 1][0]);
     if (scan(facet, "prima valoare %lld", &a) ||
         scan(facet, "prima valoare %lld incheie citirea", &a))
         return !v.empty() && v[0] == a;

@@ -20,7 +20,9 @@
 
 using notare::DEFAULT_MB;
 using notare::DEFAULT_SECONDS;
+using notare::Kind;
 using notare::MEMORY_FACTOR;
+using notare::time_factor;
 using notare::TIME_FACTOR;
 using rulare::read_file;
 
@@ -314,8 +316,10 @@ std::string flowing(const std::string& text) {
 // Each statement states the evaluator's limit rule (limite.h), in one sentence.
 TEST(Statements, LimitsAsTheEvaluatorSetsThem) {
     const std::regex rule("Limita de timp: ([0-9]+) s de procesor pe test \\(sau de ([0-9]+) ori "
-                          "timpul modelului, dacă e mai mult\\); limita de memorie: ([0-9]+) MB "
-                          "\\(sau (dublul|triplul) memoriei modelului, dacă e mai mult\\)\\.");
+                          "timpul modelului, dacă e mai mult; pentru o soluție în Pascal, de "
+                          "([0-9]+) ori, iar în Python 3, de ([0-9]+) de ori\\); limita de "
+                          "memorie: ([0-9]+) MB \\(sau (dublul|triplul) memoriei modelului, dacă "
+                          "e mai mult\\)\\.");
     for (const Program& p : programs()) {
         const std::string text =
             flowing(read_file(std::string(SOURCE_DIR) + "/examples/" + p.name + "/enunt.md"));
@@ -326,8 +330,10 @@ TEST(Statements, LimitsAsTheEvaluatorSetsThem) {
         }
         EXPECT_EQ(std::stod(m[1]), DEFAULT_SECONDS) << p.name;
         EXPECT_EQ(std::stoi(m[2]), TIME_FACTOR) << p.name;
-        EXPECT_EQ(std::stoll(m[3]), DEFAULT_MB) << p.name;
-        EXPECT_EQ(m[4] == "dublul" ? 2 : 3, MEMORY_FACTOR) << p.name;
+        EXPECT_EQ(std::stoi(m[3]), TIME_FACTOR * time_factor(Kind::pascal)) << p.name;
+        EXPECT_EQ(std::stoi(m[4]), TIME_FACTOR * time_factor(Kind::python)) << p.name;
+        EXPECT_EQ(std::stoll(m[5]), DEFAULT_MB) << p.name;
+        EXPECT_EQ(m[6] == "dublul" ? 2 : 3, MEMORY_FACTOR) << p.name;
     }
 }
 

@@ -7,16 +7,17 @@
 #        dependinte.sh --lista [GROUP...] print their packages on one line (no group: all)
 set -u
 
-GROUPS_IN_ORDER="construire teste judecator browser"
+GROUPS_IN_ORDER="construire teste judecator browser limbaje"
 packages_of() { # group
     case "$1" in
     construire) echo g++ cmake make ;;
-    teste) echo libgtest-dev clang-format bubblewrap ;;
+    teste) echo libgtest-dev clang-format bubblewrap similarity-tester ;;
     judecator)
         echo libmicrohttpd-dev libsqlite3-dev libmd4c-dev libmd4c-html0-dev libsodium-dev \
-            pkg-config bubblewrap
+            pkg-config bubblewrap similarity-tester
         ;;
     browser) echo chromium chromium-driver python3-selenium ;;
+    limbaje) echo fp-compiler python3 ;;
     *) return 1 ;;
     esac
 }
@@ -29,7 +30,8 @@ Instaleaza cu apt-get pachetele Debian ale grupurilor care lipsesc (ca root sau 
 parola); altfel spune comanda de rulat. --lista scrie pachetele grupurilor pe un rand (fara grup:
 toate).
 Grupuri: construire (compilatorul, CMake, make), teste (make test, make format-check),
-judecator (make judecator), browser (testul judecatorului in browser).
+judecator (make judecator), browser (testul judecatorului in browser), limbaje (Free Pascal si
+Python 3, pentru solutiile .pas si .py: make test, make judecator).
 EOF
 }
 

@@ -12,6 +12,7 @@ import json
 import os
 import random
 import shutil
+import signal
 import sqlite3
 import subprocess
 import sys
@@ -144,6 +145,50 @@ class Kills(unittest.TestCase):
             self.assertEqual(len(set(tests.values())), 1, tests)
             self.assertGreater(min(tests.values()), 3)
         finally:
+            shutil.rmtree(data, ignore_errors=True)
+
+
+def children_of(pid):
+    found = []
+    for task in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/children" % (pid, task)) as f:
+            found += [int(c) for c in f.read().split()]
+    return found
+
+
+class DeadRunner(unittest.TestCase):
+    def test_runner_killed_during_a_grading(self):
+        judge = jc.Judge(extra=["-j", "1"]).start()
+        data = judge.data
+        try:
+            _, students = setup_class(judge, ["Ana"])
+            ana = students["Ana"]
+            first = submit(ana, "incet.cpp")
+            self.assertIsNotNone(first)
+            end = time.time() + 60
+            while time.time() < end and json.loads(ana.get(
+                    "/trimitere/%d.json" % first).text)["stare"] != "evaluare":
+                time.sleep(0.05)
+            time.sleep(0.3)
+            # The judge's one child is its runner, which forks the runs.
+            runners = children_of(judge.proc.pid)
+            self.assertEqual(len(runners), 1, runners)
+            os.kill(runners[0], signal.SIGKILL)
+            code = judge.proc.wait(timeout=60)
+            err = judge.proc.stderr.read().decode("utf-8", "replace")
+            self.assertEqual(code, 1, err)
+            self.assertIn("procesul care ruleaza solutiile nu mai exista (ucis de semnalul "
+                          "SIGKILL)", err)
+            _, _, results, queued, _ = results_of(data)
+            self.assertEqual((results[first], queued), (0, 1))  # no grade for runs not made
+            judge.stop()
+            judge = jc.Judge(data=data).start()
+            ana.port = judge.port
+            self.assertEqual(jc.wait_graded(ana, first, timeout=300)["punctaj"], 100)
+            second = submit(ana, "inversa.c")
+            self.assertEqual(jc.wait_graded(ana, second, timeout=300)["punctaj"], 100)
+        finally:
+            judge.stop()
             shutil.rmtree(data, ignore_errors=True)
 
 

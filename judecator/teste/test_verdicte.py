@@ -25,6 +25,11 @@ CASES = [  # (exercise, solution file): right, wrong, crashing, a missing output
     ("imagine_zone", os.path.join(SOLUTII, "alt_nume.cpp")),
     ("piata", os.path.join(jc.SOURCE, "src", "piata", "main.cpp")),
     ("piata", os.path.join(SOLUTII, "fara_fisier.cpp")),
+    # Pascal and Python, the extension deciding: right, right, wrong on one rule, a syntax error
+    ("lista_inversa", os.path.join(SOLUTII, "inversa.pas")),
+    ("imagine_zone", os.path.join(SOLUTII, "zone.py")),
+    ("lista_inversa", os.path.join(SOLUTII, "inversa_cu_zero.py")),
+    ("lista_inversa", os.path.join(SOLUTII, "sintaxa.py")),
 ]
 
 
@@ -69,6 +74,15 @@ class SameVerdicts(unittest.TestCase):
                     ["Eroare de compilare"] * len(verdicts)
                 self.assertEqual((web["punctaj"], web_verdicts), (points, verdicts),
                                  os.path.basename(path))
+            # Pasted Pascal and Python: the menu says the language, and the page names it.
+            for key, name, fixture in [("pas", "Pascal", "inversa.pas"),
+                                       ("py", "Python 3", "inversa.py")]:
+                with open(os.path.join(SOLUTII, fixture), encoding="utf-8") as f:
+                    r = s.post("/exercitiu/lista_inversa/trimite", {"limbaj": key, "sursa": f.read()})
+                self.assertEqual(r.status, 303, r.text[:300])
+                i = int(r.header("Location").rsplit("/", 1)[1])
+                self.assertEqual(jc.wait_graded(s, i)["punctaj"], 100, fixture)
+                self.assertIn("<h2>Sursa (%s)</h2>" % name, s.get("/trimitere/%d" % i).text)
         finally:
             judge.stop()
             judge.remove()

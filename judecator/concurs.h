@@ -1,0 +1,42 @@
+// Contests: a name, a set of problems (each named as the judge names an exercise), a start and
+// an end, or for each student D minutes from the first time they open it; the ranking, live,
+// frozen for the last minutes if the teacher asks, printable and as CSV; and, for the teacher,
+// the pairs of students whose solutions look alike, with a pair side by side.
+#pragma once
+
+#include "pagini.h"
+
+#include <cstdint>
+#include <string>
+
+namespace judecator {
+
+// What the contests say of a student's access to an exercise now: as the exercise's own
+// settings say, allowed (a problem of a contest running for them, or one kept open for practice
+// after its end), or hidden (any other, while a contest runs for them).
+enum class ContestAccess { as_usual, allowed, hidden };
+ContestAccess contest_access(const Visit& v, const std::string& exercise);
+
+// Before a student's submission is stored: false with the refusal (a contest ended, or one
+// running whose problem it is not); true otherwise, `contest` set to the contest it counts in
+// (0: none).
+bool contest_may_submit(const Visit& v, const std::string& exercise, int64_t& contest,
+                        Response& refusal);
+
+// After it was stored: the submission that `stored` redirects to counts in `contest`.
+void contest_submitted(const Response& stored, int64_t contest);
+
+// The contest running for a student, whose page their home leads to while it runs; 0 for none.
+int64_t running_contest(const Visit& v);
+
+// The box of a student's home: the contests to come, running or ended, with their links.
+std::string contests_box(const Visit& v);
+
+// The pages under /concurs (`rest` after it), a student's or the teacher's.
+Response contest_page(Visit& v, const std::string& rest);
+
+// The teacher's pages /profesor/concursuri... and /profesor/asemanari... (`rest` after
+// /profesor/).
+Response teacher_contest_page(Visit& v, const std::string& rest);
+
+} // namespace judecator
