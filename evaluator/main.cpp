@@ -16,6 +16,7 @@
 #include "notare.h"
 #include "oprire.h"
 #include "optiuni.h"
+#include "problema.h"
 #include "raport.h"
 #include "raspunsuri.h"
 #include "rulare.h"
@@ -30,10 +31,13 @@
 #include <unistd.h>
 #include <vector>
 
+using notare::add_generated;
+using notare::apply_limits;
 using notare::check_kept_place;
 using notare::common_rules_file;
 using notare::Context;
 using notare::counted;
+using notare::examples_of;
 using notare::Exercise;
 using notare::Expected;
 using notare::export_set;
@@ -46,7 +50,12 @@ using notare::in_class_order;
 using notare::InternalError;
 using notare::memory_rule;
 using notare::model_answers;
+using notare::prepare_problem;
 using notare::print_summary;
+using notare::Problem;
+using notare::problem_answers;
+using notare::problem_tests_source;
+using notare::read_problem;
 using notare::reason;
 using notare::self_directory;
 using notare::Session;
@@ -60,6 +69,7 @@ using notare::tests_source;
 using notare::time_rule;
 using notare::UnanswerableTest;
 using notare::write_csv;
+using notare::write_package;
 using notare::write_page;
 using rulare::isolation_problem;
 using rulare::isolation_remedy;
@@ -93,7 +103,7 @@ void read_folder(const std::string& dir, const Exercise& exercise, std::vector<S
 
 // Said once, before any test runs: the tests of a folder that bring no .ok, whose expected answer
 // is the model's.
-void say_unanswered(const std::vector<StoredTest>& given) {
+void say_unanswered(const std::vector<StoredTest>& given, const std::string& extension) {
     std::vector<std::string> names;
     for (const StoredTest& t : given)
         if (t.from_disk && !t.answered)
@@ -101,9 +111,9 @@ void say_unanswered(const std::vector<StoredTest>& given) {
     if (names.empty())
         return;
     std::string line = names.size() == 1
-                           ? "Un test nu are .ok, iar raspunsul lui il da modelul:"
+                           ? "Un test nu are " + extension + ", iar raspunsul lui il da modelul:"
                            : counted(static_cast<long long>(names.size()), "", "teste") +
-                                 " nu au .ok, iar raspunsul lor il da modelul:";
+                                 " nu au " + extension + ", iar raspunsul lor il da modelul:";
     const size_t listed = std::min<size_t>(names.size(), 5);
     for (size_t i = 0; i < listed; i++)
         line += (i > 0 ? ", " : " ") + shown(names[i]);
@@ -114,10 +124,13 @@ void say_unanswered(const std::vector<StoredTest>& given) {
 
 // The tests: the examples and the generated ones, or a set from disk, then the tests --adauga
 // adds, with the answers they bring; with --test, only that one, under its number.
-std::vector<StoredTest> test_set(const Options& o, const Exercise& exercise) {
+std::vector<StoredTest> test_set(const Options& o, const Exercise& exercise,
+                                 const std::vector<StoredTest>& own) {
     std::vector<StoredTest> given;
     if (!o.from_dir.empty())
         read_folder(o.from_dir, exercise, given);
+    else if (!o.problem.empty())
+        given = own;
     else
         for (const Test& t : generated_tests(o, exercise))
             given.push_back({t, "", false, false, 0});
@@ -131,7 +144,7 @@ std::vector<StoredTest> test_set(const Options& o, const Exercise& exercise) {
                         counted(static_cast<long long>(given.size()), "un test", "teste"));
         given = {given[o.only_test - 1]};
     }
-    say_unanswered(given);
+    say_unanswered(given, o.answers);
     return given;
 }
 
@@ -166,7 +179,7 @@ void write_class_files(const Options& o, const Context& context, const Exercise&
     Session session;
     session.exercise = exercise.name;
     session.seed = o.seed;
-    session.source = tests_source(o, exercise);
+    session.source = o.tests_from.empty() ? tests_source(o, exercise) : o.tests_from;
     if (!o.added_dir.empty())
         session.source += ", si adaugate din " + o.added_dir;
     if (o.only_test > 0)
@@ -243,34 +256,96 @@ std::vector<Grade> grade_showing(Context& context, const Options& o, const Exerc
     return grades;
 }
 
+// A problem's folder read, its limits taken where the command line gives none; a wrong folder
+// is a wrong command.
+Problem read_own(Options& o) {
+    Problem p;
+    const std::string wrong = read_problem(o.problem, p);
+    if (!wrong.empty())
+        usage_error(o.problem + ": " + wrong);
+    apply_limits(p, o);
+    return p;
+}
+
+// A problem's model, checker and generator compiled, and its tests with the generated ones
+// after them; what fails stops the evaluator as a wrong command.
+std::vector<StoredTest> own_tests(const Options& o, const Context& context, Problem& p,
+                                  Scratches& scratches) {
+    std::string wrong = prepare_problem(context, p);
+    std::vector<StoredTest> tests = p.tests;
+    if (wrong.empty())
+        wrong = add_generated(context, p, o, tests);
+    if (!wrong.empty()) {
+        scratches.remove();
+        usage_error(o.problem + ": " + wrong);
+    }
+    return tests;
+}
+
+// --pachet: the exercise written as a problem's folder, before any solution is graded.
+void write_own_package(const Options& o, const Exercise& exercise,
+                       const std::vector<Expected>& expected, Scratches& scratches) {
+    const size_t examples =
+        o.from_dir.empty() && o.only_test == 0 ? static_cast<size_t>(examples_of(exercise)) : 0;
+    const std::string error = write_package(o.package_dir, exercise, o, expected, examples);
+    if (!error.empty()) {
+        scratches.remove();
+        usage_error(error);
+    }
+    std::printf(
+        "Problema %s scrisa in %s/: %s si %s (o evalueaza: evaluator %s SOLUTIE)\n",
+        exercise.name.c_str(), o.package_dir.c_str(),
+        counted(static_cast<long long>(std::min(examples, expected.size())), "un exemplu",
+                "exemple")
+            .c_str(),
+        counted(static_cast<long long>(expected.size() - std::min(examples, expected.size())),
+                "un test", "teste")
+            .c_str(),
+        o.package_dir.c_str());
+}
+
 // The tests, the model's answers, the grading; 0 when every solution passed every test.
-int evaluate(const Options& o, Scratches& scratches, Interruption& interruption) {
-    const Exercise& exercise = *find_exercise(o.exercise);
+int evaluate(const Options& given_options, Scratches& scratches, Interruption& interruption) {
+    Options o = given_options;
+    Problem own;
+    if (!o.problem.empty())
+        own = read_own(o);
+    if (!o.problem.empty() && !own.archive && o.from_dir.empty())
+        o.answers = ".ans";
+    const Exercise& exercise = o.problem.empty() ? *find_exercise(o.exercise) : own.exercise;
     Context context;
     context.models = self_directory();
     const std::string model = context.models + "/" + exercise.name;
-    if (access(model.c_str(), X_OK) != 0)
+    if (o.problem.empty() && access(model.c_str(), X_OK) != 0)
         usage_error("nu exista programul model " + model + " (construiti-l cu make)");
     const std::vector<Solution> solutions =
         solutions_of(in_class_order(o.solutions), exercise.name, set_name(o));
     for (const Solution& solution : solutions)
         check_kept_place(solution.kept);
-    const std::vector<StoredTest> given = test_set(o, exercise);
     context.isolated = sandboxed(o);
     context.scratch_root = scratches.make();
     if (context.scratch_root.empty())
         throw InternalError("nu se poate crea un director temporar");
+    std::vector<StoredTest> own_set;
+    if (!o.problem.empty()) {
+        own_set = own_tests(o, context, own, scratches);
+        o.tests_from = problem_tests_source(own, o);
+    }
+    const std::vector<StoredTest> given = test_set(o, exercise, own_set);
     context.report = print_report;
 
     std::vector<Expected> expected;
     try {
-        expected = model_answers(context, exercise, given);
+        expected = o.problem.empty() ? model_answers(context, exercise, given)
+                                     : problem_answers(context, own, given);
     } catch (const UnanswerableTest& e) {
         scratches.remove();
         usage_error(e.what());
     }
     if (!o.export_dir.empty())
         write_export(o, exercise, expected, scratches);
+    if (!o.package_dir.empty())
+        write_own_package(o, exercise, expected, scratches);
     const std::vector<Grade> grades =
         grade_showing(context, o, exercise, expected, solutions, interruption);
     scratches.remove();
@@ -292,6 +367,17 @@ int main(int argc, char** argv) {
     Interruption interruption;
     watch_signals(scratches, interruption);
     const Options o = parse(argc, argv);
+    if (o.statement && !o.problem.empty()) {
+        Options read = o;
+        const Problem p = read_own(read);
+        if (!fs::is_regular_file(p.exercise.statement))
+            usage_error(p.statement_tex.empty()
+                            ? "problema nu are enunt (enunt.md sau problem_statement/problem.ro.md)"
+                            : "enuntul problemei e doar in LaTeX: " + p.statement_tex.string());
+        const std::string text = read_file(p.exercise.statement.string());
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (o.statement) {
         // The statement, then, after a blank line, the common rules that it links.
         std::string text;

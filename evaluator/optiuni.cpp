@@ -4,6 +4,7 @@
 #include "exercitii.h"
 #include "fisiere.h"
 #include "limite.h"
+#include "problema.h"
 #include "rulare.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ using notare::DEFAULT_SHARE;
 using notare::exercise_names;
 using notare::factors_rule;
 using notare::find_exercise;
+using notare::is_problem_folder;
 using notare::MEMORY_FACTOR;
 using notare::source_language;
 using notare::TIME_FACTOR;
@@ -29,13 +31,19 @@ namespace {
 // A printf format, whose numbers are the limit rule's (limite.h).
 const char* const USAGE =
     "Utilizare: evaluator EXERCITIU SOLUTIE... [optiuni]\n"
+    "      sau: evaluator PROBLEMA SOLUTIE... [optiuni]\n"
     "      sau: evaluator EXERCITIU --exporta DIR [optiuni]\n"
+    "      sau: evaluator EXERCITIU --pachet DIR [optiuni]\n"
     "      sau: evaluator EXERCITIU --enunt\n"
     "      sau: evaluator EXERCITIU SURSA SURSA... --asemanari [PRAG]\n"
     "Evalueaza fiecare SOLUTIE (o sursa .cpp, .c sau .pas, care se compileaza, o sursa .py,\n"
     "rulata cu python3 -S -B, sau un executabil)\n"
     "a exercitiului EXERCITIU pe exemplele din enuntul lui, pe testele la limitele din enunt\n"
     "si pe teste generate, comparand-o cu programul model din acelasi director cu evaluatorul.\n"
+    "PROBLEMA e directorul unei probleme a profesorului: problem.yaml, enunt.md,\n"
+    "data/sample/ si data/secret/ (NUME.in cu NUME.ans), submissions/accepted/ (modelul),\n"
+    "output_validators/ (verificatorul) si generators/; sau o arhiva de olimpiada\n"
+    "(N-NUME.in cu N-NUME.ok), a carei solutie citeste NUME.in si scrie NUME.out.\n"
     "\n"
     "Optiuni:\n"
     "  -n, --teste N       numarul de teste generate, dupa exemple si testele la limite\n"
@@ -63,6 +71,9 @@ const char* const USAGE =
     "                      un .ok care lipseste il calculeaza modelul\n"
     "      --adauga DIR    adauga testele din DIR (NUME.in, cu NUME.ok sau fara) dupa\n"
     "                      celelalte; numele fisierelor spun ce sunt\n"
+    "      --pachet DIR    scrie exercitiul in DIR ca director de problema (enuntul,\n"
+    "                      exemplele, testele cu raspunsurile modelului, sursa modelului si\n"
+    "                      problem.yaml cu limitele), pe care evaluator DIR SOLUTIE il noteaza\n"
     "      --test K        evalueaza doar testul K, cu aceeasi samanta si aceleasi optiuni\n"
     "      --enunt         afiseaza enuntul exercitiului, apoi regulile comune tuturor\n"
     "                      enunturilor, fara sa evalueze ceva\n"
@@ -151,6 +162,8 @@ int read_option(const std::string& arg, const char* value, Options& s) {
         s.page = path_option(arg, value);
     else if (arg == "--exporta")
         s.export_dir = path_option(arg, value);
+    else if (arg == "--pachet")
+        s.package_dir = path_option(arg, value);
     else if (arg == "--din")
         s.from_dir = path_option(arg, value);
     else if (arg == "--adauga")
@@ -195,11 +208,20 @@ Options parse(int argc, char** argv) {
         else
             k += taken;
     }
-    if (words.empty() || words.size() < (s.statement || !s.export_dir.empty() ? 1u : 2u))
+    if (words.empty() ||
+        words.size() < (s.statement || !s.export_dir.empty() || !s.package_dir.empty() ? 1u : 2u))
         usage_error("lipseste exercitiul sau solutia");
     s.exercise = words[0];
-    if (!find_exercise(s.exercise))
-        usage_error("exercitiu necunoscut \"" + s.exercise + "\"");
+    // A built-in's name is the built-in; any other folder is a problem ("./piata" too).
+    const bool built_in =
+        s.exercise.find('/') == std::string::npos && find_exercise(s.exercise) != nullptr;
+    if (!built_in && is_problem_folder(s.exercise))
+        s.problem = s.exercise;
+    else if (!built_in)
+        usage_error("exercitiu necunoscut \"" + s.exercise +
+                    "\" (si nici directorul unei probleme)");
+    if (!s.problem.empty() && !s.package_dir.empty())
+        usage_error("--pachet scrie un exercitiu inclus; o problema e deja un director");
     if (s.statement) {
         if (words.size() > 1)
             usage_error("--enunt cere doar exercitiul, fara solutie");

@@ -14,10 +14,14 @@ struct Options : Settings {
     std::string exercise;
     std::vector<std::string> solutions;
     bool isolated = true;
-    std::string csv, page;  // --csv, --raport: "" for none
-    std::string export_dir; // --exporta: "" for none
-    std::string added_dir;  // --adauga: "" for none
-    bool statement = false; // only print the statement
+    std::string csv, page;       // --csv, --raport: "" for none
+    std::string export_dir;      // --exporta: "" for none
+    std::string added_dir;       // --adauga: "" for none
+    std::string problem;         // the problem's folder, graded in place of a built-in exercise
+    std::string package_dir;     // --pachet: "" for none
+    std::string tests_from;      // where a problem's tests come from, as the class files say it
+    std::string answers = ".ok"; // the extension of the tests' answers on disk
+    bool statement = false;      // only print the statement
     int alike = -1; // --asemanari: the share (percent) from which pairs are named; -1: not asked
 };
 

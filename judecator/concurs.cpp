@@ -572,7 +572,7 @@ std::string contests_box(const Visit& v) {
             items += contest_line(v, c, now);
     if (items.empty())
         return "";
-    return "<h2>Concursuri</h2><ul class=\"concursuri\">" + items + "</ul>";
+    return "<div class=\"mesaj concursuri\"><b>Concursuri</b><ul>" + items + "</ul></div>";
 }
 
 Response contest_page(Visit& v, const std::string& rest) {

@@ -96,7 +96,8 @@ std::vector<std::string> command_of(Kind kind, const std::string& path, std::str
 
 } // namespace
 
-Compiled compile(const Context& context, const std::string& source, const fs::path& scratch) {
+Compiled compile(const Context& context, const std::string& source, const fs::path& scratch,
+                 const std::vector<std::string>& headers) {
     Compiled c;
     c.refused = why_not_runnable(source);
     if (!c.refused.empty()) {
@@ -122,6 +123,7 @@ Compiled compile(const Context& context, const std::string& source, const fs::pa
         return c;
     }
     std::vector<std::string> readable = {path};
+    readable.insert(readable.end(), headers.begin(), headers.end());
     if (kind == Kind::pascal) {
         // fpc writes its object files beside the source: a copy in the compiler's own folder.
         std::error_code error;

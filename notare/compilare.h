@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace notare {
 
@@ -23,8 +24,11 @@ struct Compiled {
 
 // Compiles a source in `scratch`, a directory of its own; a program is ready as it is. A Python
 // source is byte-compiled, for its syntax errors, then packed with its interpreter's line into
-// one executable file, which a run starts as any program; a Pascal source is compiled with fpc.
+// one executable file, which a run starts as any program; a Pascal source is compiled with fpc. In
+// a sandbox the compiler also reads the files or folders in `headers` (a checker's headers beside
+// it).
 Compiled compile(const Context& context, const std::string& source,
-                 const std::filesystem::path& scratch);
+                 const std::filesystem::path& scratch,
+                 const std::vector<std::string>& headers = {});
 
 } // namespace notare

@@ -15,6 +15,11 @@ struct Exercise {
     std::string output; // the file that holds the answer, or "" when it is the console
     Generator generate;
     std::string input; // the task file that the program reads, or "" when it reads the keyboard
+    // A problem read from a folder (problema.h) brings these; a built-in leaves them empty.
+    std::string folder;              // the problem's folder
+    std::string model;               // the model program, else NAME in the context's models
+    std::string checker;             // the program that judges an output, else it is compared
+    std::filesystem::path statement; // else statement_file(name)
 };
 
 // The exercise of that name, or nullptr.

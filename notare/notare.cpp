@@ -6,6 +6,7 @@
 #include "limite.h"
 #include "paralel.h"
 #include "pastrare.h"
+#include "problema.h"
 #include "raport.h"
 
 #include <algorithm>
@@ -80,6 +81,12 @@ Tested grade_test(const Context& context, const Settings& s, const Exercise& exe
     TestResult& r = t.result;
     r.number = e.number;
     r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
+    if (!exercise.checker.empty() &&
+        (r.verdict.kind == VerdictKind::ok || r.verdict.kind == VerdictKind::wrong)) {
+        r.detail.clear();
+        r.verdict.kind = checked(context, exercise, e,
+                                 exercise.output.empty() ? ran.out : ran.output_file, r.detail);
+    }
     if (r.verdict.kind == VerdictKind::time && waited(ran.outcome, limits))
         r.detail = waited_note(ran.outcome);
     r.seconds = shown_seconds(ran.outcome, limits);

@@ -236,9 +236,11 @@ std::string report_header(const Grade& g, const Exercise& exercise, size_t tests
                        counted(static_cast<long long>(tests), "un test", "teste") +
                        (isolated ? "" : " (fara izolare: ruleaza cu drepturile utilizatorului)") +
                        "\n";
-    const fs::path statement = statement_file(exercise.name);
+    const fs::path statement =
+        exercise.statement.empty() ? statement_file(exercise.name) : exercise.statement;
+    const std::string shown_by = exercise.folder.empty() ? exercise.name : shown(exercise.folder);
     if (fs::is_regular_file(statement))
-        text += "Enuntul: " + statement.string() + " (il afiseaza: evaluator " + exercise.name +
+        text += "Enuntul: " + statement.string() + " (il afiseaza: evaluator " + shown_by +
                 " --enunt)\n";
     else
         text += "Enuntul lipseste: " + statement.string() + "\n";

@@ -33,8 +33,8 @@ Test example_in(const fs::path& folder, const std::string& what) {
     return t;
 }
 
-// The number of the exercise's examples: examples/NAME/, then exemplul2/, exemplul3/, ... up to
-// the first number missing.
+} // namespace
+
 int examples_of(const Exercise& exercise) {
     const fs::path folder = exercise_folder(exercise.name);
     int examples = 0;
@@ -43,8 +43,6 @@ int examples_of(const Exercise& exercise) {
             examples++;
     return examples;
 }
-
-} // namespace
 
 std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise) {
     std::vector<Test> tests;
@@ -121,7 +119,8 @@ std::string tests_source(const Settings& s, const Exercise& exercise) {
 
 std::vector<Expected> model_answers(const Context& context, const Exercise& exercise,
                                     const std::vector<StoredTest>& given) {
-    const std::string model = context.models + "/" + exercise.name;
+    const std::string model =
+        exercise.model.empty() ? context.models + "/" + exercise.name : exercise.model;
     std::vector<Expected> expected;
     for (size_t k = 0; k < given.size(); k++) {
         const StoredTest& t = given[k];

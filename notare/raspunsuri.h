@@ -31,6 +31,10 @@ struct UnanswerableTest : std::runtime_error {
 // `s.seed`.
 std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise);
 
+// The number of the exercise's examples: examples/NAME/, then exemplul2/, exemplul3/, ... up to
+// the first number missing.
+int examples_of(const Exercise& exercise);
+
 // Where the tests come from, in a few words: "2 exemple, 11 teste la limite si 20 generate", or
 // the folder of a set from disk.
 std::string tests_source(const Settings& s, const Exercise& exercise);

@@ -1745,14 +1745,16 @@ TEST(Evaluator, UsageErrors) {
         std::string message;
     };
     const std::vector<Row> rows = {
-        {{"piatra", MODELS + "/piata"}, "exercitiu necunoscut \"piatra\""},
+        {{"piatra", MODELS + "/piata"},
+         "exercitiu necunoscut \"piatra\" (si nici directorul unei probleme)"},
         {{"piata", "nu_exista.cpp"}, "nu exista solutia \"nu_exista.cpp\""},
         {{"piata"}, "lipseste exercitiul sau solutia"},
         {{"piata", MODELS + "/piata", "--teste", "x"}, "--teste cere un numar intre 0 si 1000"},
         {{"piata", MODELS + "/piata", "--fara"}, "optiune necunoscuta \"--fara\""},
         {{"piata", MODELS + "/piata", "--enunt"}, "--enunt cere doar exercitiul, fara solutie"},
         {{"--enunt"}, "lipseste exercitiul sau solutia"},
-        {{"piatra", "--enunt"}, "exercitiu necunoscut \"piatra\""},
+        {{"piatra", "--enunt"},
+         "exercitiu necunoscut \"piatra\" (si nici directorul unei probleme)"},
     };
     for (const Row& row : rows) {
         Result r = evaluate(row.args);

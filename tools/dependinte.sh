@@ -10,7 +10,7 @@ set -u
 GROUPS_IN_ORDER="construire teste judecator browser limbaje"
 packages_of() { # group
     case "$1" in
-    construire) echo g++ cmake make ;;
+    construire) echo g++ cmake make libyaml-cpp-dev ;;
     teste) echo libgtest-dev clang-format bubblewrap similarity-tester ;;
     judecator)
         echo libmicrohttpd-dev libsqlite3-dev libmd4c-dev libmd4c-html0-dev libsodium-dev \
