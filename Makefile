@@ -77,6 +77,7 @@ judecator:
 
 bench: build
 	build/bench/bench
+	/usr/bin/python3 bench/limbaje.py --build build
 	/usr/bin/python3 bench/clasa_web.py --build build --elevi 10 --trimiteri 3 --fereastra 20 \
 	    || [ $$? -eq 77 ]
 

@@ -166,7 +166,9 @@ def command_line_table(evaluator, accepted, tests, jobs, isolated):
 
 
 def web_table(t):
-    rows = list(csv.reader(io.StringIO(t.get("/profesor/tabel.csv").text)))
+    # UTF-8 with a byte order mark and ';' between fields, as a Romanian spreadsheet reads it.
+    rows = list(csv.reader(io.StringIO(t.get("/profesor/tabel.csv").body.decode("utf-8-sig")),
+                           delimiter=";"))
     column = rows[0].index(EXERCISE)
     table = {}
     for row in rows[1:]:

@@ -112,6 +112,21 @@ CREATE TABLE contest_openings(
 ALTER TABLE submissions ADD COLUMN contest_id INTEGER REFERENCES contests(id);
 CREATE INDEX submissions_by_contest ON submissions(contest_id);
 )",
+    // 4: the name of the student's file, the reason a test failed (which groups the failures
+    // alike) and the files of each failing test, each cut at 1 MB, for the student to download.
+    R"(
+ALTER TABLE submissions ADD COLUMN filename TEXT NOT NULL DEFAULT '';
+ALTER TABLE result_tests ADD COLUMN reason TEXT NOT NULL DEFAULT '';
+CREATE TABLE result_files(
+    submission_id INTEGER NOT NULL,
+    round INTEGER NOT NULL,
+    k INTEGER NOT NULL,
+    what TEXT NOT NULL CHECK(what IN ('intrare', 'asteptat', 'primit')),
+    name TEXT NOT NULL,
+    bytes BLOB NOT NULL,
+    size INTEGER NOT NULL,
+    PRIMARY KEY(submission_id, round, k, what, name));
+)",
 };
 
 void check(sqlite3* db, int code, const char* what) {

@@ -4,6 +4,7 @@
 #include "conturi.h"
 #include "notare_web.h"
 #include "progres.h"
+#include "rapoarte.h"
 #include "rulare.h"
 
 #include <atomic>
@@ -79,8 +80,8 @@ void store(const Taken& t, const WebGrade& g) {
         for (size_t k = 0; k < g.tests.size(); k++) {
             const WebTest& w = g.tests[k];
             Query test("INSERT INTO result_tests(submission_id, round, k, what, kind, verdict, "
-                       "seconds, peak_kb, limit_seconds, limit_kb, detail) VALUES(?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?)");
+                       "seconds, peak_kb, limit_seconds, limit_kb, detail, reason) VALUES(?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?)");
             test.bind(t.id)
                 .bind(t.round)
                 .bind(static_cast<int64_t>(k + 1))
@@ -92,7 +93,9 @@ void store(const Taken& t, const WebGrade& g) {
                 .bind_real(w.limit_seconds)
                 .bind(static_cast<int64_t>(w.limit_kb))
                 .bind(w.detail)
+                .bind(w.reason)
                 .run();
+            store_test_files(t.id, t.round, static_cast<int64_t>(k + 1), w);
         }
     Query done("DELETE FROM queue WHERE submission_id = ? AND round = ?");
     done.bind(t.id).bind(t.round).run();

@@ -205,7 +205,6 @@ td.numar { text-align: right; }
 .legenda .k-LT { background: #f6cf8d; } .legenda .k-LM { background: #cdb6ef; }
 .legenda .k-EE { background: #f19fd0; } .legenda .k-FL { background: #eeea98; }
 .legenda .k-EC { background: #c9c9c9; }
-@media print { header, form, .nu-tipari { display: none; } main { max-width: none; } }
 .clasament th, .clasament td { padding: 6px 12px; font-size: 17px; }
 .clasament tr.eu td:nth-child(-n+2) { background: #ffe58a; font-weight: bold; }
 .inghetat { background: #dceeff; border-color: #7fa9d6; }
@@ -220,6 +219,29 @@ table.sursa td.nr { color: #888; text-align: right; width: 1%; }
 table.sursa td.eticheta { font-weight: bold; width: 1%; }
 tr.p0 { background: #ffe08a; } tr.p1 { background: #a9d8ff; } tr.p2 { background: #b8efb8; }
 tr.p3 { background: #f7bde2; } tr.p4 { background: #d9c9ff; } tr.p5 { background: #ffcba4; }
+input.cod { font-family: "DejaVu Sans Mono", monospace; letter-spacing: 2px; }
+.obiceiuri { background: #fff6d6; border: 1px solid #e0c96b; padding: 4px 12px; margin: 12px 0; }
+.obiceiuri h2 { margin-top: 8px; }
+.obiceiuri li { margin: 4px 0; }
+pre.sursa { white-space: pre; tab-size: 4; padding-left: 0; }
+pre.sursa .linie { display: block; }
+pre.sursa .linie:target { background: #fde2e2; }
+pre.sursa .nr { display: inline-block; width: 3.5em; padding-right: 8px; margin-right: 8px;
+  text-align: right; color: #777; border-right: 1px solid #ccc; text-decoration: none;
+  user-select: none; }
+pre.compilator a { color: #a00; font-weight: bold; }
+.la-fel { color: #444; }
+.fisiere { font-size: 14px; }
+.cartonase { display: none; }
+.cartonas { border: 1px dashed #555; padding: 6px 14px; margin: 0 0 8px; break-inside: avoid;
+  page-break-inside: avoid; font-size: 15px; }
+.cartonas p { margin: 4px 0; }
+.cartonas .nume { font-size: 20px; font-weight: bold; }
+.cartonas .cod, .cartonas .adresa { font-family: "DejaVu Sans Mono", monospace; font-size: 20px;
+  letter-spacing: 1px; }
+.cartonas ol { margin: 4px 0; padding-left: 22px; }
+@media print { header, form, .nu-tipari { display: none; } main { max-width: none; }
+  .cartonase { display: grid; grid-template-columns: 1fr 1fr; gap: 0 12px; } }
 )";
 
 } // namespace judecator

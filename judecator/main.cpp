@@ -7,6 +7,7 @@
 // This file is the start: the command line, the data folder and its lock, the database, the
 // teacher's first link, the graders (coada.cpp) and the HTTP server (http.cpp, pagini.cpp), then
 // waiting for the signal that stops them.
+#include "adrese.h"
 #include "baza.h"
 #include "coada.h"
 #include "conturi.h"
@@ -237,10 +238,14 @@ int main(int argc, char** argv) {
         stop_http();
         cannot_start(std::string("baza de date: ") + e.what());
     }
+    site.urls = student_urls(o.address, port);
     start_workers(workers);
     std::printf("judecator: asculta la %s/ (datele in %s, %d evaluari deodata%s)\n",
                 base_url(o, port).c_str(), o.data_dir.c_str(), workers,
                 o.isolated ? "" : ", fara izolare");
+    if (o.address != "127.0.0.1")
+        for (const std::string& url : site.urls)
+            std::printf("judecator: elevii intra la %s\n", url.c_str());
     if (!link.empty())
         std::printf("judecator: profesorul isi alege parola la %s (link bun o singura data)\n",
                     link.c_str());

@@ -3,8 +3,10 @@
 #include "compilare.h"
 #include "executie.h"
 #include "exercitii.h"
+#include "fisiere.h"
 #include "notare.h"
 #include "paralel.h"
+#include "pastrare.h"
 #include "programe.h"
 #include "raspunsuri.h"
 #include "rulare.h"
@@ -37,6 +39,7 @@ using notare::generated_tests;
 using notare::Grade;
 using notare::grade;
 using notare::InternalError;
+using notare::KEPT_CAP;
 using notare::kind_abbreviation;
 using notare::kind_of_key;
 using notare::language_extension;
@@ -50,6 +53,7 @@ using notare::TestResult;
 using notare::verdict_text;
 using notare::write_or_fail;
 using rulare::Limits;
+using rulare::read_file;
 using rulare::remove_whole;
 using rulare::run_in_scratch;
 using rulare::ScratchRun;
@@ -209,8 +213,12 @@ std::string detail_of(const std::string& lines) {
     size_t start = lines.find('\n');
     while (start != std::string::npos && start + 1 < lines.size()) {
         const size_t end = lines.find('\n', start + 1);
-        const std::string line = lines.substr(start + 1, end - start - 1);
-        detail += (line.compare(0, 7, "       ") == 0 ? line.substr(7) : line) + "\n";
+        std::string line = lines.substr(start + 1, end - start - 1);
+        if (line.compare(0, 7, "       ") == 0)
+            line = line.substr(7);
+        // The notes of the kept files, which the page offers to download instead.
+        if (line.compare(0, 7, "primit/") != 0)
+            detail += line + "\n";
         start = end;
     }
     return detail;
@@ -225,7 +233,45 @@ std::string compiler_messages(std::string text, const fs::path& source) {
     return text;
 }
 
-WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const fs::path& source) {
+// A file of a failing test, cut at 1 MB.
+WebFile test_file(const std::string& what, const std::string& name, const std::string& bytes) {
+    return {what, name, bytes.substr(0, KEPT_CAP), static_cast<long long>(bytes.size())};
+}
+
+// A failing test's input and expected answer, and what the solution wrote as the report kept it
+// in its folder (primit/, each file cut at 1 MB).
+std::vector<WebFile> test_files(const Expected& e, const Exercise& exercise,
+                                const fs::path& folder) {
+    std::vector<WebFile> files;
+    for (const auto& [name, text] : e.test.files)
+        files.push_back(test_file("intrare", name, text));
+    if (!e.test.typed.empty())
+        files.push_back(test_file("intrare", "tastatura.txt", e.test.typed));
+    files.push_back(
+        test_file("asteptat", exercise.output.empty() ? "consola.txt" : exercise.output, e.answer));
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder / "primit", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "taiate.txt" || !entry.is_regular_file(error))
+            continue;
+        const std::string bytes = read_file(entry.path().string());
+        long long size = static_cast<long long>(bytes.size());
+        // The kept file is cut at KEPT_CAP already; its size before is in taiate.txt's line.
+        const std::string note = read_file((folder / "primit" / "taiate.txt").string());
+        const std::string marker = "primit/" + name + " pastreaza doar primii ";
+        const size_t at = note.find(marker);
+        if (at != std::string::npos) {
+            const size_t from = note.find(" din ", at + marker.size());
+            if (from != std::string::npos)
+                size = std::atoll(note.c_str() + from + 5);
+        }
+        files.push_back({"primit", name, bytes, size});
+    }
+    return files;
+}
+
+WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const fs::path& source,
+                   const Exercise& exercise, const fs::path& kept) {
     WebGrade w;
     w.isolated = sandbox;
     w.points = g.points;
@@ -244,6 +290,9 @@ WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const 
         t.limit_seconds = r.limit_seconds;
         t.limit_kb = r.limit_kb;
         t.detail = detail_of(r.lines);
+        t.reason = r.reason;
+        if (t.kind != "OK" && k < expected.size())
+            t.files = test_files(expected[k], exercise, kept / ("test" + std::to_string(r.number)));
         if (t.kind != "OK" && w.first_kind == "OK")
             w.first_kind = t.kind;
         w.tests.push_back(t);
@@ -321,12 +370,14 @@ WebGrade grade_submission(const WebSubmission& s) {
                 throw InternalError("nu se poate muta programul compilat: " + error.message());
             keep_compiled(key, program);
         }
+        // The failing tests kept in the scratch folder, where their files are read from.
+        const fs::path kept = own.path / "pastrate";
         const std::vector<Grade> grades =
             grade(context, *exercise, settings, expected,
-                  {Solution{source.string(), "solutie", "", program.string()}});
+                  {Solution{source.string(), "solutie", kept, program.string()}});
         if (stopping)
             throw Stopped();
-        return web_grade(grades.at(0), expected, source);
+        return web_grade(grades.at(0), expected, source, *exercise, kept);
     } catch (const Stopped&) {
         throw;
     } catch (const InternalError& e) {

@@ -10,6 +10,13 @@
 
 namespace judecator {
 
+// A file of a failing test, for the student to download: "intrare" (a task file or the typed
+// input), "asteptat" (the expected answer) or "primit" (what the solution wrote).
+struct WebFile {
+    std::string what, name, bytes; // the bytes cut at 1 MB
+    long long size = 0;            // before the cut
+};
+
 struct WebTest {
     std::string what;    // what the test is
     std::string kind;    // the cell's abbreviation, as the class page writes it: OK, RG, LT, ...
@@ -17,6 +24,8 @@ struct WebTest {
     double seconds = 0, limit_seconds = 0;
     long long peak_kb = 0, limit_kb = 0;
     std::string detail; // what the report shows under the verdict (difference, input, error)
+    std::string reason; // why it failed, without the input: what groups the failures alike
+    std::vector<WebFile> files; // a failing test's files
 };
 
 struct WebGrade {

@@ -3,11 +3,15 @@
 #include "baza.h"
 #include "coada.h"
 #include "concurs.h"
+#include "diacritice.h"
 #include "exercitii.h"
 #include "fisiere.h"
 #include "html.h"
 #include "notare_web.h"
+#include "obiceiuri.h"
 #include "progres.h"
+#include "rapoarte.h"
+#include "sursa.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,11 +22,14 @@
 
 namespace judecator {
 
+using notare::folded_name;
+using notare::Habit;
 using notare::key_of;
 using notare::Kind;
 using notare::kind_of;
 using notare::kind_of_key;
 using notare::language_name;
+using notare::windows_habits;
 using rulare::read_file;
 
 namespace fs = std::filesystem;
@@ -202,12 +209,14 @@ std::string login_form(const Visit& v, const std::string& message, const std::st
     if (!message.empty())
         body += "<p class=\"eroare\">" + esc(message) + "</p>";
     body += "<form method=\"post\" action=\"/intrare\">" + csrf_field(v) +
-            "<label for=\"nume\">Numele tău (cum l-a scris profesorul)</label>"
+            "<label for=\"nume\">Numele tău (de pe cartonaș; diacriticele și literele mari nu "
+            "contează)</label>"
             "<input type=\"text\" id=\"nume\" name=\"nume\" autocomplete=\"username\" value=\"" +
             esc(name) +
-            "\" required><label for=\"cod\">Codul primit</label>"
-            "<input type=\"password\" id=\"cod\" name=\"cod\" autocomplete=\"current-password\" "
-            "required><br><button type=\"submit\">Intră</button></form>"
+            "\" required><label for=\"cod\">Codul de pe cartonaș (8 caractere)</label>"
+            "<input type=\"text\" id=\"cod\" name=\"cod\" autocomplete=\"off\" "
+            "autocapitalize=\"none\" spellcheck=\"false\" class=\"cod\" required><br><button "
+            "type=\"submit\">Intră</button></form>"
             "<p class=\"mic\">Profesorul intră <a href=\"/profesor/intrare\">aici</a>.</p>";
     return body;
 }
@@ -268,21 +277,51 @@ Response too_many_logins(const Visit& v, const std::string& which, int64_t wait)
                 wait);
 }
 
+// The code as a child types it from the card: in any case, blanks and dashes left out (the
+// codes are lower case, of letters and digits that cannot be mistaken for one another).
+std::string typed_code(const std::string& text) {
+    std::string code;
+    for (unsigned char c : text)
+        if (c != ' ' && c != '\t' && c != '-' && c != '\r' && c != '\n')
+            code += static_cast<char>(std::tolower(c));
+    return code;
+}
+
 Response student_login(Visit& v) {
-    const std::string name = trim(form_value(v.request, "nume")),
-                      code = trim(form_value(v.request, "cod"));
+    const std::string name = trim(form_value(v.request, "nume")), key = folded_name(name),
+                      code = typed_code(form_value(v.request, "cod"));
     std::string which;
-    if (const int64_t wait = login_wait(name, v.request.address, which))
+    if (const int64_t wait = login_wait(key, v.request.address, which))
         return too_many_logins(v, which, wait);
-    Query q("SELECT id, COALESCE(secret, '') FROM users WHERE role = 'student' AND name = ?");
-    q.bind(name);
-    const bool known = q.step();
-    const int64_t id = known ? q.integer(0) : 0;
-    const std::string stored = known ? q.text(1) : decoy();
-    q.done();
-    if (!secret_matches(code, stored) || !known) {
-        login_failed(name, v.request.address);
-        return page(v, "Intrare", login_form(v, "Numele sau codul nu sunt bune.", name), 403);
+    // The name as typed: with or without diacritics, in any case, any blanks. The list refuses
+    // two names that fold alike; of an older class that has them, the one spelled so comes first.
+    std::vector<std::pair<int64_t, std::string>> matches;
+    Query q("SELECT id, COALESCE(secret, ''), name FROM users WHERE role = 'student'");
+    while (q.step())
+        if (folded_name(q.text(2)) == key) {
+            if (q.text(2) == name)
+                matches.insert(matches.begin(), {q.integer(0), q.text(1)});
+            else
+                matches.push_back({q.integer(0), q.text(1)});
+        }
+    int64_t id = 0;
+    if (matches.empty())
+        secret_matches(code, decoy());
+    for (const auto& [candidate, stored] : matches)
+        if (secret_matches(code, stored)) {
+            id = candidate;
+            break;
+        }
+    if (!id) {
+        login_failed(key, v.request.address);
+        return page(v, "Intrare",
+                    login_form(v,
+                               "Numele sau codul nu sunt bune. Verifică numele: cel de pe "
+                               "cartonașul tău, cum l-a scris profesorul (literele mari sau mici, "
+                               "diacriticele și spațiile nu contează). Verifică și codul: cele 8 "
+                               "caractere de pe cartonaș (litere și cifre, fără 0, O, 1, l sau I).",
+                               name),
+                    403);
     }
     log_in(v, id);
     return redirect(v, "/elev");
@@ -542,9 +581,17 @@ Response submit(const Visit& v, const std::string& name) {
     const auto upload = r.files.find("fisier");
     std::string source = upload != r.files.end() ? upload->second : "";
     std::string language = key_of(kind_of_key(form_value(r, "limbaj")));
+    std::string filename;
     if (!source.empty()) {
         // The file's extension decides, as at the command line, whatever its case.
         const std::string given = r.filenames.count("fisier") ? r.filenames.at("fisier") : "";
+        // The name as the student's machine has it, without a folder (an old browser sends
+        // C:\Users\...), so that the compiler's messages name their own file.
+        filename = given
+                       .substr(given.find_last_of("/\\") == std::string::npos
+                                   ? 0
+                                   : given.find_last_of("/\\") + 1)
+                       .substr(0, 100);
         if (kind_of(given) != Kind::program)
             language = key_of(kind_of(given));
     } else {
@@ -587,9 +634,15 @@ Response submit(const Visit& v, const std::string& name) {
                         std::to_string(limit("queue_max")) +
                         "). Încearcă din nou peste un minut. Soluția aceasta nu a fost primită.",
                     60);
-    Query insert("INSERT INTO submissions(user_id, exercise, language, source, created) "
-                 "VALUES(?, ?, ?, ?, ?)");
-    insert.bind(v.session.user_id).bind(name).bind(language).bind_blob(source).bind(now).run();
+    Query insert("INSERT INTO submissions(user_id, exercise, language, source, created, filename) "
+                 "VALUES(?, ?, ?, ?, ?, ?)");
+    insert.bind(v.session.user_id)
+        .bind(name)
+        .bind(language)
+        .bind_blob(source)
+        .bind(now)
+        .bind(valid_utf8(filename) ? filename : std::string())
+        .run();
     const int64_t id = last_id();
     enqueue(id, 1);
     t.commit();
@@ -597,14 +650,48 @@ Response submit(const Visit& v, const std::string& name) {
     return redirect(v, "/trimitere/" + std::to_string(id));
 }
 
+// The Windows habits of a source, each with a link to its line, before the compiler's messages.
+std::string habits_html(const std::string& source) {
+    const std::vector<Habit> found = windows_habits(readable_text(source, nullptr));
+    if (found.empty())
+        return "";
+    std::string items;
+    for (const Habit& h : found) {
+        const std::string n = std::to_string(h.line);
+        items += "<li><a href=\"#L" + n + "\">linia " + n + "</a>: " + esc(h.text) + "</li>";
+    }
+    return "<div class=\"obiceiuri\"><h2>Obiceiuri de Windows</h2><p>Sursa folosește ce "
+           "există doar pe Windows; aici nu merge. Ce să scrii în loc:</p><ul>" +
+           items + "</ul></div>";
+}
+
+// A failing test's file, for its owner or the teacher: /trimitere/ID/test/K/WHAT/NAME.
+Response failed_test_file(const Visit& v, int64_t id, const std::string& rest) {
+    const size_t a = rest.find('/'), b = a == std::string::npos ? a : rest.find('/', a + 1);
+    if (b == std::string::npos)
+        return not_found(v);
+    const int64_t k = number(rest.substr(0, a));
+    const std::string what = rest.substr(a + 1, b - a - 1), name = rest.substr(b + 1);
+    std::string bytes;
+    if (!k || !test_file(id, k, what, name, bytes))
+        return not_found(v);
+    const std::string label = what == "intrare" ? "" : what + "-";
+    return file("text/plain; charset=utf-8",
+                "test" + std::to_string(k) + "-" + label + fs::path(name).filename().string(),
+                bytes);
+}
+
 Response submission(const Visit& v, const std::string& rest) {
     const bool as_json = rest.size() > 5 && rest.compare(rest.size() - 5, 5, ".json") == 0;
-    const int64_t id = number(as_json ? rest.substr(0, rest.size() - 5) : rest);
+    const size_t slash = rest.find("/test/");
+    const int64_t id = number(as_json ? rest.substr(0, rest.size() - 5) : rest.substr(0, slash));
     int64_t owner = 0;
     std::string exercise;
     const bool teacher = v.session.role == "teacher";
     if (!id || !submission_owner(id, owner, exercise) || (!teacher && owner != v.session.user_id))
         return not_found(v);
+    if (slash != std::string::npos)
+        return failed_test_file(v, id, rest.substr(slash + 6));
     if (as_json) {
         const State s = state_of(id);
         std::string out = "{\"id\":" + std::to_string(id) + ",\"exercitiu\":" + json(exercise) +
@@ -634,13 +721,18 @@ Response submission(const Visit& v, const std::string& rest) {
         r.body = submission_part(id, teacher);
         return r;
     }
-    Query src("SELECT source, language FROM submissions WHERE id = ?");
+    Query src("SELECT source, language, filename FROM submissions WHERE id = ?");
     src.bind(id);
     src.step();
+    const std::string source = src.text(0), language = src.text(1), filename = src.text(2);
+    src.done();
     const std::string body =
-        "<h1>Trimiterea #" + std::to_string(id) + "</h1><div data-viu=\"/trimitere/" +
-        std::to_string(id) + "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
-        language_name(kind_of_key(src.text(1))) + ")</h2><pre>" + esc(src.text(0)) + "</pre>";
+        "<h1>Trimiterea #" + std::to_string(id) + "</h1>" +
+        (language == "c" || language == "cpp" ? habits_html(source) : std::string()) +
+        "<div data-viu=\"/trimitere/" + std::to_string(id) + "?parte=1\">" +
+        submission_part(id, teacher) + "</div><h2>Sursa (" + language_name(kind_of_key(language)) +
+        (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
+        source_listing(source);
     Response out = page(v, "Trimiterea #" + std::to_string(id), body);
     // Without scripts, a page still waiting for its verdict reloads itself.
     const size_t head = out.body.find("</head>");
@@ -882,12 +974,12 @@ std::string progress_part(int64_t id) {
 } // namespace
 
 std::string submission_part(int64_t id, bool teacher) {
-    Query q("SELECT s.exercise, s.created, s.round, u.name FROM submissions s JOIN users u ON "
-            "u.id = s.user_id WHERE s.id = ?");
+    Query q("SELECT s.exercise, s.created, s.round, u.name, s.filename FROM submissions s JOIN "
+            "users u ON u.id = s.user_id WHERE s.id = ?");
     q.bind(id);
     if (!q.step())
         return "";
-    const std::string exercise = q.text(0);
+    const std::string exercise = q.text(0), file_name = q.text(4);
     const int64_t round = q.integer(2);
     std::string out = "<p>Exercițiul <a href=\"/exercitiu/" + esc(exercise) + "\">" +
                       esc(exercise) + "</a>, trimisă la " + esc(when(q.integer(1))) +
@@ -911,11 +1003,12 @@ std::string submission_part(int64_t id, bool teacher) {
     if (!r.text(3).empty())
         return out + "<p class=\"eroare\">Evaluarea nu s-a putut face: " + esc(r.text(3)) + "</p>";
     if (!r.integer(1))
-        return out + "<h2>Eroare de compilare</h2><pre>" + esc(r.text(2)) + "</pre>";
+        return out + "<h2>Eroare de compilare</h2><pre class=\"compilator\">" +
+               compiler_html(r.text(2), file_name) + "</pre>";
     Query t("SELECT k, what, kind, verdict, seconds, peak_kb, limit_seconds, limit_kb, detail "
             "FROM result_tests WHERE submission_id = ? AND round = ? ORDER BY k");
     t.bind(id).bind(round);
-    std::string rows, details, first;
+    std::string rows, first;
     char cell[96];
     while (t.step()) {
         const std::string k = std::to_string(t.integer(0));
@@ -933,24 +1026,20 @@ std::string submission_part(int64_t id, bool teacher) {
             memory += cell;
         }
         const bool failed = t.text(2) != "OK";
-        rows +=
-            "<tr><td class=\"numar\">" + k + "</td><td>" + esc(t.text(1)) + "</td><td class=\"k-" +
-            esc(t.text(2)) + "\">" +
-            (failed ? "<a href=\"#test" + k + "\">" + esc(t.text(3)) + "</a>" : esc(t.text(3))) +
-            "</td><td class=\"numar\">" + time + "</td><td class=\"numar\">" + memory +
-            "</td></tr>";
-        if (failed) {
-            const std::string shown =
-                (t.text(8).empty() ? "" : "<pre>" + esc(t.text(8)) + "</pre>");
-            if (first.empty())
-                first = "<p>Testul " + k + " (" + esc(t.text(1)) + "): <b>" + esc(t.text(3)) +
-                        "</b></p>" + shown;
-            details +=
-                "<h3 id=\"test" + k + "\">Testul " + k + ": " + esc(t.text(3)) + "</h3>" + shown;
-        }
+        const std::string verdict = esc(with_diacritics(t.text(3)));
+        rows += "<tr><td class=\"numar\">" + k + "</td><td>" + esc(t.text(1)) +
+                "</td><td class=\"k-" + esc(t.text(2)) + "\">" +
+                (failed ? "<a href=\"#test" + k + "\">" + verdict + "</a>" : verdict) +
+                "</td><td class=\"numar\">" + time + "</td><td class=\"numar\">" + memory +
+                "</td></tr>";
+        if (failed && first.empty())
+            first = "<p>Testul " + k + " (" + esc(t.text(1)) + "): <b>" + verdict +
+                    "</b> (<a href=\"#test" + k + "\">mai jos</a>, cu fișierele lui)</p>" +
+                    detail_html(t.text(8));
     }
     if (!first.empty())
         out += "<div class=\"primul\"><h2>Primul test greșit</h2>" + first + "</div>";
+    const std::string details = failed_tests_html(id, round);
     return out +
            "<h2>Testele</h2><table class=\"teste\"><tr><th>test</th><th>ce este</th><th>"
            "verdict</th><th>timp de procesor</th><th>memorie</th></tr>" +

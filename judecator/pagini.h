@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace judecator {
 
@@ -16,6 +17,7 @@ struct Site {
     std::string data_dir;
     bool isolated = true;
     int workers = 1;
+    std::vector<std::string> urls; // the addresses the students type, e.g. http://10.0.0.5:8080
 };
 
 extern Site site;

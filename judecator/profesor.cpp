@@ -2,6 +2,8 @@
 // settings.
 #include "baza.h"
 #include "coada.h"
+#include "csv.h"
+#include "diacritice.h"
 #include "html.h"
 #include "notare_web.h"
 #include "pagini.h"
@@ -14,6 +16,9 @@
 
 namespace judecator {
 
+using notare::csv_file;
+using notare::folded_name;
+
 namespace {
 
 std::string trim(const std::string& text) {
@@ -21,19 +26,6 @@ std::string trim(const std::string& text) {
     if (start == std::string::npos)
         return "";
     return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
-}
-
-// A field of the CSV files; one that a spreadsheet would take for a formula is kept as text.
-std::string csv(const std::string& text) {
-    std::string value = text;
-    if (!value.empty() && std::string("=+-@").find(value[0]) != std::string::npos)
-        value = "'" + value;
-    if (value.find_first_of(",\"\n\r") == std::string::npos)
-        return value;
-    std::string out = "\"";
-    for (char c : value)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
 }
 
 // ---- the class table ----
@@ -154,21 +146,21 @@ Response class_page(const Visit& v) {
 Response class_csv() {
     const auto cells = class_cells();
     const std::vector<std::string> exercises = table_exercises(cells);
-    std::string out = "elev";
-    for (const std::string& e : exercises)
-        out += "," + csv(e) + "," + csv(e + " trimiteri");
-    out += "\n";
+    std::vector<std::vector<std::string>> rows{{"elev"}};
+    for (const std::string& e : exercises) {
+        rows[0].push_back(e);
+        rows[0].push_back(e + " trimiteri");
+    }
     for (const Student& s : students()) {
-        out += csv(s.name);
+        rows.push_back({s.name});
         for (const std::string& e : exercises) {
             const auto found = cells.find({s.id, e});
             const Cell c = found == cells.end() ? Cell() : found->second;
-            out += "," + (c.best < 0 ? std::string() : std::to_string(c.best)) + "," +
-                   std::to_string(c.count);
+            rows.back().push_back(c.best < 0 ? std::string() : std::to_string(c.best));
+            rows.back().push_back(std::to_string(c.count));
         }
-        out += "\n";
     }
-    return file("text/csv; charset=utf-8", "clasa.csv", out);
+    return file("text/csv; charset=utf-8", "clasa.csv", csv_file(rows));
 }
 
 // ---- accounts ----
@@ -185,28 +177,90 @@ std::string bad_name(const std::string& name) {
     return "";
 }
 
-std::string codes_page(const Visit& v,
-                       const std::vector<std::pair<std::string, std::string>>& codes) {
-    std::string rows, text = "nume,cod\n";
-    for (const auto& [name, code] : codes) {
-        rows += "<tr><td>" + esc(name) + "</td><td class=\"cod\">" + esc(code) + "</td></tr>";
-        text += csv(name) + "," + csv(code) + "\n";
-    }
-    return "<h1>Codurile elevilor</h1><p class=\"mesaj nu-tipari\">Codurile se arată o singură "
-           "dată: tipăriți pagina (Ctrl+P) sau descărcați-le ca CSV acum. Un cod pierdut se "
-           "înlocuiește cu „Cod nou” pe pagina Elevi.</p><p class=\"nu-tipari\">Elevii intră "
-           "la adresa judecătorului cu numele și codul lor.</p><table class=\"coduri\"><tr><th>"
-           "numele</th><th>codul</th></tr>" +
-           rows + "</table><form method=\"post\" action=\"/profesor/coduri.csv\">" + csrf_field(v) +
-           "<input type=\"hidden\" name=\"csv\" value=\"" + esc(text) +
-           "\"><button type=\"submit\">Descarcă CSV</button></form>";
+// A CSV file without its byte order mark and with LF line ends, as a form's hidden field holds
+// it (esc() would show a CR); coduri_csv() makes it whole again.
+std::string lf_only(const std::string& text) {
+    std::string out;
+    for (size_t k = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; k < text.size(); k++)
+        if (text[k] != '\r')
+            out += text[k];
+    return out;
 }
 
-// Hashes a new code for each name, then stores them all or none.
+Response codes_csv(const Visit& v) {
+    const std::string text = lf_only(form_value(v.request, "csv"));
+    std::string out = "\xEF\xBB\xBF";
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return file("text/csv; charset=utf-8", "coduri.csv", out);
+}
+
+// The judge's addresses as a card writes them, without the "http://" a browser does not need.
+std::string typed_urls() {
+    std::string text;
+    for (const std::string& url : site.urls)
+        text += (text.empty() ? "" : " sau ") + url.substr(url.find("//") + 2);
+    return text;
+}
+
+// The codes, once: a table on the screen, one card per student on paper, and a CSV.
+std::string codes_page(const Visit& v,
+                       const std::vector<std::pair<std::string, std::string>>& codes,
+                       const std::string& note = "") {
+    std::string rows, cards;
+    std::vector<std::vector<std::string>> table{{"nume", "cod", "adresa"}};
+    const std::string address = typed_urls();
+    for (const auto& [name, code] : codes) {
+        rows += "<tr><td>" + esc(name) + "</td><td class=\"cod\">" + esc(code) + "</td></tr>";
+        cards += "<div class=\"cartonas\"><p class=\"nume\">" + esc(name) +
+                 "</p><p>Codul: <b class=\"cod\">" + esc(code) +
+                 "</b></p><p>Adresa: <b class=\"adresa\">" + esc(address) +
+                 "</b></p><ol><li>Deschide browserul și scrie adresa în bara de sus, apoi "
+                 "Enter.</li><li>Scrie-ți numele (literele mari și diacriticele nu contează) și "
+                 "codul.</li><li>Apasă „Intră”: vezi exercițiile și trimiți soluțiile.</li></ol>"
+                 "</div>";
+        table.push_back({name, code, address});
+    }
+    return "<h1>Codurile elevilor</h1>" +
+           (note.empty() ? "" : "<p class=\"mesaj nu-tipari\">" + esc(note) + "</p>") +
+           (codes.empty() ? std::string()
+                          : "<p class=\"mesaj nu-tipari\">Codurile se arată o singură dată: "
+                            "tipăriți pagina (Ctrl+P; fiecare elev are un cartonaș de decupat, "
+                            "cu numele, codul, adresa judecătorului și cum se intră) sau "
+                            "descărcați-le ca CSV acum. Un cod pierdut se înlocuiește cu „Cod "
+                            "nou” pe pagina Elevi.</p><p class=\"nu-tipari\">Elevii intră la "
+                            "adresa <b>" +
+                                esc(address) +
+                                "</b> cu numele și codul lor.</p><table class=\"coduri "
+                                "nu-tipari\"><tr><th>numele</th><th>codul</th></tr>" +
+                                rows + "</table><div class=\"cartonase\">" + cards +
+                                "</div><form method=\"post\" action=\"/profesor/coduri.csv\">" +
+                                csrf_field(v) + "<input type=\"hidden\" name=\"csv\" value=\"" +
+                                esc(lf_only(csv_file(table))) +
+                                "\"><button type=\"submit\">Descarcă CSV</button></form>") +
+           "<p class=\"nu-tipari\"><a href=\"/profesor/elevi\">Înapoi la elevi</a></p>";
+}
+
+Response accounts(const Visit& v, const std::string& error = "", const std::string& pasted = "",
+                  int status = 200);
+
+// Adds the names of the list that are new, keeps those already in the class (by their folded
+// name, as a student logs in with it), and hashes a new code for each new one, storing all or
+// none. On an error the list comes back in its box, as it was pasted.
 Response add_students(const Visit& v) {
-    std::vector<std::string> names;
-    std::set<std::string> seen;
+    std::vector<std::string> names, kept;
+    std::map<std::string, std::string> seen; // folded name -> as written in the list
+    std::map<std::string, std::string> existing;
+    {
+        Query q("SELECT name FROM users WHERE role = 'student'");
+        while (q.step())
+            existing[folded_name(q.text(0))] = q.text(0);
+    }
     const std::string text = form_value(v.request, "nume");
+    const auto refuse = [&](const std::string& why) {
+        return accounts(v, why + " Niciun elev nu a fost adăugat; lista e mai jos, neschimbată.",
+                        text, 400);
+    };
     size_t start = 0, line = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -219,26 +273,34 @@ Response add_students(const Visit& v) {
             continue;
         const std::string why = bad_name(name);
         if (!why.empty())
-            return fail(v, 400, "Numele nu se pot adăuga",
-                        "Rândul " + std::to_string(line) + " " + why +
-                            ". Niciun elev nu a fost adăugat.");
-        if (!seen.insert(name).second)
-            return fail(v, 400, "Numele nu se pot adăuga",
-                        "Numele „" + name + "” apare de două ori. Niciun elev nu a fost adăugat.");
-        names.push_back(name);
+            return refuse("Rândul " + std::to_string(line) + " " + why + ".");
+        const std::string key = folded_name(name);
+        const auto twice = seen.find(key);
+        if (twice != seen.end())
+            return refuse(twice->second == name
+                              ? "Numele „" + name + "” apare de două ori."
+                              : "Numele „" + twice->second + "” și „" + name +
+                                    "” se scriu la fel fără diacritice și fără litere mari, iar "
+                                    "la intrare elevii nu ar putea fi deosebiți: scrieți-le "
+                                    "diferit (de exemplu cu inițiala tatălui).");
+        seen[key] = name;
+        const auto found = existing.find(key);
+        if (found != existing.end())
+            kept.push_back(found->second == name ? name
+                                                 : found->second + " (scris „" + name + "”)");
+        else
+            names.push_back(name);
     }
-    if (names.empty())
-        return fail(v, 400, "Lista e goală", "Scrieți un nume pe fiecare rând.");
+    if (names.empty() && kept.empty())
+        return refuse("Lista e goală: scrieți un nume pe fiecare rând.");
     if (names.size() > 500)
-        return fail(v, 400, "Lista e prea lungă", "Cel mult 500 de elevi deodată.");
-    for (const std::string& name : names) {
-        Query q("SELECT 1 FROM users WHERE role = 'student' AND name = ?");
-        q.bind(name);
-        if (q.step())
-            return fail(v, 400, "Numele nu se pot adăuga",
-                        "Elevul „" + name +
-                            "” există deja (un cod nou i se dă de pe pagina Elevi). Niciun elev "
-                            "nu a fost adăugat.");
+        return refuse("Lista e prea lungă: cel mult 500 de elevi deodată.");
+    std::string note;
+    if (!kept.empty()) {
+        note = "Erau deja în clasă și își păstrează codul: ";
+        for (size_t k = 0; k < kept.size(); k++)
+            note += (k > 0 ? ", " : "") + kept[k];
+        note += names.empty() ? ". Niciun elev nou." : ".";
     }
     std::vector<std::pair<std::string, std::string>> codes;
     std::vector<std::string> hashes;
@@ -252,16 +314,30 @@ Response add_students(const Visit& v) {
         q.bind(names[k]).bind(hashes[k]).bind(now_seconds()).run();
     }
     t.commit();
-    return page(v, "Codurile elevilor", codes_page(v, codes));
+    return page(v, "Codurile elevilor", codes_page(v, codes, note));
 }
 
+// A new code, once the teacher has confirmed it on the page that says what it does.
 Response new_code(const Visit& v, int64_t id) {
     Query who("SELECT name FROM users WHERE id = ? AND role = 'student'");
     who.bind(id);
     if (!who.step())
         return not_found(v);
-    const std::string name = who.text(0), code = random_code(8), stored = hash_secret(code);
+    const std::string name = who.text(0);
     who.done();
+    if (form_value(v.request, "confirmat") != "da")
+        return page(v, "Cod nou",
+                    "<h1>Cod nou pentru " + esc(name) + "?</h1><p class=\"mesaj\">" + esc(name) +
+                        " primește un cod nou; codul de acum nu mai merge, iar dacă este intrat "
+                        "acum, iese și intră din nou cu codul nou. Trimiterile rămân.</p>"
+                        "<form method=\"post\" action=\"/profesor/elevi/" +
+                        std::to_string(id) + "/cod\">" + csrf_field(v) +
+                        "<input type=\"hidden\" name=\"confirmat\" value=\"da\"><button "
+                        "type=\"submit\">Da, dă-i lui " +
+                        esc(name) +
+                        " un cod nou</button></form><p><a href=\"/profesor/elevi\">Nu, "
+                        "înapoi la elevi</a></p>");
+    const std::string code = random_code(8), stored = hash_secret(code);
     Transaction t;
     Query q("UPDATE users SET secret = ? WHERE id = ?");
     q.bind(stored).bind(id).run();
@@ -271,7 +347,7 @@ Response new_code(const Visit& v, int64_t id) {
     return page(v, "Cod nou", codes_page(v, {{name, code}}));
 }
 
-Response accounts(const Visit& v) {
+Response accounts(const Visit& v, const std::string& error, const std::string& pasted, int status) {
     std::string rows;
     Query q("SELECT u.id, u.name, u.created, (SELECT COUNT(*) FROM submissions s WHERE s.user_id "
             "= u.id) FROM users u WHERE u.role = 'student' ORDER BY u.name");
@@ -286,16 +362,20 @@ Response accounts(const Visit& v) {
                 "<button type=\"submit\">Cod nou</button></form></td></tr>";
     }
     std::string body = "<h1>Elevii</h1>";
+    if (!error.empty())
+        body += "<p class=\"eroare\" id=\"eroare\">" + esc(error) + "</p>";
     body += rows.empty() ? "<p>Nu există încă elevi.</p>"
                          : "<table><tr><th>numele</th><th>adăugat la</th><th>trimiteri</th><th>"
                            "</th></tr>" +
                                rows + "</table>";
     body += "<h2>Adaugă elevi</h2><form method=\"post\" action=\"/profesor/elevi\">" +
             csrf_field(v) +
-            "<label for=\"nume\">Lista clasei: un nume pe rând. Fiecare elev primește un cod, "
-            "arătat o singură dată.</label><textarea id=\"nume\" name=\"nume\" rows=\"12\">"
+            "<label for=\"nume\">Lista clasei: un nume pe rând. Fiecare elev nou primește un "
+            "cod, arătat o singură dată; cei care sunt deja în clasă își păstrează codul.</label>"
+            "<textarea id=\"nume\" name=\"nume\" rows=\"12\">" +
+            esc(pasted) +
             "</textarea><br><button type=\"submit\">Adaugă și arată codurile</button></form>";
-    return page(v, "Elevii", body);
+    return page(v, "Elevii", body, status);
 }
 
 // ---- exercises ----
@@ -393,6 +473,31 @@ Response change_exercise(const Visit& v, const std::string& name) {
         q.bind(name).run();
         message = deadline ? "Termenul exercițiului " + name + ": " + when(deadline) + "."
                            : "Exercițiul " + name + " nu mai are termen.";
+    } else if (action == "reevalueaza" && form_value(v.request, "confirmat") != "da") {
+        Query count("SELECT COUNT(*) FROM submissions WHERE exercise = ?");
+        count.bind(name);
+        count.step();
+        const int64_t n = count.integer(0);
+        if (n == 0)
+            return exercises_page(v, "Exercițiul " + name +
+                                         " nu are încă trimiteri: nu e nimic "
+                                         "de evaluat din nou.");
+        return page(v, "Evaluează din nou",
+                    "<h1>Evaluezi din nou " + esc(name) + "?</h1><p class=\"mesaj\">" +
+                        (n == 1
+                             ? std::string("Singura trimitere a exercițiului ")
+                             : "Toate cele " + std::to_string(n) + " trimiteri ale exercițiului ") +
+                        esc(name) +
+                        " intră din nou în coadă și se evaluează pe testele sămânței de acum (" +
+                        std::to_string(setting_number("seed", 1)) +
+                        "); punctajele lor se pot schimba. Elevii așteaptă în coadă după ele.</p>"
+                        "<form method=\"post\" action=\"/profesor/exercitii/" +
+                        esc(name) + "\">" + csrf_field(v) +
+                        "<input type=\"hidden\" name=\"confirmat\" value=\"da\"><input "
+                        "type=\"hidden\" name=\"actiune\" value=\"reevalueaza\"><button "
+                        "type=\"submit\">Da, evaluează din nou " +
+                        esc(name) + "</button></form><p><a href=\"/profesor/exercitii#" +
+                        esc(name) + "\">Nu, înapoi la exerciții</a></p>");
     } else if (action == "reevalueaza") {
         Query bump("UPDATE submissions SET round = round + 1 WHERE exercise = ?");
         bump.bind(name).run();
@@ -520,7 +625,7 @@ Response teacher_page(Visit& v, const std::string& rest) {
     if (rest == "elevi")
         return post ? add_students(v) : accounts(v);
     if (rest == "coduri.csv" && post)
-        return file("text/csv; charset=utf-8", "coduri.csv", form_value(v.request, "csv"));
+        return codes_csv(v);
     if (rest.compare(0, 6, "elevi/") == 0 && post) {
         const std::string id = rest.substr(6, rest.find('/', 6) - 6);
         if (rest == "elevi/" + id + "/cod")

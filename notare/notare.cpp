@@ -2,8 +2,10 @@
 
 #include "compilare.h"
 #include "executie.h"
+#include "exercitii.h"
 #include "fisiere.h"
 #include "limite.h"
+#include "obiceiuri.h"
 #include "paralel.h"
 #include "pastrare.h"
 #include "problema.h"
@@ -138,6 +140,8 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         g.grades[i].path = solutions[i].path;
         g.grades[i].name = solutions[i].name;
         g.grades[i].kept = solutions[i].kept.string();
+        if (kind_of(solutions[i].path) != Kind::program)
+            g.grades[i].habits = habits_report(rulare::read_file(solutions[i].path));
         forget_kept(solutions[i].kept, g.s.only_test);
         if (!solutions[i].compiled.empty()) {
             g.compiled[i].program = solutions[i].compiled;

@@ -177,7 +177,17 @@ std::string first_error_line(const std::string& err) {
     const std::string line = first_said(err);
     if (line.empty())
         return "";
-    return INDENT + std::string("prima linie din stderr: \"") + cut(line, 70) + "\"\n";
+    std::string text = INDENT + std::string("prima linie din stderr: \"") + cut(line, 70) + "\"\n";
+    // Python's traceback ends with what went wrong, the line a student needs.
+    if (line == "Traceback (most recent call last):") {
+        const size_t end = err.find_last_not_of('\n');
+        const size_t start = err.rfind('\n', end);
+        const std::string last = err.substr(start == std::string::npos ? 0 : start + 1,
+                                            end - (start == std::string::npos ? 0 : start + 1) + 1);
+        if (last != line)
+            text += INDENT + std::string("ultima linie din stderr: \"") + cut(last, 70) + "\"\n";
+    }
+    return text;
 }
 
 std::string missing_output(const std::string& expected, const std::vector<std::string>& left,
@@ -244,6 +254,7 @@ std::string report_header(const Grade& g, const Exercise& exercise, size_t tests
                 " --enunt)\n";
     else
         text += "Enuntul lipseste: " + statement.string() + "\n";
+    text += g.habits;
     char columns[160];
     std::snprintf(columns, sizeof columns, "%5s  %-38s %-34s %9s %10s\n", "test", "ce este",
                   "verdict", "timp", "memorie");

@@ -61,19 +61,28 @@ std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise) {
 
 namespace {
 
-// The limits line of an exported set: as given, else from the model's time and memory as a
-// grading would set them on its slowest and its largest test.
-std::string export_limits(const Settings& s, const std::vector<Expected>& expected) {
-    TestLimits worst = test_limits(s, 0, 0);
+// The limits of an exported set for a language: as given, else from the model's time and
+// memory as a grading would set them on its slowest and its largest test.
+TestLimits worst_limits(const Settings& s, const std::vector<Expected>& expected, Kind language) {
+    TestLimits worst = test_limits(s, 0, 0, language);
     for (const Expected& e : expected) {
-        const TestLimits limits = test_limits(s, e.seconds, e.peak_kb);
+        const TestLimits limits = test_limits(s, e.seconds, e.peak_kb, language);
         worst.seconds = std::max(worst.seconds, limits.seconds);
         worst.kb = std::max(worst.kb, limits.kb);
     }
-    char limits[160];
+    return worst;
+}
+
+// The limits lines of an exported set: C and C++'s, then the time of the other languages.
+std::string export_limits(const Settings& s, const std::vector<Expected>& expected) {
+    const TestLimits worst = worst_limits(s, expected, Kind::cpp);
+    char limits[240];
     std::snprintf(limits, sizeof limits,
-                  "Limita de timp: %.1f s de procesor pe test. Limita de memorie: %lld MB.\n",
-                  worst.seconds, (worst.kb + 1023) / 1024);
+                  "Limita de timp: %.1f s de procesor pe test. Limita de memorie: %lld MB.\n"
+                  "Limita de timp pentru Pascal: %.1f s; pentru Python 3: %.1f s.\n",
+                  worst.seconds, (worst.kb + 1023) / 1024,
+                  worst_limits(s, expected, Kind::pascal).seconds,
+                  worst_limits(s, expected, Kind::python).seconds);
     return limits;
 }
 

@@ -67,6 +67,7 @@ struct Grade {
     bool compiled = true;        // false: a compile error, or it cannot run, and no test ran
     std::string compiler_output; // what the compiler said, when it failed
     std::string refused;         // why it cannot run at all (an empty file...), or ""
+    std::string habits;          // the report's lines on the Windows habits of its source, or ""
     std::string kept;            // where its report, program and failing tests are kept
     std::vector<TestResult> results;
     std::string report; // the solution's whole report, as the console shows it

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -437,9 +438,10 @@ TEST(Clasa, OneTestAlone) {
     // program wrote there.
     const std::string test = "evaluare/lista_inversa/ion/samanta5-n3/test13/";
     Options shell;
+    const std::string unisolated = isolation_problem().empty() ? "" : " --fara-izolare";
     shell.args = {"-c", std::string(PROGRAMS_DIR) +
-                            "/evaluator lista_inversa ion.cpp -s 5 -n 3 -t 60 >/dev/null; " + test +
-                            "relua.sh > din_nou.txt"};
+                            "/evaluator lista_inversa ion.cpp -s 5 -n 3 -t 60" + unisolated +
+                            " >/dev/null; " + test + "relua.sh > din_nou.txt"};
     shell.seconds = 600;
     Result again =
         run("/bin/sh", {{"ion.cpp", read_file(FIXTURES + "primele_1000.cpp")}}, "", shell);
@@ -466,7 +468,22 @@ TEST(Clasa, ExportedSetGradesTheSame) {
     EXPECT_EQ(count(set["set/16-lista_inversa.in"], " ") +
                   count(set["set/16-lista_inversa.in"], "\n"),
               100001u);
-    EXPECT_EQ(set["set/README.txt"],
+    // The other languages' time limits come from the model's time, which a sanitizer build makes
+    // longer: only their floor and their order are fixed.
+    std::string readme = set["set/README.txt"];
+    const std::string others = "Limita de timp pentru Pascal: ";
+    const size_t at = readme.find(others);
+    ASSERT_NE(at, std::string::npos) << readme;
+    const size_t end = readme.find('\n', at);
+    double pascal = 0, python = 0;
+    ASSERT_EQ(std::sscanf(readme.c_str() + at + others.size(), "%lf s; pentru Python 3: %lf s.",
+                          &pascal, &python),
+              2)
+        << readme;
+    EXPECT_GE(pascal, 1.0);
+    EXPECT_GE(python, pascal);
+    readme.replace(at, end - at, others + "P s; pentru Python 3: Q s.");
+    EXPECT_EQ(readme,
               "Teste pentru exercitiul lista_inversa\n"
               "Samanta 5, 16 teste: 2 exemple, 11 teste la limite si 3 generate (evaluator "
               "lista_inversa --exporta DIR -s 5 -n 3).\n"
@@ -475,6 +492,7 @@ TEST(Clasa, ExportedSetGradesTheSame) {
               "Testul NN are intrarea in NN-lista_inversa.in si raspunsul asteptat in "
               "NN-lista_inversa.ok.\n"
               "Limita de timp: 1.0 s de procesor pe test. Limita de memorie: 256 MB.\n"
+              "Limita de timp pentru Pascal: P s; pentru Python 3: Q s.\n"
               "Comparare: spatiile de la capat de rand si lipsa ultimului sfarsit de linie sunt "
               "iertate.\n");
 

@@ -53,7 +53,7 @@ const std::string DECLARATIONS = "// The plumbing, described where it is defined
 // Each helper is described once, by the comment over its definition, which is part of the copy.
 // Its declaration near the top carries no comment of its own, which no check would keep in step
 // with the one below: the only comment right above a declaration is the opening one.
-TEST(Plumbing, EachHelperIsDescribedOnceAboveItsDefinition) {
+TEST(Copies, EachHelperIsDescribedOnceAboveItsDefinition) {
     for (const auto& folder : fs::directory_iterator(fs::path(SOURCE_DIR) / "src"))
         for (const auto& file : fs::directory_iterator(folder.path())) {
             std::ifstream in(file.path());
@@ -88,7 +88,7 @@ TEST(Plumbing, EachHelperIsDescribedOnceAboveItsDefinition) {
         }
 }
 
-TEST(Plumbing, CopiesAreTheSame) {
+TEST(Copies, AreTheSame) {
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> copies;
     size_t sources = 0;
     for (const auto& folder : fs::directory_iterator(fs::path(SOURCE_DIR) / "src"))

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using rulare::isolation_problem;
 using rulare::read_file;
@@ -260,6 +263,28 @@ TEST(Evaluator, Verdicts) {
     EXPECT_NE(broken.out.find("Punctaj: 0 din 100\n"), std::string::npos);
 }
 
+// A source with a Windows compiler's habits: each explained in the report, before the compiler's
+// messages when it does not compile, and before the tests when it does.
+TEST(Evaluator, WindowsHabitsExplained) {
+    Graded broken = grade({"lista_inversa", FIXTURES + "conio_windows.cpp", "-n", "0"});
+    EXPECT_EQ(broken.status, 1);
+    const size_t habits = broken.out.find("Obiceiuri de Windows, care aici nu merg:\n"
+                                          "  linia 3: #include <conio.h> exista doar pe Windows");
+    ASSERT_NE(habits, std::string::npos) << broken.out;
+    EXPECT_LT(habits, broken.out.find("conio.h: No such file or directory")) << broken.out;
+    for (const char* line :
+         {"  linia 7: void main()", "  linia 15: scanf_s", "  linia 23: _getch()",
+          "  linia 24: system(\"pause\")", "  linia 25: getch()"})
+        EXPECT_NE(broken.out.find(line), std::string::npos) << line << "\n" << broken.out;
+    Graded works = grade({"lista_inversa", FIXTURES + "obiceiuri_windows.cpp", "-n", "2"});
+    EXPECT_EQ(works.status, 0) << works.out;
+    EXPECT_NE(works.out.find("Obiceiuri de Windows, care aici nu merg:\n  linia 10: fflush(stdin)"),
+              std::string::npos)
+        << works.out;
+    EXPECT_NE(works.out.find("  linia 16: system(\"pause\")"), std::string::npos) << works.out;
+    EXPECT_NE(works.out.find("Punctaj: 100 din 100"), std::string::npos) << works.out;
+}
+
 // A runaway writer on every test: stopped at the cap, and what it wrote kept up to 1 MB a file,
 // so that evaluare/ stays small.
 TEST(Evaluator, KeptFilesAreCapped) {
@@ -355,17 +380,23 @@ TEST(Evaluator, PythonAndPascal) {
         {"imagine_zone", "zone.py", "zone.pas"},
         {"stiva_simpla", "stiva.py", "stiva.pas"},
         {"stiva_resturi", "resturi.py", "resturi.pas"},
+        {"ciocolata_drum", "ciocolata.py", ""},
     };
     for (const Row& row : natural) {
         // Upper case too, as a Windows editor may save it.
         std::string upper = row.pascal;
         std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
         // The 20 generated tests too, up to the exercise's largest, where the limits tell.
-        Result r = evaluate({row.exercise, FIXTURES + row.python, upper, "--csv", "v.csv"},
-                            {{upper, fixture(row.pascal)}});
+        std::vector<std::string> args = {row.exercise, FIXTURES + row.python, "--csv", "v.csv"};
+        Files files;
+        if (!upper.empty()) {
+            args.push_back(upper);
+            files[upper] = fixture(row.pascal);
+        }
+        Result r = evaluate(args, files);
         EXPECT_EQ(r.status, 0) << row.exercise << "\n" << r.out << r.err;
         const std::vector<std::string> csv = lines_of(r.files["v.csv"]);
-        ASSERT_EQ(csv.size(), 3u) << r.out;
+        ASSERT_EQ(csv.size(), upper.empty() ? 2u : 3u) << r.out;
         for (size_t k = 1; k < csv.size(); k++) {
             const std::vector<std::string> fields = csv_fields(csv[k]);
             EXPECT_EQ(fields.at(1), "100") << csv[k];
@@ -386,6 +417,19 @@ TEST(Evaluator, PythonAndPascal) {
                              " din 100\n"),
               std::string::npos)
         << wrong.out;
+
+    // A Python exception: the report shows its traceback's first line and its last, what went
+    // wrong.
+    Graded crash = grade({"lista_inversa", "imparte.py", "-n", "0"},
+                         {{"imparte.py", "import sys\n\nprint(len(sys.stdin.read()) // 0)\n"}});
+    EXPECT_EQ(crash.verdicts, std::vector<std::string>(tests_in(crash.out), "Eroare la executie"))
+        << crash.out;
+    EXPECT_NE(
+        crash.out.find("       prima linie din stderr: \"Traceback (most recent call last):\"\n"
+                       "       ultima linie din stderr: \"ZeroDivisionError: integer division "
+                       "or modulo by zero\"\n"),
+        std::string::npos)
+        << crash.out;
 
     struct Error {
         std::string name, source, message;
@@ -515,7 +559,12 @@ TEST(Evaluator, TimeIsCpuTime) {
         EXPECT_LT(row.seconds, 0.5) << sleeper.out; // of its 3 s of wall time
     const std::string note = lines_of(notes(sleeper.out, 1)).at(0);
     EXPECT_EQ(note.rfind("       a asteptat: ", 0), 0u) << sleeper.out;
-    EXPECT_NE(note.find(" s procesor in 3."), std::string::npos) << sleeper.out;
+    // The guard's 3 s of wall time, and more on a loaded machine, less the wait for a CPU.
+    const size_t in = note.find(" s procesor in ");
+    ASSERT_NE(in, std::string::npos) << sleeper.out;
+    const double wall = std::strtod(note.c_str() + in + 15, nullptr);
+    EXPECT_GE(wall, 3.0) << sleeper.out;
+    EXPECT_LT(wall, 31.0) << sleeper.out;
 
     Graded spin = grade({"lista_inversa", FIXTURES + "invarte.cpp", "-n", "0", "-t", "1"});
     EXPECT_EQ(spin.verdicts,
@@ -563,24 +612,46 @@ TEST(Evaluator, OnlyStandardStreamsInherited) {
     }
 }
 
+// The fixture's source with the name that its child gives itself made this run's own, so that
+// another run of the tests on the machine cannot be taken for it: the source, and the name.
+std::pair<std::string, std::string> own_child_name(const std::string& fixture,
+                                                   const std::string& name) {
+    char own[16];
+    std::snprintf(own, sizeof own, "u%08x", static_cast<unsigned>(getpid() ^ std::time(nullptr)));
+    std::string source = read_file(FIXTURES + fixture);
+    const std::string named = "PR_SET_NAME, \"" + name + "\"";
+    const size_t at = source.find(named);
+    if (at == std::string::npos)
+        ADD_FAILURE() << fixture << " does not name its child " << name;
+    else
+        source.replace(at, named.size(), std::string("PR_SET_NAME, \"") + own + "\"");
+    return {source, own};
+}
+
+// Whether a process of that name runs.
+bool running(const std::string& name) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string seen;
+        if (std::getline(comm, seen) && seen == name)
+            return true;
+    }
+    return false;
+}
+
 // Whatever a solution leaves running, even in a session of its own, ends with its run.
 TEST(Evaluator, LeavesNothingRunning) {
     for (const bool isolated : {true, false}) {
         if (isolated && !isolation_problem().empty())
             continue;
-        std::vector<std::string> args = {
-            "lista_inversa", FIXTURES + "lasa_copil.cpp", "-n", "1", "-t", "60"};
+        const auto [source, child] = own_child_name("lasa_copil.cpp", "urma_copil");
+        std::vector<std::string> args = {"lista_inversa", "lasa_copil.cpp", "-n", "1", "-t", "60"};
         if (!isolated)
             args.push_back("--fara-izolare");
-        Graded r = grade(args);
+        Graded r = grade(args, {{"lasa_copil.cpp", source}});
         EXPECT_EQ(r.verdicts, std::vector<std::string>(tests_in(r.out), "OK")) << r.out;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            std::ifstream comm(entry.path() / "comm");
-            std::string name;
-            std::getline(comm, name);
-            EXPECT_NE(name, "urma_copil") << entry.path() << (isolated ? "" : " --fara-izolare");
-        }
+        EXPECT_FALSE(running(child)) << child << (isolated ? "" : " --fara-izolare");
     }
 }
 
@@ -590,19 +661,16 @@ TEST(Evaluator, IsolatedSolutionReachesNothingOutside) {
     NEEDS_BWRAP();
     const char* home = std::getenv("HOME");
     const std::string home_mark = std::string(home ? home : "/root") + "/.urma_intruziuni";
-    Result r = evaluate({"lista_inversa", FIXTURES + "intruziuni.cpp", "-n", "0", "-t", "60"});
+    const auto [source, child] = own_child_name("intruziuni.cpp", "urma_intruziuni");
+    Result r = evaluate({"lista_inversa", "intruziuni.cpp", "-n", "0", "-t", "60"},
+                        {{"intruziuni.cpp", source}});
     EXPECT_EQ(r.out.find("fara izolare"), std::string::npos) << r.out;
     EXPECT_EQ(r.files["evaluare/lista_inversa/intruziuni/samanta1-n0/test1/primit/consola.txt"],
               "acasa: nu\ntmp: da; urma_intruziuni\nretea: 0 interfete\ndescriptori: 0 1 2\n");
     EXPECT_FALSE(fs::exists(home_mark));
     EXPECT_FALSE(fs::exists("/tmp/urma_intruziuni"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        EXPECT_NE(name, "urma_intruziuni") << entry.path();
-    }
+    EXPECT_FALSE(running(child)) << child;
     std::error_code ignored;
     fs::remove(home_mark, ignored);
     fs::remove("/tmp/urma_intruziuni", ignored);

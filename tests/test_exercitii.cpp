@@ -40,7 +40,7 @@ std::vector<std::string> folders_of(const fs::path& dir) {
     return names;
 }
 
-TEST(ExerciseList, NamesTheFoldersOfSrcAndExamples) {
+TEST(Exercitii, NamesTheFoldersOfSrcAndExamples) {
     EXPECT_EQ(folders_of(SOURCE / "src"), sorted_names());
     EXPECT_EQ(folders_of(SOURCE / "examples"), sorted_names());
 }
@@ -65,7 +65,7 @@ std::map<std::string, std::string> constants(const fs::path& folder) {
 
 // Each program names itself (NUME) and its task files (INTRARE, IESIRE) as the list does, and has
 // no INTRARE when it reads the keyboard, no IESIRE when it writes the console.
-TEST(ExerciseList, AgreesWithEachProgramsConstants) {
+TEST(Exercitii, AgreesWithEachProgramsConstants) {
     for (const Program& p : programs()) {
         SCOPED_TRACE(p.name);
         std::map<std::string, std::string> found = constants(SOURCE / "src" / p.name);
@@ -86,7 +86,7 @@ TEST(ExerciseList, AgreesWithEachProgramsConstants) {
 
 // Every example of an exercise holds its task file or the typed input (tastatura.txt) and its
 // output file or the console (consola.txt), and nothing else beside the statement.
-TEST(ExerciseList, AgreesWithTheExamples) {
+TEST(Exercitii, AgreesWithTheExamples) {
     for (const Program& p : programs()) {
         const std::set<std::string> expected = {p.input.empty() ? "tastatura.txt" : p.input,
                                                 p.output.empty() ? "consola.txt" : p.output};
@@ -119,7 +119,7 @@ std::vector<std::vector<std::string>> table(const std::string& header) {
 
 // The README's tables of statements and of programs have one row for each exercise, in the
 // list's order, and the second names the same task files.
-TEST(ExerciseList, AgreesWithTheReadme) {
+TEST(Exercitii, AgreesWithTheReadme) {
     const auto statements = table("| exercițiu | enunțul | pe scurt |");
     const auto described = table("| program | reads | writes | what it computes | limits |");
     ASSERT_EQ(statements.size(), programs().size());

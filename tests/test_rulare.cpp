@@ -42,7 +42,7 @@ namespace {
 
 // Each failure of the runner carries its step and errno back; a program that cannot start is
 // an outcome of its own, not an exit status.
-TEST(Runner, FailuresCarriedBack) {
+TEST(Rulare, FailuresCarriedBack) {
     struct Row {
         std::vector<std::string> argv;
         std::string dir, in, failure;
@@ -72,7 +72,7 @@ TEST(Runner, FailuresCarriedBack) {
 }
 
 // A descriptor that the caller left open across exec does not reach the program.
-TEST(Runner, OnlyStandardStreamsInherited) {
+TEST(Rulare, OnlyStandardStreamsInherited) {
     const int open_fd = open("/dev/null", O_RDONLY);
     ASSERT_GE(open_fd, 3);
     const std::string fd = std::to_string(open_fd);
@@ -83,7 +83,7 @@ TEST(Runner, OnlyStandardStreamsInherited) {
 }
 
 // Through the runner, from eight threads at once: each call gets its own run's outcome.
-TEST(Runner, SeveralThreads) {
+TEST(Rulare, SeveralThreads) {
     std::vector<std::thread> threads;
     std::vector<int> wrong(8, 0);
     for (int t = 0; t < 8; t++)
@@ -127,7 +127,7 @@ bool running(const std::string& name) {
 
 // How each kind of run ends, in a sandbox and without: the same outcome, measured, never read
 // from what the program printed. A time-limit row reports at least the limit it passed.
-TEST(Runner, HowRunsEnd) {
+TEST(Rulare, HowRunsEnd) {
     struct Row {
         std::string name, script;
         double seconds;
@@ -208,7 +208,7 @@ TEST(Runner, HowRunsEnd) {
 // On a loaded machine a loop still ends at its CPU limit, not at the wall-clock guard: the time
 // it waited for a CPU does not count. Six loops share its CPU, so 0.3 s of CPU takes it over 2 s,
 // past the 1.6 s guard.
-TEST(Runner, LoadedMachineEndsAtTheCpuLimit) {
+TEST(Rulare, LoadedMachineEndsAtTheCpuLimit) {
     cpu_set_t mine;
     ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
     int cpu = 0;
@@ -264,7 +264,7 @@ struct Parent {
 
 // What the program wrote and left comes back: its streams, every file and directory below its
 // working directory, and a link as a name with no bytes, neither read nor entered.
-TEST(Scratch, ReadsBackWhatWasLeft) {
+TEST(Rulare, ScratchReadsBackWhatWasLeft) {
     const std::string leaves = "cat; printf eroare >&2; printf rezultat > rez.out; mkdir -p d/e; "
                                "printf b > d/f; mkfifo p; ln -s date.in legat; ln -s d spre_d; "
                                "ln -s nicaieri rupt";
@@ -346,7 +346,7 @@ TEST(Scratch, ReadsBackWhatWasLeft) {
 }
 
 // The scratch directory goes when the call ends in an exception.
-TEST(Scratch, RemovedOnException) {
+TEST(Rulare, ScratchRemovedOnException) {
     Parent parent;
     ScratchRun request;
     request.argv = {"/bin/true"};
@@ -364,7 +364,7 @@ TEST(Scratch, RemovedOnException) {
 
 // The scratch directory goes even when the program took away every right on it and on what it
 // left. Root needs no rights, so as root the call is made by another user, in a child process.
-TEST(Scratch, RemovedWhateverTheProgramDid) {
+TEST(Rulare, ScratchRemovedWhateverTheProgramDid) {
     Parent parent;
     const uid_t user = geteuid() == 0 ? 65534 : geteuid();
     fs::permissions(parent.path, fs::perms::all);

@@ -1,5 +1,7 @@
 """Headless Chromium for the judge's browser tests, driven by Debian's chromedriver."""
 import os
+import shutil
+import tempfile
 
 CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
 try:
@@ -21,8 +23,15 @@ def missing():
     return None
 
 
-def start(profile):
-    """A headless browser at a lab screen's size, with a fresh profile in `profile`."""
+def start(profile=None):
+    """A headless browser at a lab screen's size, with a fresh profile. Its profile and its
+    temporary folder, where Chromium puts its unix sockets, are in a short folder of its own
+    under /tmp, since a socket's path has at most 107 bytes and a test's temporary folder may be
+    deep in a checkout; the folder goes when the browser quits. A `profile` folder that a caller
+    made for it is not used (the caller removes it)."""
+    del profile
+    short = tempfile.mkdtemp(prefix="chromium-", dir="/tmp" if os.path.isdir("/tmp") else None)
+    profile = os.path.join(short, "profil")
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     # Without the background-networking flags Chromium keeps calling out on a closed network.
@@ -34,7 +43,20 @@ def start(profile):
     # Chromium will not start as root with its own sandbox; users run it without this flag.
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
-    browser = webdriver.Chrome(service=Service(DRIVER), options=options)
+    try:
+        service = Service(DRIVER, env=dict(os.environ, TMPDIR=short))
+        browser = webdriver.Chrome(service=service, options=options)
+    except BaseException:
+        shutil.rmtree(short, ignore_errors=True)
+        raise
+    quit = browser.quit
+
+    def quit_and_clean():
+        try:
+            quit()
+        finally:
+            shutil.rmtree(short, ignore_errors=True)
+    browser.quit = quit_and_clean
     browser.set_page_load_timeout(60)
     return browser
 

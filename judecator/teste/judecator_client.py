@@ -85,6 +85,7 @@ class Judge:
         self.link = m.group(1) if m else None
         if self.url is None:
             err = self.proc.stderr.read().decode("utf-8", "replace") if self.proc.poll() is not None else ""
+            self.stop()  # one that started too slowly is not left running
             raise RuntimeError("judecatorul nu a pornit: " + text + err)
         return self
 

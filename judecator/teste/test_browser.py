@@ -57,19 +57,17 @@ def install(prefix):
 
 
 class Browser(unittest.TestCase):
+    # Each cleanup is registered as soon as its part is there: they run when setUp fails too.
     def setUp(self):
         self.prefix = tempfile.mkdtemp(prefix="judecator-instalat-")
-        self.judge = jc.Judge(binary=install(self.prefix)).start()
-        self.profile = tempfile.mkdtemp(prefix="judecator-chromium-")
-        self.browser = chromium.start(self.profile)
+        self.addCleanup(shutil.rmtree, self.prefix, True)
+        self.judge = jc.Judge(binary=install(self.prefix))
+        self.addCleanup(self.judge.remove)
+        self.addCleanup(self.judge.stop)
+        self.judge.start()
+        self.browser = chromium.start()
+        self.addCleanup(self.browser.quit)
         os.makedirs(SHOTS, exist_ok=True)
-
-    def tearDown(self):
-        self.browser.quit()
-        self.judge.stop()
-        self.judge.remove()
-        shutil.rmtree(self.profile, ignore_errors=True)
-        shutil.rmtree(self.prefix, ignore_errors=True)
 
     # Every step waits, within a bound, for the page it leads to: a loaded machine is slow.
     STEP = 60
@@ -171,8 +169,8 @@ class Browser(unittest.TestCase):
         self.submission_report()
         self.assertNotEqual(b.find_element(By.ID, "punctaj").text, "100")
         report = self.text()
-        self.assertIn("Testul 1: Raspuns gresit", report)
-        self.assertIn('linia 1: asteptat "3 2 1", primit "1 2 3"', report)
+        self.assertIn("Testul 1 (exemplul din examples/lista_inversa): Răspuns greșit", report)
+        self.assertIn('linia 1: așteptat "3 2 1", primit "1 2 3"', report)
         self.show(b.find_element(By.ID, "punctaj"))
         b.save_screenshot(os.path.join(SHOTS, "raport.png"))
         self.go("/elev")

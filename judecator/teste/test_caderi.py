@@ -231,7 +231,8 @@ class FullDisk(unittest.TestCase):
             accepted = [submit(ana, "inversa.c"), submit(ana, "in_ordine.cpp")]
             self.assertNotIn(None, accepted)
             filler = os.path.join(folder, "umplutura")
-            with open(filler, "wb") as f:
+            # Unbuffered: the bytes that did not fit are not written again at the close.
+            with open(filler, "wb", buffering=0) as f:
                 try:
                     for k in range(1000):  # 8 MB at most, in 64 KB steps
                         f.write(b"\0" * 65536)

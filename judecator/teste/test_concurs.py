@@ -11,9 +11,7 @@ Chromium, chromedriver or python3-selenium is missing."""
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
@@ -46,17 +44,15 @@ MODEL_STACK = source(os.path.join(jc.SOURCE, "src", "stiva_simpla", "main.cpp"))
 class Contest(unittest.TestCase):
     STEP = 60
 
+    # Each cleanup is registered as soon as its part is there: they run when setUp fails too.
     def setUp(self):
-        self.judge = jc.Judge().start()
-        self.profile = tempfile.mkdtemp(prefix="judecator-chromium-")
-        self.browser = chromium.start(self.profile)
+        self.judge = jc.Judge()
+        self.addCleanup(self.judge.remove)
+        self.addCleanup(self.judge.stop)
+        self.judge.start()
+        self.browser = chromium.start()
+        self.addCleanup(self.browser.quit)
         os.makedirs(SHOTS, exist_ok=True)
-
-    def tearDown(self):
-        self.browser.quit()
-        self.judge.stop()
-        self.judge.remove()
-        shutil.rmtree(self.profile, ignore_errors=True)
 
     def element(self, selector, by=By.CSS_SELECTOR):
         return WebDriverWait(self.browser, self.STEP).until(

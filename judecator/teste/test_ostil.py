@@ -79,8 +79,13 @@ def multipart(boundary, parts, end=True):
 class Hostile(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.judge = jc.Judge().start()
+        # Each cleanup as soon as its part is there: they run when setUpClass fails too.
+        cls.judge = jc.Judge()
+        cls.addClassCleanup(cls.judge.remove)
+        cls.addClassCleanup(cls.judge.stop)
+        cls.judge.start()
         cls.log = open(LOG, "w", encoding="utf-8")
+        cls.addClassCleanup(cls.log.close)
         t = jc.set_password(cls.judge)
         t.get("/profesor/setari")
         assert t.post("/profesor/setari", {"per_minute": "1000", "teste": "3"}).status == 200
@@ -97,9 +102,6 @@ class Hostile(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.db.close()
-        cls.log.close()
-        cls.judge.stop()
-        cls.judge.remove()
 
     def snapshot(self):
         """What no refused request may change (sessions and failed logins aside). The queue and
@@ -309,7 +311,8 @@ class Hostile(unittest.TestCase):
                                          (name,)).fetchone()[0], 1)
         page = t.get("/trimitere/%d" % i).text
         self.assertIn("Robert&#39;); DROP TABLE users;-- &lt;b&gt;&quot;x&quot;&lt;/b&gt;", page)
-        self.assertIn("&lt;/pre&gt;&lt;b&gt;\\xFF\\xFE", page)
+        # Bytes that are not UTF-8 are shown as Windows-1250 reads them; graded as sent.
+        self.assertIn("&lt;/pre&gt;&lt;b&gt;˙ţ", page)
 
     def test_3_tokens_sessions_and_access(self):
         port = self.judge.port

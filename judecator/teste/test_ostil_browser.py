@@ -7,9 +7,7 @@ Skipped (exit 77) where Chromium, chromedriver or python3-selenium is missing.""
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
@@ -37,17 +35,15 @@ GLOBALS = ["xss_nume", "xss_sursa"]
 
 
 class Inert(unittest.TestCase):
+    # Each cleanup is registered as soon as its part is there: they run when setUp fails too.
     def setUp(self):
-        self.judge = jc.Judge().start()
-        self.profile = tempfile.mkdtemp(prefix="judecator-chromium-")
-        self.browser = chromium.start(self.profile)
+        self.judge = jc.Judge()
+        self.addCleanup(self.judge.remove)
+        self.addCleanup(self.judge.stop)
+        self.judge.start()
+        self.browser = chromium.start()
+        self.addCleanup(self.browser.quit)
         self.pages = 0
-
-    def tearDown(self):
-        self.browser.quit()
-        self.judge.stop()
-        self.judge.remove()
-        shutil.rmtree(self.profile, ignore_errors=True)
 
     def as_user(self, client):
         """The browser takes the session of an HTTP client."""

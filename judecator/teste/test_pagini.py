@@ -38,14 +38,12 @@ def submission_of(reply):
 class Pages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.judge = jc.Judge().start()
+        cls.judge = jc.Judge()
+        cls.addClassCleanup(cls.judge.remove)
+        cls.addClassCleanup(cls.judge.stop)
+        cls.judge.start()
         cls.teacher = None
         cls.codes = {}
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.judge.stop()
-        cls.judge.remove()
 
     # Runs first (the names sort so): the teacher's first visit, which the rest build on.
     def test_0_first_link_accounts_and_exercises(self):
@@ -92,12 +90,13 @@ class Pages(unittest.TestCase):
         import html
         r = t.post("/profesor/coduri.csv", {"csv": html.unescape(m.group(1))})
         self.assertEqual(r.header("Content-Type"), "text/csv; charset=utf-8")
-        rows = list(csv.reader(io.StringIO(r.text)))
-        self.assertEqual(rows[0], ["nume", "cod"])
+        self.assertTrue(r.body.startswith(b"\xef\xbb\xbf"))
+        rows = list(csv.reader(io.StringIO(r.body[3:].decode()), delimiter=";"))
+        self.assertEqual(rows[0], ["nume", "cod", "adresa"])
         self.assertEqual(rows[1][0], "Elena Stan")
-        # A list with a name already there, or twice, or not text, adds no one.
+        # A list with a name twice, or two that fold alike, or not text, adds no one.
         before = t.get("/profesor/elevi").text.count("Cod nou")
-        for names in ["Nou Unu\nAna Popescu", "Nou Doi\nNou Doi", b"Nou Trei\n\xff", "x" * 10000]:
+        for names in ["Nou Doi\nNou Doi", "Nou Unu\nnou  unu", b"Nou Trei\n\xff", "x" * 10000]:
             r = t.post("/profesor/elevi", {"nume": names})
             self.assertEqual(r.status, 400, names[:40])
             self.assertIn("Niciun elev nu a fost adăugat" if len(names) < 100 else "100 de octeți",
@@ -175,8 +174,8 @@ class Pages(unittest.TestCase):
         self.assertIn('<td>exemplul din examples/lista_inversa</td><td class="k-RG">', r.text)
         self.assertRegex(r.text, r'<td class="numar">\d\.\d\d s / 1\.00 s</td><td '
                                  r'class="numar">\d+\.\d MB / 256 MB</td>')
-        self.assertIn("asteptat &quot;3 2 1&quot;, primit &quot;1 2 3&quot;", r.text)
-        self.assertIn("intrarea tastata", r.text)
+        self.assertIn("așteptat &quot;3 2 1&quot;, primit &quot;1 2 3&quot;", r.text)
+        self.assertIn("intrarea tastată", r.text)
         self.assertIn("data-gata", r.text)
         r = ana.get("/trimitere/%d" % broken)
         self.assertIn("Eroare de compilare", r.text)
@@ -199,7 +198,9 @@ class Pages(unittest.TestCase):
         table = self.teacher.get("/profesor?parte=1").text
         self.assertRegex(table, r'<td>Ana Popescu</td><td></td><td class="k-OK"><a [^>]*>100</a> '
                                 r'<span class="mic">\(3\)</span>')
-        rows = list(csv.reader(io.StringIO(self.teacher.get("/profesor/tabel.csv").text)))
+        table = self.teacher.get("/profesor/tabel.csv").body
+        self.assertTrue(table.startswith(b"\xef\xbb\xbf"))
+        rows = list(csv.reader(io.StringIO(table[3:].decode()), delimiter=";"))
         self.assertEqual(rows[0], ["elev", "piata", "piata trimiteri", "lista_inversa",
                                    "lista_inversa trimiteri"])
         self.assertIn(["Ana Popescu", "", "0", "100", "3"], rows)
@@ -309,6 +310,10 @@ class Pages(unittest.TestCase):
         t = self.teacher
         t.get("/profesor/exercitii")
         r = t.post("/profesor/exercitii/lista_inversa", {"actiune": "reevalueaza", "termen": ""})
+        self.assertEqual(r.status, 200)
+        self.assertIn("Toate cele 3 trimiteri ale exercițiului lista_inversa intră din nou", r.text)
+        r = t.post("/profesor/exercitii/lista_inversa", {"actiune": "reevalueaza",
+                                                         "confirmat": "da"})
         self.assertEqual(r.status, 200)
         self.assertIn("3 trimiteri ale exercițiului lista_inversa sunt în coadă", r.text)
         ids = sorted(set(int(x) for x in re.findall(r'href="/trimitere/(\d+)"',

@@ -1,0 +1,155 @@
+#include "obiceiuri.h"
+
+#include "diacritice.h"
+
+#include <algorithm>
+#include <regex>
+
+namespace notare {
+
+namespace {
+
+struct Rule {
+    const char* pattern; // an ECMAScript regular expression
+    bool in_code;        // searched where literals are blanked, else where only comments are
+    bool any_case;       // a header's name, which Windows reads in any case
+    const char* text;
+};
+
+// The sentences start with the habit, as the student wrote it; "linia N" is put before them.
+const Rule RULES[] = {
+    {R"(#[ \t]*include[ \t]*[<"][ \t]*conio\.h)", false, true,
+     "#include <conio.h> există doar pe Windows, aici nu se găsește: șterge-l; citirea și "
+     "scrierea se fac cu <iostream> sau <cstdio>."},
+    {R"(\bgetch[ \t]*\()", true, false,
+     "getch() vine din conio.h și așteaptă o tastă, doar pe Windows: șterge-l; programul se "
+     "termină singur după ce scrie răspunsul."},
+    {R"(\bgetche[ \t]*\()", true, false,
+     "getche() vine din conio.h și așteaptă o tastă, doar pe Windows: citește cu cin >> c sau "
+     "c = getchar()."},
+    {R"(\bclrscr[ \t]*\()", true, false,
+     "clrscr() șterge ecranul, doar cu conio.h pe Windows: șterge-l; evaluatorul citește tot ce "
+     "scrie programul, nu un ecran."},
+    {R"(#[ \t]*include[ \t]*[<"][ \t]*windows\.h)", false, true,
+     "#include <windows.h> există doar pe Windows, aici nu se găsește: șterge-l."},
+    {R"(\bSleep[ \t]*\()", true, false,
+     "Sleep() vine din windows.h: șterge-l; o pauză doar face programul mai lent, iar timpul "
+     "lui se numără."},
+    {R"(\bsystem[ \t]*\([ \t]*"[ \t]*pause[ \t]*")", false, true,
+     "system(\"pause\") ține fereastra deschisă doar în consola Windows; aici nu face nimic "
+     "bun: șterge-l, evaluatorul nu apasă nicio tastă."},
+    {R"(\bsystem[ \t]*\([ \t]*"[ \t]*cls[ \t]*")", false, true,
+     "system(\"cls\") șterge ecranul doar pe Windows: șterge-l; evaluatorul citește tot ce "
+     "scrie programul, nu un ecran."},
+    {R"(\bfflush[ \t]*\([ \t]*stdin[ \t]*\))", true, false,
+     "fflush(stdin) golește tastatura doar pe Windows; în C și C++ nu face asta: șterge-l, "
+     "cin >> x și scanf(\" %c\", &c) sar singure peste spații și Enter."},
+    {R"(\bvoid[ \t\r\n]+main[ \t]*\()", true, false,
+     "void main() trece doar la unele compilatoare de Windows: scrie int main(), iar la sfârșit "
+     "return 0;."},
+    {R"(\bscanf_s[ \t]*\()", true, false,
+     "scanf_s există doar la compilatorul Microsoft: scrie scanf, fără mărimile adăugate după "
+     "șiruri."},
+    {R"(\bprintf_s[ \t]*\()", true, false,
+     "printf_s există doar la compilatorul Microsoft: scrie printf, cu aceleași argumente."},
+    {R"(\bgets_s[ \t]*\()", true, false,
+     "gets_s există doar la compilatorul Microsoft: scrie fgets(s, sizeof s, stdin) sau, în "
+     "C++, getline(cin, s)."},
+    {R"(\bgets[ \t]*\()", true, false,
+     "gets a fost scoasă din C și C++, fiindcă nu știe cât loc are șirul: scrie fgets(s, "
+     "sizeof s, stdin) sau, în C++, getline(cin, s)."},
+    {R"(\b_getch[ \t]*\()", true, false,
+     "_getch() vine din conio.h al Windows-ului și așteaptă o tastă: șterge-l; programul se "
+     "termină singur după ce scrie răspunsul."},
+};
+
+// The source with its comments blanked (line breaks kept); `code` also with the contents of its
+// string and character literals blanked, so that a word in a message is not taken for a call.
+void blank(const std::string& source, std::string& uncommented, std::string& code) {
+    uncommented = code = source;
+    enum { plain, line_comment, block_comment, string, character } state = plain;
+    for (size_t k = 0; k < source.size(); k++) {
+        const char c = source[k], next = k + 1 < source.size() ? source[k + 1] : '\0';
+        const bool hidden = state == line_comment || state == block_comment;
+        switch (state) {
+        case plain:
+            if (c == '/' && next == '/')
+                state = line_comment;
+            else if (c == '/' && next == '*')
+                state = block_comment;
+            else if (c == '"')
+                state = string;
+            else if (c == '\'')
+                state = character;
+            break;
+        case line_comment:
+            if (c == '\n')
+                state = plain;
+            break;
+        case block_comment:
+            if (c == '*' && next == '/') {
+                uncommented[k] = code[k] = ' ';
+                k++;
+                uncommented[k] = code[k] = ' ';
+                state = plain;
+                continue;
+            }
+            break;
+        case string:
+        case character:
+            if (c == '\\' && next != '\0') {
+                code[k] = ' ';
+                if (next != '\n')
+                    code[k + 1] = ' ';
+                k++;
+                continue;
+            }
+            if ((state == string && c == '"') || (state == character && c == '\'') || c == '\n') {
+                state = plain;
+                break;
+            }
+            code[k] = ' ';
+            break;
+        }
+        const bool now_hidden = state == line_comment || state == block_comment;
+        if ((hidden || now_hidden) && c != '\n')
+            uncommented[k] = code[k] = ' ';
+    }
+}
+
+} // namespace
+
+std::vector<Habit> windows_habits(const std::string& source) {
+    std::string uncommented, code;
+    blank(source, uncommented, code);
+    std::vector<Habit> found;
+    for (const Rule& rule : RULES) {
+        const std::regex pattern(rule.pattern, rule.any_case
+                                                   ? std::regex::ECMAScript | std::regex::icase
+                                                   : std::regex::ECMAScript);
+        const std::string& text = rule.in_code ? code : uncommented;
+        std::smatch m;
+        if (!std::regex_search(text, m, pattern))
+            continue;
+        const auto at = m.position(0);
+        Habit h;
+        h.line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+        h.text = rule.text;
+        found.push_back(h);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Habit& a, const Habit& b) { return a.line < b.line; });
+    return found;
+}
+
+std::string habits_report(const std::string& source) {
+    const std::vector<Habit> found = windows_habits(source);
+    if (found.empty())
+        return "";
+    std::string text = "Obiceiuri de Windows, care aici nu merg:\n";
+    for (const Habit& h : found)
+        text += "  linia " + std::to_string(h.line) + ": " + without_diacritics(h.text) + "\n";
+    return text;
+}
+
+} // namespace notare
