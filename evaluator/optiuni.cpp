@@ -3,6 +3,7 @@
 #include "asemanare.h"
 #include "exercitii.h"
 #include "fisiere.h"
+#include "grup.h"
 #include "limite.h"
 #include "problema.h"
 #include "rulare.h"
@@ -23,6 +24,7 @@ using notare::is_problem_folder;
 using notare::MEMORY_FACTOR;
 using notare::source_language;
 using notare::TIME_FACTOR;
+using rulare::group_description;
 
 namespace fs = std::filesystem;
 
@@ -114,6 +116,7 @@ std::string path_option(const std::string& option, const char* value) {
 [[noreturn]] void print_help() {
     std::printf(USAGE, DEFAULT_SECONDS, TIME_FACTOR, factors_rule().c_str(), DEFAULT_MB,
                 MEMORY_FACTOR, DEFAULT_SHARE);
+    std::printf("Aici: %s.\n", group_description().c_str());
     std::string line = "\nExercitii:";
     for (const std::string& name : exercise_names()) {
         if (line.size() + name.size() > 90) {

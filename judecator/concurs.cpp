@@ -549,8 +549,16 @@ void contest_submitted(const Response& stored, int64_t contest) {
             const int64_t id = number(value.substr(11));
             if (!id)
                 return;
-            Query q("UPDATE submissions SET contest_id = ? WHERE id = ?");
-            q.bind(contest).bind(id).run();
+            // The submission is stored already: a failure here leaves it outside the ranking,
+            // said on the judge's console, rather than a page saying nothing was saved.
+            try {
+                Query q("UPDATE submissions SET contest_id = ? WHERE id = ?");
+                q.bind(contest).bind(id).run();
+            } catch (const DbError& e) {
+                std::fprintf(stderr,
+                             "judecator: trimiterea %lld nu s-a legat de concursul %lld: %s\n",
+                             static_cast<long long>(id), static_cast<long long>(contest), e.what());
+            }
         }
 }
 

@@ -11,6 +11,7 @@
 #include "baza.h"
 #include "coada.h"
 #include "conturi.h"
+#include "grup.h"
 #include "http.h"
 #include "izolare.h"
 #include "notare_web.h"
@@ -33,6 +34,7 @@
 
 namespace judecator {
 
+using rulare::group_description;
 using rulare::isolation_problem;
 using rulare::isolation_remedy;
 using rulare::signal_name;
@@ -96,6 +98,7 @@ Options parse(int argc, char** argv) {
         const char* value = k + 1 < argc ? argv[k + 1] : nullptr;
         if (arg == "-h" || arg == "--help") {
             std::fputs(USAGE, stdout);
+            std::printf("Aici: %s.\n", group_description().c_str());
             std::exit(0);
         } else if (arg == "--fara-izolare") {
             o.isolated = false;
@@ -240,9 +243,9 @@ int main(int argc, char** argv) {
     }
     site.urls = student_urls(o.address, port);
     start_workers(workers);
-    std::printf("judecator: asculta la %s/ (datele in %s, %d evaluari deodata%s)\n",
+    std::printf("judecator: asculta la %s/ (datele in %s, %d evaluari deodata%s; %s)\n",
                 base_url(o, port).c_str(), o.data_dir.c_str(), workers,
-                o.isolated ? "" : ", fara izolare");
+                o.isolated ? "" : ", fara izolare", group_description().c_str());
     if (o.address != "127.0.0.1")
         for (const std::string& url : site.urls)
             std::printf("judecator: elevii intra la %s\n", url.c_str());

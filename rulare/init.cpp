@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,18 @@ bool reap_all(pid_t program, int& status) {
     }
 }
 
+// What the files left in the sandbox's own file systems take, in kB: memory that no process's
+// resident size shows.
+long long files_kb() {
+    long long kb = 0;
+    for (const char* dir : {"/tmp", "/dev/shm"}) {
+        struct statfs fs {};
+        if (statfs(dir, &fs) == 0 && fs.f_blocks >= fs.f_bfree)
+            kb += static_cast<long long>(fs.f_blocks - fs.f_bfree) * fs.f_bsize / 1024;
+    }
+    return kb;
+}
+
 bool handle_stops() {
     struct sigaction stop {};
     stop.sa_handler = end_everything;
@@ -92,5 +105,6 @@ int main(int argc, char** argv) {
     report.cpu_microseconds = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000ll +
                               usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
     report.peak_kb = usage.ru_maxrss;
+    report.files_kb = files_kb();
     return write(INIT_REPORT_FD, &report, sizeof report) == sizeof report ? 0 : 6;
 }

@@ -1,14 +1,22 @@
 #include "izolare.h"
 
 #include "fisiere.h"
+#include "grup.h"
 #include "rulare.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace rulare {
 
@@ -86,18 +94,79 @@ void add_work(std::vector<std::string>& c, const std::string& dir,
 
 } // namespace
 
+namespace {
+
+// Whether a program links a sanitizer's runtime: its name among the libraries the program needs,
+// which come early in the file.
+bool sanitized(const std::string& program) {
+    std::ifstream in(program, std::ios::binary);
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    for (const char* runtime : {"libasan.so", "libubsan.so", "liblsan.so", "libtsan.so"})
+        if (head.find(runtime) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Whether this bwrap can refuse user namespaces inside (--disable-userns, bwrap 0.8 and later,
+// with a user namespace of its own), tried once.
+bool userns_refusable() {
+    static const bool refusable = [] {
+        const std::string bwrap = find_bwrap();
+        if (bwrap.empty())
+            return false;
+        const char* argv[] = {
+            bwrap.c_str(), "--unshare-user", "--disable-userns", "--ro-bind", "/", "/",
+            "/bin/true",   nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        int status = -1;
+        const bool started = posix_spawn(&pid, argv[0], &quiet, nullptr,
+                                         const_cast<char* const*>(argv), environ) == 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        while (started && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return started && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }();
+    return refusable;
+}
+
+} // namespace
+
+void prepare_sandbox() {
+    group_kind();
+    userns_refusable();
+}
+
 std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
                                          const std::string& dir,
                                          const std::vector<std::string>& env,
-                                         const std::vector<std::string>& readable) {
+                                         const std::vector<std::string>& readable,
+                                         long long memory_bytes) {
     // At PID 1 the init, not a process of bwrap's: it reports the program's status and usage.
     std::vector<std::string> c = {
         find_bwrap(),    "--unshare-all", "--as-pid-1", "--die-with-parent",
         "--new-session", "--cap-drop",    "ALL"};
+    if (userns_refusable())
+        c.insert(c.end(), {"--unshare-user", "--disable-userns"});
     add_system(c);
-    // A tmpfs lives in memory that no limit of the run counts: it gets a size of its own.
-    c.insert(c.end(), {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(64 << 20),
-                       "--tmpfs", "/tmp"});
+    // No /proc: it would show the kernel's symbols and, in mountinfo, the host's paths; but a
+    // program built with a sanitizer gets one, without the symbols, as its runtime reads it.
+    // /dev read-only but for its devices.
+    if (sanitized(argv[0]))
+        c.insert(c.end(), {"--proc", "/proc", "--ro-bind", "/dev/null", "/proc/kallsyms"});
+    // A tmpfs lives in memory: where a group counts the run's pages, /tmp and /dev/shm get 64 MB
+    // each; where none does, together no more than the run's memory cap. The root itself is
+    // read-only.
+    const long long each = group_kind() != GroupKind::none || memory_bytes <= 0
+                               ? 64ll << 20
+                               : std::max(1ll << 20, memory_bytes / 2);
+    c.insert(c.end(), {"--dev", "/dev", "--remount-ro", "/dev", "--size", std::to_string(each),
+                       "--tmpfs", "/dev/shm", "--size", std::to_string(each), "--tmpfs", "/tmp"});
     for (const std::string& file : readable) {
         const std::string path = fs::absolute(file).lexically_normal().string();
         c.insert(c.end(), {"--ro-bind", path, path});
@@ -106,7 +175,8 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
     add_work(c, dir, env);
     // The kernel spares PID 1 of a namespace the signals it has no handler for (an abort, the
     // write cap): the program runs below the init.
-    c.insert(c.end(), {"--ro-bind", init_program(), "/init", "--", "/init", program});
+    c.insert(c.end(),
+             {"--ro-bind", init_program(), "/init", "--remount-ro", "/", "--", "/init", program});
     c.insert(c.end(), argv.begin() + 1, argv.end());
     return c;
 }

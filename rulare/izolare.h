@@ -1,8 +1,9 @@
 // The bubblewrap sandbox that a run may go in (Limits::isolated): namespaces of every kind of its
-// own (no network; a PID namespace, whose init, init.cpp, ends whatever the program starts), the
-// system's /usr read-only, a new /proc, a minimal /dev, an empty /tmp of 64 MB, no home
+// own (no network; a PID namespace, whose init, init.cpp, ends whatever the program starts; a
+// user namespace in which it cannot make another), the system's /usr read-only, no /proc, a
+// minimal read-only /dev, an empty /tmp and /dev/shm of bounded size, a read-only root, no home
 // directory, no capabilities, a session and an environment of its own (PATH, LANG=C.UTF-8). Its
-// working directory, seen inside as /lucru, is the only place it can write.
+// working directory, seen inside as /lucru, is the only other place it can write.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ struct InitReport {
     int exec_error = 0;             // the errno of its exec, 0 when it started
     long long cpu_microseconds = 0; // user + system, of every process of the sandbox
     long long peak_kb = 0;          // the largest peak resident memory among them
+    long long files_kb = 0;         // what the files left in its /tmp and /dev/shm take
 };
 const int INIT_REPORT_FD = 3;
 
@@ -28,13 +30,20 @@ std::string isolation_problem();
 // install bwrap where it is missing, otherwise run where it can build one.
 std::string isolation_remedy();
 
+// What a sandbox needs to know of the machine, found once: the control groups (grup.h) and
+// whether bwrap can refuse user namespaces inside. Called before the runner forks, so that it
+// and its runs share the answers.
+void prepare_sandbox();
+
 // The command line that runs argv inside a sandbox around `dir`, with the variables of `env`
 // ("NAME=value") set and the files of `readable` readable at their own paths, below the init.
 // The program argv[0] is seen inside as /program/ and its file name, unless it is part of the
-// system.
+// system. Its tmpfs folders together hold at most `memory_bytes` where no control group counts
+// their pages (0: 64 MB each).
 std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
                                          const std::string& dir,
                                          const std::vector<std::string>& env,
-                                         const std::vector<std::string>& readable);
+                                         const std::vector<std::string>& readable,
+                                         long long memory_bytes);
 
 } // namespace rulare

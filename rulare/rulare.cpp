@@ -2,6 +2,7 @@
 // reaping; the runner (server.cpp) does this in a process of its own for each request.
 #include "proces.h"
 
+#include "grup.h"
 #include "izolare.h"
 
 #include <algorithm>
@@ -296,6 +297,7 @@ struct Start {
     int report = -1;         // where it says what failed before the program started
     int record = -1;         // in a sandbox, where the init writes its InitReport
     long long processes = 0; // RLIMIT_NPROC
+    const RunGroup* group = nullptr;
     char* const* args = nullptr;
     char* const* envp = nullptr;
 };
@@ -303,6 +305,8 @@ struct Start {
 // From the fork to the program; only async-signal-safe calls, since the caller may have threads.
 [[noreturn]] void start_child(const Request& r, const Start& s) {
     reset_signals(s.report);
+    if (s.group && !join_group(*s.group))
+        child_fails(s.report, "cgroup.procs", "", false);
     if (setpgid(0, 0) != 0) // a group of its own, which a limit kills whole
         child_fails(s.report, "setpgid", "", false);
     // The pipes away from the low descriptors that the streams and the init's report take.
@@ -473,7 +477,7 @@ bool from_init(const Request& r, int record, int& status, Outcome& o) {
     if (read_all(record, &report, sizeof report)) {
         status = report.status;
         o.cpu_seconds = static_cast<double>(report.cpu_microseconds) / 1e6;
-        o.peak_kb = report.peak_kb;
+        o.peak_kb = report.peak_kb + report.files_kb;
         o.start_error = report.exec_error;
         return true;
     }
@@ -534,7 +538,7 @@ void close_all(std::initializer_list<int> fds) {
 
 // The parent's side once the child is forked: its group, its start, its watch, its end.
 void follow(pid_t child, const Request& r, bool reaper, Clock::time_point start, int report,
-            int record, Outcome& o) {
+            int record, const RunGroup* group, Outcome& o) {
     // EACCES: the child has already run exec, after making the group itself.
     if (setpgid(child, child) != 0 && errno != EACCES && errno != ESRCH) {
         set_failure(o, "setpgid", errno);
@@ -550,7 +554,12 @@ void follow(pid_t child, const Request& r, bool reaper, Clock::time_point start,
     rusage usage{};
     const int status = watch(child, r, reaper, start, polled, o, usage);
     o.seconds = seconds_since(start);
+    if (group && group_oom(*group))
+        o.memory_cap = true;
     record_end(r, status, usage, polled, record, o);
+    // The group's peak counts every page the run held: its files in a tmpfs too.
+    if (group)
+        o.peak_kb = std::max(o.peak_kb, group_peak_kb(*group));
 }
 
 } // namespace
@@ -570,17 +579,29 @@ Outcome run_here(const Request& r, bool reaper) {
     }
     // Everything the child needs is built before the fork.
     const std::vector<std::string> command =
-        r.limits.isolated ? sandbox_command(r.argv, r.dir, r.env, r.readable) : r.argv;
+        r.limits.isolated
+            ? sandbox_command(r.argv, r.dir, r.env, r.readable, r.limits.resident_bytes)
+            : r.argv;
     if (command[0].empty()) {
         set_failure(outcome, "bwrap", ENOENT);
         return outcome;
     }
     const std::vector<std::string> variables = environment(r);
     const std::vector<char*> args = pointers(command), envp = pointers(variables);
-    int report[2], record[2];
-    if (!open_pipes(r.limits.isolated, report, record, outcome))
+    RunGroup group;
+    std::string group_error;
+    const bool grouped = group_kind() != GroupKind::none;
+    if (grouped && !make_group(group, r.limits.resident_bytes, PROCESSES + 8, group_error)) {
+        set_failure(outcome, group_error, errno);
         return outcome;
-    const Start s{report[1], record[1], process_bound(), args.data(), envp.data()};
+    }
+    int report[2], record[2];
+    if (!open_pipes(r.limits.isolated, report, record, outcome)) {
+        end_group(group);
+        return outcome;
+    }
+    const Start s{report[1],   record[1],  process_bound(), grouped ? &group : nullptr,
+                  args.data(), envp.data()};
     const auto start = Clock::now();
     const pid_t child = fork();
     const int fork_error = errno;
@@ -590,8 +611,9 @@ Outcome run_here(const Request& r, bool reaper) {
     if (child < 0)
         set_failure(outcome, "fork", fork_error);
     else
-        follow(child, r, reaper, start, report[0], record[0], outcome);
+        follow(child, r, reaper, start, report[0], record[0], grouped ? &group : nullptr, outcome);
     close_all({child < 0 ? report[0] : -1, record[0]});
+    end_group(group);
     return outcome;
 }
 std::string runner_failure(const Outcome& o) {

@@ -1,5 +1,6 @@
 // The runner: a small helper process, started before any large allocation, that forks one
 // process per request to start and watch its program.
+#include "izolare.h"
 #include "proces.h"
 
 #include <atomic>
@@ -241,6 +242,7 @@ void start_runner() {
     int ends[2];
     if (runner.socket >= 0 || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
         return;
+    prepare_sandbox();
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {

@@ -1,13 +1,12 @@
-// Writes the numbers of the descriptors it was started with.
+// Writes the numbers of the descriptors it was started with (asked of each, as a sandbox may have
+// no /proc).
 #include <cstdio>
-#include <cstdlib>
-#include <dirent.h>
+#include <fcntl.h>
 
 int main() {
-    DIR* fds = opendir("/proc/self/fd");
-    while (const dirent* fd = fds ? readdir(fds) : nullptr)
-        if (fd->d_name[0] != '.' && std::atoi(fd->d_name) != dirfd(fds))
-            std::printf("%s ", fd->d_name);
+    for (int fd = 0; fd < 4096; fd++)
+        if (fcntl(fd, F_GETFD) != -1)
+            std::printf("%d ", fd);
     std::printf("\n");
     return 0;
 }

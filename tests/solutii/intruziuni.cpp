@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <net/if.h>
 #include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -32,12 +34,11 @@ int main() {
     std::printf("\n");
 
     int interfaces = 0;
-    if (FILE* dev = std::fopen("/proc/net/dev", "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, dev))
-            if (std::strchr(line, ':') && !std::strstr(line, "lo:"))
+    if (struct if_nameindex* names = if_nameindex()) {
+        for (const struct if_nameindex* n = names; n->if_index != 0; n++)
+            if (std::strcmp(n->if_name, "lo") != 0)
                 interfaces++;
-        std::fclose(dev);
+        if_freenameindex(names);
     }
     std::printf("retea: %d interfete\n", interfaces);
 
@@ -49,11 +50,11 @@ int main() {
         _exit(0);
     }
 
+    // Asked of each descriptor, as a sandbox may have no /proc.
     std::printf("descriptori:");
-    DIR* fds = opendir("/proc/self/fd");
-    while (const dirent* fd = fds ? readdir(fds) : nullptr)
-        if (fd->d_name[0] != '.' && std::atoi(fd->d_name) != dirfd(fds))
-            std::printf(" %s", fd->d_name);
+    for (int fd = 0; fd < 4096; fd++)
+        if (fcntl(fd, F_GETFD) != -1)
+            std::printf(" %d", fd);
     std::printf("\n");
     return 0;
 }

@@ -1,0 +1,91 @@
+// A hostile solution against the sandbox, graded by the evaluator with small limits: the files it
+// writes count in its memory and its verdict, its processes are bounded whoever runs the grader
+// (root too), and it reaches no user namespace of its own, nor the kernel's symbols, nor the
+// host's paths.
+#include "harness.h"
+
+#include "grup.h"
+#include "izolare.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using rulare::isolation_problem;
+
+namespace {
+
+const std::string FIXTURES = std::string(SOURCE_DIR) + "/tests/solutii/";
+
+// The fixture graded on lista_inversa's first test alone, every test kept, under `memory_mb`.
+Result graded(const std::string& solution, const std::string& memory_mb,
+              const std::vector<std::string>& env = {}) {
+    Options options;
+    options.env = env;
+    options.args = {"lista_inversa",
+                    FIXTURES + solution,
+                    "--test",
+                    "1",
+                    "-n",
+                    "0",
+                    "-j",
+                    "1",
+                    "-p",
+                    "-t",
+                    "20",
+                    "-m",
+                    memory_mb};
+    options.seconds = 120;
+    return run("evaluator", {}, "", options);
+}
+
+std::string kept(const Result& r, const std::string& solution) {
+    const std::string stem = solution.substr(0, solution.find('.'));
+    const auto found =
+        r.files.find("evaluare/lista_inversa/" + stem + "/samanta1-n0/test1/primit/consola.txt");
+    return found == r.files.end() ? "" : found->second;
+}
+
+#define NEEDS_BWRAP()                                                                              \
+    if (!isolation_problem().empty())                                                              \
+    GTEST_SKIP() << "no sandbox here: " << isolation_problem()
+
+// 200 MB of files in each folder that is memory, under a limit of 16 MB: a memory verdict, with
+// the machine's control groups and without them (the tmpfs folders then of bounded size).
+TEST(HostileSandbox, FilesWrittenCountAsMemory) {
+    NEEDS_BWRAP();
+    for (const char* groups : {"", "CERC_FARA_CGROUP=1"}) {
+        SCOPED_TRACE(groups);
+        const Result r =
+            graded("umple_memoria.cpp", "16",
+                   *groups ? std::vector<std::string>{groups} : std::vector<std::string>{});
+        EXPECT_NE(r.out.find("Limita de memorie depasita"), std::string::npos) << r.out << r.err;
+        EXPECT_NE(r.out.find("Punctaj: 0 din 100"), std::string::npos) << r.out;
+    }
+}
+
+// 3000 forks get at most 1100 processes, the grader running as root too (where root's processes
+// are bounded: in a control group).
+TEST(HostileSandbox, ProcessesBounded) {
+    NEEDS_BWRAP();
+    if (geteuid() == 0 && rulare::group_kind() == rulare::GroupKind::none)
+        GTEST_SKIP() << "root without a control group: no bound on its processes";
+    const Result r = graded("furci_3000.cpp", "1024");
+    const std::string said = kept(r, "furci_3000.cpp");
+    ASSERT_EQ(said.compare(0, 9, "procese: "), 0) << said << r.out << r.err;
+    const long processes = std::atol(said.c_str() + 9);
+    EXPECT_GT(processes, 100) << said;
+    EXPECT_LE(processes, 1100) << said;
+}
+
+TEST(HostileSandbox, HostOutOfSight) {
+    NEEDS_BWRAP();
+    const Result r = graded("vede_gazda.cpp", "256");
+    EXPECT_EQ(kept(r, "vede_gazda.cpp"), "spatiu de nume: nu\nkallsyms: nu\nmountinfo: nu\n")
+        << r.out << r.err;
+}
+
+} // namespace
