@@ -29,6 +29,7 @@ CASES = [  # (exercise, folder, solution)
     ("stiva_resturi", NATURAL, "resturi.py"),
     ("stiva_resturi", NATURAL, "resturi.pas"),
     ("ciocolata_drum", NATURAL, "ciocolata.py"),
+    ("ciocolata_drum", NATURAL, "ciocolata.pas"),
     ("lista_inversa", SLOWER, "inversa_insert.py"),
     ("lista_inversa", SLOWER, "inversa_la_capat.pas"),
 ]

@@ -62,6 +62,7 @@ using notare::Session;
 using notare::shown;
 using notare::Solution;
 using notare::solutions_of;
+using notare::stack_shortfall;
 using notare::statement_file;
 using notare::StoredTest;
 using notare::Test;
@@ -323,6 +324,9 @@ int evaluate(const Options& given_options, Scratches& scratches, Interruption& i
     for (const Solution& solution : solutions)
         check_kept_place(solution.kept);
     context.isolated = sandboxed(o);
+    const std::string stack = stack_shortfall(o);
+    if (!stack.empty())
+        std::fprintf(stderr, "evaluator: %s\n", stack.c_str());
     context.scratch_root = scratches.make();
     if (context.scratch_root.empty())
         throw InternalError("nu se poate crea un director temporar");

@@ -59,15 +59,6 @@ std::vector<Sent> chosen(const std::string& exercise, int64_t contest, bool best
     return list;
 }
 
-// "o pereche comparată", "3 perechi comparate", "20 de perechi comparate".
-std::string pairs_compared(size_t n) {
-    if (n == 1)
-        return "o pereche comparată";
-    const size_t last = n % 100;
-    return std::to_string(n) + (n >= 20 && (last == 0 || last >= 20) ? " de" : "") +
-           " perechi comparate";
-}
-
 std::string scratch_root() {
     std::error_code error;
     const fs::path root = fs::temp_directory_path(error);
@@ -183,13 +174,15 @@ Response pairs_page(const Visit& v) {
     const std::string scope =
         contest ? "concursul „" + contest_names[contest] + "”" : "exercițiul " + exercises[0];
     body += "<h2>" + esc(scope) + ", de la " + std::to_string(threshold) + "%</h2>";
-    body += rows.empty()
-                ? "<p class=\"bun\" id=\"nicio-pereche\">Nicio pereche nu se aseamănă atât (" +
-                      pairs_compared(compared) + ").</p>"
-                : "<table id=\"perechi\"><tr><th>partea</th><th>problema</th><th>elevul</th><th>"
-                  "elevul</th><th></th></tr>" +
-                      rows + "</table><p class=\"mic\">Se aseamănă " +
-                      std::to_string(found.size()) + " din " + pairs_compared(compared) + ".</p>";
+    body +=
+        rows.empty()
+            ? "<p class=\"bun\" id=\"nicio-pereche\">Nicio pereche nu se aseamănă atât ("
+              "perechi comparate: " +
+                  std::to_string(compared) + ").</p>"
+            : "<table id=\"perechi\"><tr><th>asemănarea</th><th>problema</th><th>elevul</th><th>"
+              "elevul</th><th></th></tr>" +
+                  rows + "</table><p class=\"mic\">Perechi comparate: " + std::to_string(compared) +
+                  ".</p>";
     return page(v, "Asemănări", body);
 }
 

@@ -4,6 +4,7 @@
 #include "concurs.h"
 
 #include "baza.h"
+#include "csv.h"
 #include "html.h"
 #include "notare_web.h"
 
@@ -34,8 +35,8 @@ struct Contest {
     std::vector<std::string> problems;
 };
 
-// Where a contest is for a student: "inainte" (not started), "de_inceput" (theirs to start,
-// D minutes from then), "in_curs", "incheiat"; and their window.
+// Where a contest is for a student: "inainte" (not started), "de_inceput" (theirs to open, D
+// minutes from then), "in_curs", "incheiat"; and their window.
 struct Window {
     std::string phase;
     int64_t from = 0, to = 0;
@@ -300,39 +301,25 @@ std::string ranking_part(const Visit& v, const Contest& c) {
         out += "<p class=\"mic\" data-gata>Clasamentul final: concursul s-a încheiat la " +
                esc(clock_of(c.ends)) + ".</p>";
     else
-        out += "<p class=\"mic nu-tipari\">Se actualizează singur. Actualizat la " +
-               esc(clock_of(now)) + ".</p>";
+        out += "<p class=\"mic\">Clasamentul de la " + esc(clock_of(now)) +
+               "<span class=\"nu-tipari\">; se actualizează singur</span>.</p>";
     return out;
 }
 
-// A field of the CSV file: fields between ';', text with ';', '"' or a line break quoted, and
-// one that a spreadsheet would take for a formula kept as text.
-std::string csv_field(const std::string& text) {
-    std::string value = text;
-    if (!value.empty() && std::string("=+-@").find(value[0]) != std::string::npos)
-        value = "'" + value;
-    if (value.find_first_of(";\"\n\r") == std::string::npos)
-        return value;
-    std::string out = "\"";
-    for (char c : value)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 Response ranking_csv(const Contest& c) {
-    // UTF-8 with a byte order mark, so that a spreadsheet reads the diacritics as such.
-    std::string out = "\xEF\xBB\xBFlocul;elevul";
-    for (const std::string& p : c.problems)
-        out += ";" + csv_field(p);
-    out += ";total;timpul\r\n";
+    std::vector<std::vector<std::string>> rows = {{"locul", "elevul"}};
+    rows[0].insert(rows[0].end(), c.problems.begin(), c.problems.end());
+    rows[0].insert(rows[0].end(), {"total", "timpul"});
     for (const Row& r : ranking(c, 0)) {
-        out += std::to_string(r.place) + ";" + csv_field(r.name);
+        std::vector<std::string> row = {std::to_string(r.place), r.name};
         for (size_t k = 0; k < c.problems.size(); k++)
-            out += ";" + (r.best[k] < 0 ? std::string() : std::to_string(r.best[k]));
-        out +=
-            ";" + std::to_string(r.total) + ";" + (r.total > 0 ? elapsed(r.reached) : "") + "\r\n";
+            row.push_back(r.best[k] < 0 ? "" : std::to_string(r.best[k]));
+        row.push_back(std::to_string(r.total));
+        row.push_back(r.total > 0 ? elapsed(r.reached) : "");
+        rows.push_back(row);
     }
-    return file("text/csv; charset=utf-8", "clasament-" + std::to_string(c.id) + ".csv", out);
+    return file("text/csv; charset=utf-8", "clasament-" + std::to_string(c.id) + ".csv",
+                notare::csv_file(rows));
 }
 
 Response ranking_page(const Visit& v, const Contest& c) {
@@ -404,12 +391,9 @@ std::string contest_part(const Visit& v, const Contest& c) {
                "</b>. Problemele apar aici când începe.</p>";
     if (w.phase == "de_inceput")
         return "<p>Ai la dispoziție " + esc(minutes_text(c.each)) +
-               " din clipa în care începi (dar nu după " + esc(clock_of(c.ends)) +
-               "). Problemele apar după ce apeși butonul.</p><form method=\"post\" "
-               "action=\"/concurs/" +
-               id + "/incepe\">" + csrf_field(v) +
-               "<button type=\"submit\" id=\"incepe\">Încep concursul</button></form>"
-               "<span data-gata></span>";
+               " din clipa în care deschizi concursul (dar nu după " + esc(clock_of(c.ends)) +
+               ").</p><p><a href=\"/concurs/" + id +
+               "\" id=\"deschide\">Deschide concursul</a></p><span data-gata></span>";
     if (w.phase == "in_curs") {
         std::string out = "<p class=\"bun\">Concursul e în desfășurare: se încheie la " +
                           esc(clock_of(w.to)) + ", peste <b id=\"ramas\">" + esc(span(w.to - now)) +
@@ -429,17 +413,14 @@ std::string contest_part(const Visit& v, const Contest& c) {
     return out + ranking_link;
 }
 
-Response start_own(const Visit& v, const Contest& c) {
-    if (v.session.role != "student")
-        return fail(v, 403, "Doar elevii", "Doar un elev își începe concursul.");
+// A contest of D minutes for each student starts for them the first time they open its page.
+void open_own(const Visit& v, const Contest& c) {
     const int64_t now = now_seconds();
-    const Window w = window_of(c, v.session.user_id, now);
-    if (w.phase == "de_inceput") {
-        Query q("INSERT INTO contest_openings(contest_id, user_id, opened) VALUES(?, ?, ?) "
-                "ON CONFLICT DO NOTHING");
-        q.bind(c.id).bind(v.session.user_id).bind(now).run();
-    }
-    return redirect(v, "/concurs/" + std::to_string(c.id));
+    if (v.session.role != "student" || window_of(c, v.session.user_id, now).phase != "de_inceput")
+        return;
+    Query q("INSERT INTO contest_openings(contest_id, user_id, opened) VALUES(?, ?, ?) "
+            "ON CONFLICT DO NOTHING");
+    q.bind(c.id).bind(v.session.user_id).bind(now).run();
 }
 
 Response one_contest(Visit& v, const Contest& c) {
@@ -448,6 +429,7 @@ Response one_contest(Visit& v, const Contest& c) {
         r.body = contest_part(v, c);
         return r;
     }
+    open_own(v, c);
     const std::string id = std::to_string(c.id);
     std::string body = "<h1>Concursul: " + esc(c.name) + "</h1><div data-viu=\"/concurs/" + id +
                        "?parte=1\">" + contest_part(v, c) + "</div>";
@@ -465,7 +447,8 @@ std::string contest_line(const Visit& v, const Contest& c, int64_t now) {
     if (w.phase == "inainte")
         state = "începe la " + clock_of(c.starts) + ", peste " + span(c.starts - now);
     else if (w.phase == "de_inceput")
-        state = "îl poți începe până la " + clock_of(c.ends) + "; ai " + minutes_text(c.each);
+        state = "îl poți deschide până la " + clock_of(c.ends) +
+                "; din clipa în care îl deschizi ai " + minutes_text(c.each);
     else if (w.phase == "in_curs")
         state = "în desfășurare, până la " + clock_of(w.to);
     else
@@ -601,8 +584,6 @@ Response contest_page(Visit& v, const std::string& rest) {
     const std::string after = slash == std::string::npos ? "" : rest.substr(slash + 1);
     if (after.empty())
         return one_contest(v, c);
-    if (after == "incepe" && v.request.method == "POST")
-        return start_own(v, c);
     if (after == "clasament")
         return ranking_page(v, c);
     if (after == "clasament.csv" && v.session.role == "teacher")
@@ -671,7 +652,7 @@ std::string contest_form(const Visit& v, const Contest& c, const std::string& ac
            "id=\"sfarsit\" name=\"sfarsit\" value=\"" +
            esc(time_field(c.ends)) +
            "\"><label for=\"minute\">Pentru fiecare elev, atâtea minute din clipa în care îl "
-           "începe (gol: aceeași oră de început și de sfârșit pentru toți)</label><input "
+           "deschide (gol: aceeași oră de început și de sfârșit pentru toți)</label><input "
            "type=\"number\" id=\"minute\" name=\"minute\" min=\"1\" max=\"1440\" value=\"" +
            (c.each ? std::to_string((c.each + 59) / 60) : std::string()) +
            "\"><label for=\"inghetare\">Clasamentul înghețat pentru elevi în ultimele minute "

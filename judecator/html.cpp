@@ -156,6 +156,27 @@ const char* const SCRIPT =
   }
   if (!live.querySelector('[data-gata]')) again(2000);
 })();
+// A link to a collapsed box (the common rules below a statement) opens it.
+(function () {
+  'use strict';
+  function open(hash) {
+    var box = hash && document.getElementById(hash.slice(1));
+    if (box && box.tagName === 'DETAILS') box.open = true;
+  }
+  document.addEventListener('click', function (e) {
+    var a = e.target.closest && e.target.closest('a[href^="#"]');
+    if (a) open(a.getAttribute('href'));
+  });
+  window.addEventListener('hashchange', function () { open(window.location.hash); });
+  open(window.location.hash);
+})();
+// A form in a table's row brings its page back at that row (#its id), not at the top.
+document.addEventListener('submit', function (e) {
+  'use strict';
+  var form = e.target, row = form.closest && form.closest('tr[id]');
+  var action = form.getAttribute('action') || '';
+  if (row && action.indexOf('#') < 0) form.setAttribute('action', action + '#' + row.id);
+});
 )";
 
 const char* const STYLE = R"(body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 16px;
@@ -231,6 +252,7 @@ pre.sursa .nr { display: inline-block; width: 3.5em; padding-right: 8px; margin-
   user-select: none; }
 pre.compilator a { color: #a00; font-weight: bold; }
 .la-fel { color: #444; }
+tr.schimbat td { background: #fffbe6; }
 .fisiere { font-size: 14px; }
 .cartonase { display: none; }
 .cartonas { border: 1px dashed #555; padding: 6px 14px; margin: 0 0 8px; break-inside: avoid;

@@ -105,7 +105,7 @@ MHD_Result answer(void*, MHD_Connection* connection, const char* url, const char
         MHD_get_connection_values(connection, MHD_COOKIE_KIND, collect, &r.cookies);
         const char* length =
             MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
-        if (length && std::strtoull(length, nullptr, 10) > settings.body_limit()) {
+        if (length && std::strtoull(length, nullptr, 10) > settings.body_limit(r.path)) {
             p->answered = true;
             return send(connection, settings.too_large());
         }
@@ -122,9 +122,9 @@ MHD_Result answer(void*, MHD_Connection* connection, const char* url, const char
         // libmicrohttpd takes a response only before or after the body: a body that grows past
         // the bound without saying its length (chunked) is read on, unprocessed, and answered
         // at its end; one that goes on far past the bound loses its connection.
-        if (p->received > 4 * settings.body_limit())
+        if (p->received > 4 * settings.body_limit(p->request.path))
             return MHD_NO;
-        if (p->received > settings.body_limit() || p->too_large) {
+        if (p->received > settings.body_limit(p->request.path) || p->too_large) {
             p->too_large = true;
             return MHD_YES;
         }

@@ -37,7 +37,7 @@ struct HttpSettings {
     unsigned timeout_seconds = 30;
     unsigned connections = 1000;
     // The most a request body may hold, and the response sent when it holds more.
-    std::function<size_t()> body_limit;
+    std::function<size_t(const std::string& path)> body_limit;
     std::function<Response()> too_large;
 };
 

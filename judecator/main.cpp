@@ -14,6 +14,7 @@
 #include "grup.h"
 #include "http.h"
 #include "izolare.h"
+#include "limite.h"
 #include "notare_web.h"
 #include "pagini.h"
 #include "rulare.h"
@@ -198,6 +199,9 @@ int main(int argc, char** argv) {
                      isolation_remedy() +
                      ", sau porniti cu --fara-izolare, ca solutiile sa ruleze cu drepturile "
                      "utilizatorului.");
+    const std::string stack = notare::stack_shortfall(notare::Settings());
+    if (!stack.empty())
+        std::fprintf(stderr, "judecator: %s\n", stack.c_str());
     std::error_code error;
     fs::create_directories(o.data_dir, error);
     if (error || !fs::is_directory(o.data_dir))

@@ -1,6 +1,8 @@
 #include "notare_web.h"
 
 #include "compilare.h"
+#include "probleme_notare.h"
+
 #include "executie.h"
 #include "exercitii.h"
 #include "fisiere.h"
@@ -324,7 +326,7 @@ WebGrade grade_submission(const WebSubmission& s) {
     WebGrade w;
     w.isolated = sandbox;
     const Exercise* exercise = find_exercise(s.exercise);
-    if (!exercise) {
+    if (!exercise && own_version(s.exercise) == 0) {
         w.error = "exercitiu necunoscut " + s.exercise;
         return w;
     }
@@ -336,7 +338,12 @@ WebGrade grade_submission(const WebSubmission& s) {
     // than to a younger grading's.
     settings.threads = 2 * runs_at_once;
     try {
-        const std::vector<Expected> expected = answers_for(*exercise, settings, s.order);
+        // A teacher's problem: its exercise and answers, prepared once (probleme_notare.h).
+        const OwnAnswers teachers = exercise ? OwnAnswers() : own_answers(s.exercise, settings);
+        if (teachers.problem)
+            exercise = &teachers.problem->exercise;
+        const std::vector<Expected> expected =
+            teachers.problem ? teachers.expected : answers_for(*exercise, settings, s.order);
         if (s.started)
             s.started(static_cast<int>(expected.size()));
         const Scratch own;
@@ -400,10 +407,15 @@ void end_grading() {
 }
 
 std::vector<std::string> exercise_list() {
-    return exercise_names();
+    std::vector<std::string> names = exercise_names();
+    for (const std::string& own : own_problem_names())
+        names.push_back(own);
+    return names;
 }
 
 std::string exercise_folder_of(const std::string& exercise) {
+    if (!find_exercise(exercise) && own_version(exercise) > 0)
+        return own_statement_folder(exercise);
     return exercise_folder(exercise).string();
 }
 

@@ -9,6 +9,7 @@
 #include "html.h"
 #include "notare_web.h"
 #include "obiceiuri.h"
+#include "probleme.h"
 #include "progres.h"
 #include "rapoarte.h"
 #include "sursa.h"
@@ -122,6 +123,7 @@ std::string navigation(const Visit& v) {
     else if (role == "teacher")
         nav += "<a href=\"/profesor\">Clasa</a><a href=\"/profesor/elevi\">Elevi</a>"
                "<a href=\"/profesor/exercitii\">Exerciții</a>"
+               "<a href=\"/profesor/probleme\">Probleme</a>"
                "<a href=\"/profesor/trimiteri\">Trimiteri</a>"
                "<a href=\"/profesor/setari\">Setări</a>"
                "<a href=\"/profesor/concursuri\">Concursuri</a>"
@@ -198,7 +200,14 @@ std::vector<std::string> example_files(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder, error))
         if (entry.is_regular_file(error) && entry.path().filename() != "enunt.md")
             names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
+    // The input before the output, as a statement reads: task files and the typed input, then
+    // the output file and the console.
+    const auto output = [](const std::string& name) {
+        return name == "consola.txt" || fs::path(name).extension() == ".out";
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return output(a) != output(b) ? output(b) : a < b;
+    });
     return names;
 }
 
@@ -569,8 +578,15 @@ Response example_file(const Visit& v, const std::string& name, const std::string
 Response submit(const Visit& v, const std::string& name) {
     if (v.session.role != "student")
         return fail(v, 403, "Doar elevii trimit", "Doar un elev intrat în cont poate trimite.");
-    if (!may_see_exercise(v, name))
+    if (!may_see_exercise(v, name)) {
+        // Closed while the student was writing: say so, rather than that it does not exist.
+        if (exercise_known(name))
+            return fail(v, 403, "Exercițiu închis",
+                        "Profesorul a închis exercițiul " + name +
+                            ", așa că nu mai primește soluții. Soluția nu a fost primită; "
+                            "păstreaz-o și întreabă-l pe profesor.");
         return not_found(v);
+    }
     const ExerciseRow e = exercise_row(name);
     const int64_t now = now_seconds();
     if (e.deadline && now > e.deadline)
@@ -938,6 +954,10 @@ int64_t number(const std::string& text) {
     return std::stoll(text);
 }
 
+std::string statement_title(const std::string& name) {
+    return exercise_title(name);
+}
+
 bool exercise_known(const std::string& name) {
     const std::vector<std::string> names = exercise_list();
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -1089,7 +1109,10 @@ Response too_large() {
                 0);
 }
 
-size_t body_limit() {
+size_t body_limit(const std::string& path) {
+    // A teacher's problem, a zip of its tests, is the one larger upload.
+    if (path == "/profesor/probleme")
+        return PROBLEM_UPLOAD_BYTES;
     return static_cast<size_t>(upload_kb.load()) * 1024 * 2 + 64 * 1024;
 }
 

@@ -29,7 +29,7 @@ Response handle(const Request& request);
 Response too_large();
 
 // The most bytes a request body may hold.
-size_t body_limit();
+size_t body_limit(const std::string& path);
 
 // ---- shared by the pages of each kind (pagini.cpp, profesor.cpp) ----
 
@@ -67,6 +67,9 @@ std::string submission_part(int64_t id, bool teacher);
 bool submission_owner(int64_t id, int64_t& user, std::string& exercise);
 
 bool exercise_known(const std::string& name);
+
+// The title of an exercise's statement, without its name.
+std::string statement_title(const std::string& name);
 
 // The teacher's pages, under /profesor/.
 Response teacher_page(Visit& v, const std::string& rest);

@@ -7,6 +7,7 @@
 #include "html.h"
 #include "notare_web.h"
 #include "pagini.h"
+#include "probleme.h"
 
 #include <algorithm>
 #include <ctime>
@@ -117,14 +118,23 @@ std::string class_table() {
     return out + "</table>";
 }
 
+// The table and the queue's counters, the live part of the class page: both change as the
+// submissions are graded.
+std::string class_live() {
+    Query waiting("SELECT COUNT(*), COALESCE(SUM(taken), 0) FROM queue");
+    waiting.step();
+    const int64_t queued = waiting.integer(0) - waiting.integer(1), taken = waiting.integer(1);
+    waiting.done();
+    return class_table() + "<p id=\"coada\">În coadă: " + std::to_string(queued) +
+           ", în evaluare: " + std::to_string(taken) + "</p>";
+}
+
 Response class_page(const Visit& v) {
     if (query_value(v.request, "parte") == "1") {
         Response r;
-        r.body = class_table();
+        r.body = class_live();
         return r;
     }
-    Query waiting("SELECT COUNT(*), COALESCE(SUM(taken), 0) FROM queue");
-    waiting.step();
     std::string body =
         "<h1>Clasa</h1><p class=\"legenda\">Cel mai bun punctaj al fiecărui elev la fiecare "
         "exercițiu, între paranteze câte trimiteri are; culoarea spune verdictul primului test "
@@ -133,9 +143,7 @@ Response class_page(const Visit& v) {
         "<span class=\"k-LM\">LM limită de memorie</span><span class=\"k-EE\">EE eroare la "
         "execuție</span><span class=\"k-FL\">FL fișier lipsă</span><span class=\"k-EC\">EC "
         "eroare de compilare</span></p><div data-viu=\"/profesor?parte=1\">" +
-        class_table() + "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · În coadă: " +
-        std::to_string(waiting.integer(0) - waiting.integer(1)) +
-        ", în evaluare: " + std::to_string(waiting.integer(1)) + " · " +
+        class_live() + "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
         std::to_string(site.workers) + " evaluări deodată · sămânța " +
         std::to_string(setting_number("seed", 1)) + ", " +
         std::to_string(setting_number("tests", 20)) + " teste generate" +
@@ -409,7 +417,11 @@ std::string time_field(int64_t at) {
     return text;
 }
 
-Response exercises_page(const Visit& v, const std::string& message) {
+// The exercises, each row the target of #ex-NAME, where the script sends the page that a row's
+// form brings back, so that it comes back where the teacher pressed; the message of that press
+// is also in its row.
+Response exercises_page(const Visit& v, const std::string& message,
+                        const std::string& changed = "") {
     std::string rows;
     for (const std::string& name : exercise_list()) {
         Query q("SELECT open, COALESCE(deadline, 0) FROM exercises WHERE name = ?");
@@ -421,9 +433,10 @@ Response exercises_page(const Visit& v, const std::string& message) {
         count.bind(name);
         count.step();
         rows +=
-            "<tr><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
-            (open ? "<b>deschis</b>" : "închis") + "</td><td class=\"numar\">" +
-            std::to_string(count.integer(0)) +
+            "<tr id=\"ex-" + esc(name) + "\"" + (name == changed ? " class=\"schimbat\"" : "") +
+            "><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
+            esc(statement_title(name)) + "</td><td>" + (open ? "<b>deschis</b>" : "închis") +
+            "</td><td class=\"numar\">" + std::to_string(count.integer(0)) +
             "</td><td><form class=\"rand\" "
             "method=\"post\" action=\"/profesor/exercitii/" +
             esc(name) + "\">" + csrf_field(v) +
@@ -435,14 +448,17 @@ Response exercises_page(const Visit& v, const std::string& message) {
             "\"> <button type=\"submit\" name=\"actiune\" value=\"termen\">Salvează "
             "termenul</button> <button type=\"submit\" name=\"actiune\" "
             "value=\"reevalueaza\">Evaluează din nou</button></form></td></tr>";
+        if (name == changed && !message.empty())
+            rows += "<tr class=\"schimbat\"><td colspan=\"5\" class=\"mesaj\">" + esc(message) +
+                    "</td></tr>";
     }
     std::string body = "<h1>Exercițiile</h1>";
     if (!message.empty())
         body += "<p class=\"bun\">" + esc(message) + "</p>";
     body += "<p>Elevii văd doar exercițiile deschise și pot trimite până la termen (gol: fără "
             "termen). „Evaluează din nou” pune toate trimiterile exercițiului în coadă, pe "
-            "testele sămânței de acum.</p><table><tr><th>exercițiul</th><th>starea</th><th>"
-            "trimiteri</th><th></th></tr>" +
+            "testele sămânței de acum.</p><table><tr><th>exercițiul</th><th>pe scurt</th><th>"
+            "starea</th><th>trimiteri</th><th></th></tr>" +
             rows + "</table>";
     return page(v, "Exercițiile", body);
 }
@@ -473,20 +489,24 @@ Response change_exercise(const Visit& v, const std::string& name) {
         q.bind(name).run();
         message = deadline ? "Termenul exercițiului " + name + ": " + when(deadline) + "."
                            : "Exercițiul " + name + " nu mai are termen.";
+        if (deadline && deadline <= now_seconds())
+            message += " Atenție: termenul a trecut deja, deci elevii nu mai pot trimite "
+                       "soluții la acest exercițiu. Dacă ați vrut altă zi, schimbați-l.";
     } else if (action == "reevalueaza" && form_value(v.request, "confirmat") != "da") {
         Query count("SELECT COUNT(*) FROM submissions WHERE exercise = ?");
         count.bind(name);
         count.step();
         const int64_t n = count.integer(0);
         if (n == 0)
-            return exercises_page(v, "Exercițiul " + name +
-                                         " nu are încă trimiteri: nu e nimic "
-                                         "de evaluat din nou.");
+            return exercises_page(
+                v, "Exercițiul " + name + " nu are încă trimiteri: nu e nimic de evaluat din nou.",
+                name);
         return page(v, "Evaluează din nou",
                     "<h1>Evaluezi din nou " + esc(name) + "?</h1><p class=\"mesaj\">" +
-                        (n == 1
-                             ? std::string("Singura trimitere a exercițiului ")
-                             : "Toate cele " + std::to_string(n) + " trimiteri ale exercițiului ") +
+                        (n == 1 ? std::string("Singura trimitere a exercițiului ")
+                                : "Toate cele " + std::to_string(n) +
+                                      (n >= 20 && (n % 100 == 0 || n % 100 >= 20) ? " de" : "") +
+                                      " trimiteri ale exercițiului ") +
                         esc(name) +
                         " intră din nou în coadă și se evaluează pe testele sămânței de acum (" +
                         std::to_string(setting_number("seed", 1)) +
@@ -496,7 +516,7 @@ Response change_exercise(const Visit& v, const std::string& name) {
                         "<input type=\"hidden\" name=\"confirmat\" value=\"da\"><input "
                         "type=\"hidden\" name=\"actiune\" value=\"reevalueaza\"><button "
                         "type=\"submit\">Da, evaluează din nou " +
-                        esc(name) + "</button></form><p><a href=\"/profesor/exercitii#" +
+                        esc(name) + "</button></form><p><a href=\"/profesor/exercitii#ex-" +
                         esc(name) + "\">Nu, înapoi la exerciții</a></p>");
     } else if (action == "reevalueaza") {
         Query bump("UPDATE submissions SET round = round + 1 WHERE exercise = ?");
@@ -515,10 +535,24 @@ Response change_exercise(const Visit& v, const std::string& name) {
     }
     t.commit();
     wake_workers();
-    return exercises_page(v, message);
+    return exercises_page(v, message, name);
 }
 
 // ---- submissions ----
+
+// A cell's abbreviation in words.
+std::string kind_words(const std::string& kind) {
+    static const char* const WORDS[][2] = {
+        {"OK", "toate testele bune"},  {"RG", "răspuns greșit"},
+        {"LT", "limită de timp"},      {"LM", "limită de memorie"},
+        {"EE", "eroare la execuție"},  {"FL", "fișier lipsă"},
+        {"EC", "eroare de compilare"}, {"EI", "evaluarea nu s-a putut face"},
+    };
+    for (const auto& w : WORDS)
+        if (kind == w[0])
+            return w[1];
+    return esc(kind);
+}
 
 Response submissions_page(const Visit& v) {
     const int64_t student = number(query_value(v.request, "elev"));
@@ -533,14 +567,26 @@ Response submissions_page(const Visit& v) {
         Query r("SELECT r.points, r.first_kind FROM results r JOIN submissions s ON s.id = "
                 "r.submission_id AND s.round = r.round WHERE r.submission_id = ?");
         r.bind(q.integer(0));
+        // The verdict in words too, for who does not tell the colours apart.
         const std::string state = r.step() ? "<td class=\"k-" + esc(r.text(1)) + "\">" +
-                                                 std::to_string(r.integer(0)) + "</td>"
+                                                 std::to_string(r.integer(0)) + " · " +
+                                                 kind_words(r.text(1)) + "</td>"
                                            : "<td class=\"k-asteapta\">în așteptare</td>";
         rows += "<tr><td><a href=\"/trimitere/" + id + "\">#" + id + "</a></td><td>" +
                 esc(q.text(1)) + "</td><td>" + esc(q.text(2)) + "</td><td>" +
                 esc(when(q.integer(3))) + "</td>" + state + "</tr>";
     }
     std::string body = "<h1>Trimiterile</h1>";
+    if (student || !exercise.empty()) {
+        std::string who;
+        Query name("SELECT name FROM users WHERE id = ?");
+        name.bind(student);
+        if (student && name.step())
+            who = " ale elevului " + esc(name.text(0));
+        body += "<p class=\"mesaj\">Doar trimiterile" + who +
+                (exercise.empty() ? std::string() : " la exercițiul " + esc(exercise)) +
+                ". <a href=\"/profesor/trimiteri\">Toate trimiterile</a></p>";
+    }
     body += rows.empty() ? "<p>Nicio trimitere.</p>"
                          : "<table><tr><th>trimiterea</th><th>elevul</th><th>exercițiul</th><th>"
                            "trimisă la</th><th>punctaj</th></tr>" +
@@ -635,6 +681,8 @@ Response teacher_page(Visit& v, const std::string& rest) {
         return exercises_page(v, "");
     if (rest.compare(0, 10, "exercitii/") == 0 && post)
         return change_exercise(v, rest.substr(10));
+    if (rest == "probleme" || rest.compare(0, 9, "probleme/") == 0)
+        return problems_page(v, rest.size() > 9 ? rest.substr(9) : "");
     if (rest == "trimiteri")
         return submissions_page(v);
     if (rest == "setari")

@@ -76,7 +76,8 @@ std::vector<std::string> pascal_command() {
     return command;
 }
 
-// A compiler's command, by the language; "" in errors when it cannot be had.
+// A compiler's command, by the language, with `missing` saying why when it cannot be had. The
+// language named to gcc, since it goes by the extension and takes "Tema 1.C" for C++.
 std::vector<std::string> command_of(Kind kind, const std::string& path, std::string& missing) {
     switch (kind) {
     case Kind::c:
@@ -114,7 +115,6 @@ Compiled compile(const Context& context, const std::string& source, const fs::pa
     fs::remove_all(scratch);
     fs::create_directories(dir);
     const std::string path = fs::absolute(source).lexically_normal().string();
-    // The language named, since gcc goes by the extension and takes "Tema 1.C" for C++.
     std::string missing;
     const std::vector<std::string> command = command_of(kind, path, missing);
     if (!missing.empty()) {

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<Exercise> listed() {
     std::vector<Exercise> list = {
-#define EXERCITIU(name, reads, writes) {#name, writes, nullptr, reads, "", "", "", {}},
+#define EXERCITIU(name, reads, writes) {#name, writes, nullptr, reads, "", "", "", {}, {}},
 #include "exercitii.inc"
 #undef EXERCITIU
     };

@@ -5,6 +5,7 @@
 #include "generatoare.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Exercise {
     std::string model;               // the model program, else NAME in the context's models
     std::string checker;             // the program that judges an output, else it is compared
     std::filesystem::path statement; // else statement_file(name)
+    // Set: the output is compared word by word, as a package's default validator does, with
+    // these flags of problem.yaml (case_sensitive, float_tolerance E...).
+    std::optional<std::string> word_flags;
 };
 
 // The exercise of that name, or nullptr.

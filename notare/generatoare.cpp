@@ -562,6 +562,7 @@ std::vector<Test> zile_limits() {
                                            "ab\n"),
         typed("BOM dupa spatii albe", " \t" + BOM + "abcde\n"),
         typed("secventa neterminata la sfarsit", "abc\xE2\x82"),
+        typed("ultimul caracter de 4 octeti", "abcd\xF0\x9F\x98\x80"),
         typed("semn combinat", "a\xCC\x86"
                                "bcd\n"),
         typed("BOM dupa luni", "a" + BOM + "cde\n"),
@@ -599,6 +600,12 @@ std::vector<Test> fraza_cuvinte_limits() {
                 "\xF0\x9F\x98\x80\n"),
         in_file(f, "octeti invalizi", "a\xFF b \xC0\x80 a\xFF \xE2\x82\n"),
         in_file(f, "fara sfarsit de linie", "ana are mere ana"),
+        in_file(f, "ultimul caracter de 2 octeti", "ana m\xC4\x83"),
+        in_file(f, "ultimul caracter de 4 octeti", "ana \xF0\x9F\x98\x80"),
+        in_file(f, "2 din 3 octeti la sfarsit", "ana \xE2\x82"),
+        in_file(f, "BOM la octetul 0, BOM la octetul 3", BOM + BOM + "ana\n"),
+        in_file(f, "BOM la octetul 1", "a" + BOM + " a\n"),
+        in_file(f, "un octet", "a"),
         in_file(f, "20000 de cuvinte, fara repetitii", distinct + "\n"),
         in_file(f, "20000 de cuvinte, toate la fel", same + "\n"),
     };
@@ -624,6 +631,18 @@ std::vector<Test> text_limits(const std::string& f) {
                 "A\xC0\x80\xED\xA0\x80\xF4\x90\x80\x80\xFF\xFE\xFF\xE0\x80\x80"
                 "\xF0\x80\x80\x80\xC3\xC3\xF5\x80\xE2\x82\xC3\xA9\n"),
         in_file(f, "secventa neterminata la sfarsit", "ab\xF0\x9F\x98"),
+        in_file(f, "1 din 2 octeti la sfarsit", "ab\xC4"),
+        in_file(f, "2 din 3 octeti la sfarsit", "ab\xE2\x82"),
+        in_file(f, "ultimul caracter de 2 octeti", "ab\xC4\x83"),
+        in_file(f, "ultimul caracter de 3 octeti", "ab\xE2\x82\xAC"),
+        in_file(f, "ultimul caracter de 4 octeti", "ab\xF0\x9F\x98\x80"),
+        in_file(f, "BOM la octetul 0, BOM la octetul 3", BOM + BOM + "a\n"),
+        in_file(f, "BOM la octetul 2", "ab" + BOM + "\n"),
+        in_file(f, "BOM la octetul 3",
+                "\xC4\x83"
+                "a" +
+                    BOM + "b\n"),
+        in_file(f, "un octet", "a"),
         in_file(f, "semn combinat", "a\xCC\x86 \xC4\x83 a\xCC\x86\n"),
         in_file(f, "octetul 0, U+00A0, cod 1, cod 127", "\0a\xC2\xA0\x01\0\x7F\n"s),
         in_file(f, "litere mari si mici", "AaAa\n"),
@@ -643,11 +662,20 @@ std::vector<Test> cuvant_lista_limits() {
 std::vector<Test> cuvant_st_dr_limits() {
     using namespace std::string_literals;
     const std::string f = "cuvant.in";
+    std::string pairs;
+    for (int k = 0; k < 32767; k++)
+        pairs += "ab";
     return {
         in_file(f, "fisier gol", ""),
         in_file(f, "doar spatii albe", " \t\r\n\v\f\n"),
         in_file(f, "un cuvant", "cuvant\n"),
         in_file(f, "un cuvant, fara sfarsit de linie", "cuvant"),
+        in_file(f, "un octet", "w"),
+        in_file(f, "ultimul caracter de 2 octeti", "w a\xC4\x83"),
+        in_file(f, "ultimul caracter de 4 octeti", "w \xF0\x9F\x98\x80"),
+        in_file(f, "2 din 3 octeti la sfarsit", "w a\xE2\x82"),
+        in_file(f, "BOM la octetul 0, BOM la octetul 3", BOM + BOM + " a b\n"),
+        in_file(f, "BOM la octetul 1", "w" + BOM + " a b\n"),
         in_file(f, "spatii albe la inceput", "\n\t  abc def\n"),
         in_file(f, "sarit un spatiu alb", "w a b\n"),
         in_file(f, "litere lipite", "w abcdefg\n"),
@@ -664,6 +692,8 @@ std::vector<Test> cuvant_st_dr_limits() {
                 "w a\xC2\xA0"
                 "b\n"),
         in_file(f, "primul cuvant de 100000 de litere", std::string(100000, 'w') + " abc\n"),
+        // One byte past a read of 64 KB, as a model that reads in blocks of 64 KB meets it.
+        in_file(f, "fisier de 65537 de octeti", "w " + pairs + "c"),
     };
 }
 
@@ -754,6 +784,10 @@ std::vector<Test> majuscule_limits() {
         typed("litere mari la inceput", "Ana ELEV eLEV zZ\n"),
         typed("capetele alfabetului si vecinii lor", "a z A Z `b{c@d[e\n"),
         typed("fara sfarsit de linie", "ana are mere"),
+        typed("un octet", "a"),
+        typed("ultimul caracter de 2 octeti", "ana m\xC4\x83"),
+        typed("ultimul caracter de 4 octeti", "ana \xF0\x9F\x98\x80"),
+        typed("2 din 3 octeti la sfarsit", "ana \xE2\x82"),
         typed("un cuvant de 100000 de litere", std::string(100000, 'q') + "\n"),
         typed("50000 de cuvinte de o litera", letters + "\n"),
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace notare {
 
@@ -54,6 +55,22 @@ std::string memory_rule(const Settings& s) {
         return std::to_string(s.memory_mb) + " MB";
     return std::to_string(DEFAULT_MB) + " MB, sau de " + std::to_string(MEMORY_FACTOR) +
            " ori memoria modelului daca e mai mult";
+}
+
+std::string stack_shortfall(const Settings& s) {
+    rlimit stack{};
+    const long long least_mb = s.memory_mb > 0 ? s.memory_mb : DEFAULT_MB;
+    if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_max == RLIM_INFINITY ||
+        static_cast<long long>(stack.rlim_max) >= least_mb << 20)
+        return "";
+    const long long kb = static_cast<long long>(stack.rlim_max) >> 10;
+    const std::string most =
+        kb >= 1024 ? std::to_string(kb >> 10) + " MB" : std::to_string(kb) + " KB";
+    return "stiva unei solutii poate avea cel mult " + most +
+           ", mai putin decat limita de memorie de " + std::to_string(least_mb) +
+           " MB: atat lasa limita stivei a shell-ului din care a pornit (ulimit -Hs), pe care "
+           "niciun proces nu o poate creste; o recursie adanca primeste atunci SIGSEGV sub "
+           "limita de memorie";
 }
 
 } // namespace notare

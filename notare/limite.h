@@ -44,4 +44,10 @@ std::string time_rule(const Settings& s);
 std::string factors_rule();
 std::string memory_rule(const Settings& s);
 
+// Empty when a solution's stack may be as large as the least memory limit a test gets;
+// otherwise why it cannot, as one sentence: the hard stack limit this process was started
+// under, which none of its children may pass, is smaller (a shell's ulimit -Hs), and a deep
+// recursion then ends with SIGSEGV below its memory limit.
+std::string stack_shortfall(const Settings& s);
+
 } // namespace notare

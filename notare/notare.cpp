@@ -83,11 +83,13 @@ Tested grade_test(const Context& context, const Settings& s, const Exercise& exe
     TestResult& r = t.result;
     r.number = e.number;
     r.verdict = judge(s, exercise, e, ran, limits, limit_kb, r.detail);
-    if (!exercise.checker.empty() &&
+    if ((!exercise.checker.empty() || (exercise.word_flags && !s.exact)) &&
         (r.verdict.kind == VerdictKind::ok || r.verdict.kind == VerdictKind::wrong)) {
+        const std::string& output = exercise.output.empty() ? ran.out : ran.output_file;
         r.detail.clear();
-        r.verdict.kind = checked(context, exercise, e,
-                                 exercise.output.empty() ? ran.out : ran.output_file, r.detail);
+        r.verdict.kind = !exercise.checker.empty()
+                             ? checked(context, exercise, e, output, r.detail)
+                             : compared_by_words(e.answer, output, *exercise.word_flags, r.detail);
     }
     if (r.verdict.kind == VerdictKind::time && waited(ran.outcome, limits))
         r.detail = waited_note(ran.outcome);

@@ -1,5 +1,6 @@
 #include "problema.h"
 
+#include "comparare.h"
 #include "compilare.h"
 #include "executie.h"
 #include "fisiere.h"
@@ -12,7 +13,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace notare {
@@ -166,6 +169,10 @@ std::string read_yaml(const fs::path& file, Problem& p) {
         if (!validation.empty() && validation != "default" && validation.rfind("custom", 0) != 0)
             return "problem.yaml: validation trebuie sa fie default sau custom, nu " + validation;
         p.custom = validation.rfind("custom", 0) == 0;
+        const YAML::Node flags = root["validator_flags"];
+        if (flags && !flags.IsScalar())
+            return "problem.yaml: validator_flags trebuie sa fie un sir de cuvinte";
+        p.validator_flags = scalar(flags);
     } catch (const YAML::Exception& e) {
         return "problem.yaml: " + e.msg;
     }
@@ -272,6 +279,8 @@ std::string read_package(const fs::path& folder, Problem& p) {
         p.custom = true;
     if (!p.custom)
         p.checker_source.clear();
+    if (!p.custom) // compared as the package layout's default validator compares
+        p.exercise.word_flags = p.validator_flags;
     p.generator_source = c_source_in(folder / "generators");
     return "";
 }
@@ -405,7 +414,92 @@ std::string relative_to(const std::string& path, const std::string& folder) {
     return fs::path(path).lexically_relative(folder).string();
 }
 
+// The word at `at` and the place after it, or "" at the end.
+std::string next_word(const std::string& text, size_t& at) {
+    const char* const space = " \t\r\n\f\v";
+    const size_t start = text.find_first_not_of(space, at);
+    if (start == std::string::npos) {
+        at = text.size();
+        return "";
+    }
+    at = std::min(text.find_first_of(space, start), text.size());
+    return text.substr(start, at - start);
+}
+
+// A whole word read as a number; false for another word.
+bool as_number(const std::string& word, double& value) {
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    return !word.empty() && *end == '\0' && std::isfinite(value);
+}
+
+// The value after a flag's name in `flags`, or `fallback`.
+double flag_value(const std::string& flags, const std::string& name, double fallback) {
+    size_t at = 0;
+    for (std::string word = next_word(flags, at); !word.empty(); word = next_word(flags, at))
+        if (word == name) {
+            double value = 0;
+            return as_number(next_word(flags, at), value) ? value : fallback;
+        }
+    return fallback;
+}
+
+bool has_flag(const std::string& flags, const std::string& name) {
+    size_t at = 0;
+    for (std::string word = next_word(flags, at); !word.empty(); word = next_word(flags, at))
+        if (word == name)
+            return true;
+    return false;
+}
+
+bool same_letters(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); k++)
+        if (std::tolower(static_cast<unsigned char>(a[k])) !=
+            std::tolower(static_cast<unsigned char>(b[k])))
+            return false;
+    return true;
+}
+
 } // namespace
+
+VerdictKind compared_by_words(const std::string& expected, const std::string& output,
+                              const std::string& flags, std::string& detail) {
+    // Whitespace that counts: as the built-ins compare, line by line, the spaces at their ends
+    // and the empty lines at the end forgiven.
+    if (has_flag(flags, "space_change_sensitive")) {
+        detail = difference(expected, output, false);
+        return detail.empty() ? VerdictKind::ok : VerdictKind::wrong;
+    }
+    const bool case_sensitive = has_flag(flags, "case_sensitive");
+    const double both = flag_value(flags, "float_tolerance", -1);
+    const double absolute = flag_value(flags, "float_absolute_tolerance", both);
+    const double relative = flag_value(flags, "float_relative_tolerance", both);
+    size_t at_expected = 0, at_output = 0;
+    for (size_t k = 1;; k++) {
+        const std::string want = next_word(expected, at_expected);
+        const std::string got = next_word(output, at_output);
+        if (want.empty() && got.empty())
+            return VerdictKind::ok;
+        double a = 0, b = 0;
+        const bool numbers = (absolute >= 0 || relative >= 0) && as_number(want, a) &&
+                             as_number(got, b) && want.find_first_of(".eE") != std::string::npos;
+        const bool near =
+            numbers && ((absolute >= 0 && std::fabs(a - b) <= absolute) ||
+                        (relative >= 0 && std::fabs(a - b) <= relative * std::fabs(a)));
+        if (near || want == got || (!case_sensitive && same_letters(want, got)))
+            continue;
+        detail =
+            "       cuvantul " + std::to_string(k) + ": " +
+            (want.empty() ? std::string("asteptat sfarsitul")
+                          : "asteptat \"" + cut(want, 40) + "\"") +
+            ", " +
+            (got.empty() ? std::string("primit sfarsitul") : "primit \"" + cut(got, 40) + "\"") +
+            "\n";
+        return VerdictKind::wrong;
+    }
+}
 
 bool natural_less(const std::string& a, const std::string& b) {
     size_t i = 0, j = 0;
@@ -681,6 +775,9 @@ std::string write_package(const std::string& dir, const Exercise& exercise, cons
          << (exercise.input.empty() ? std::string("stdin") : exercise.input);
     yaml << YAML::Key << "output" << YAML::Value
          << (exercise.output.empty() ? std::string("stdout") : exercise.output);
+    // Compared as the built-in is: line by line, letters' case and inner spaces counting.
+    yaml << YAML::Key << "validator_flags" << YAML::Value
+         << "case_sensitive space_change_sensitive";
     yaml << YAML::EndMap;
     if (!write_file((root / "problem.yaml").string(), std::string(yaml.c_str()) + "\n"))
         return cannot;

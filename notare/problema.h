@@ -41,6 +41,7 @@ struct Problem {
     double seconds = 0;      // problem.yaml's limits; 0: from the model's time, else the default
     long long memory_mb = 0; // the same for memory
     bool custom = false;     // a checker decides
+    std::string validator_flags; // problem.yaml's, for the default validator
     std::string model_source, checker_source, generator_source; // "" for none
     std::string generator; // the generator's program, once prepared
 };
@@ -77,6 +78,14 @@ std::string problem_tests_source(const Problem& p, const Settings& s);
 
 // What the problem is, as a teacher checks it: its tests, limits, files and parts, one per line.
 std::string problem_summary(const Problem& p);
+
+// The verdict of the package layout's default validator on `output`: the words (whatever the
+// whitespace between them) equal, without regard to case unless `flags` has case_sensitive,
+// numbers within float_tolerance E (or float_absolute_tolerance, float_relative_tolerance) when
+// given; for a wrong one, `detail` says the first word that differs. "" flags: plain words.
+// With space_change_sensitive, the lines are compared as a built-in's are (comparare.h).
+VerdictKind compared_by_words(const std::string& expected, const std::string& output,
+                              const std::string& flags, std::string& detail);
 
 // The checker's verdict on `output` (ok or wrong, and the reason in `detail`); an InternalError
 // when the checker fails itself.

@@ -290,21 +290,21 @@ TEST(Clasa, EveryFileGetsARow) {
     EXPECT_EQ(
         std::vector<std::string>(lines.end() - 7, lines.end()),
         (std::vector<std::string>{
-            "b.cc                                100 19      0    0       0        0     0  -",
-            "c.cxx                               100 19      0    0       0        0     0  -",
-            "d.c++                                 0  0      0    0       0       19     0  test1 "
+            "b.cc                                100 23      0    0       0        0     0  -",
+            "c.cxx                               100 23      0    0       0        0     0  -",
+            "d.c++                                 0  0      0    0       0       23     0  test1 "
             "executie",
             "fara_drept.sh                         0  -      -    -       -        -     -  " +
                 no_exec,
             "gol                                   0  -      -    -       -        -     -  Nu se "
             "poate rula: fisierul e gol",
-            "PROBLEMA.CPP                        100 19      0    0       0        0     0  -",
-            "Tema 1.C                            100 19      0    0       0        0     0  -"}))
+            "PROBLEMA.CPP                        100 23      0    0       0        0     0  -",
+            "Tema 1.C                            100 23      0    0       0        0     0  -"}))
         << r.out;
-    // The examples, the boundary tests and 2 generated ones: 19 tests, each a field of the CSV.
+    // The examples, the boundary tests and 2 generated ones: 23 tests, each a field of the CSV.
     const auto row = [](const std::string& start, const std::string& field) {
         std::string line = start;
-        for (int k = 1; k <= 19; k++)
+        for (int k = 1; k <= 23; k++)
             line += "," + (field.empty() ? "test" + std::to_string(k) : field);
         return line + "\n";
     };
@@ -315,7 +315,7 @@ TEST(Clasa, EveryFileGetsARow) {
                                        row("extra/gol,0", "Nu se poate rula: fisierul e gol") +
                                        row("extra/PROBLEMA.CPP,100", "OK") +
                                        row("extra/Tema 1.C,100", "OK"));
-    EXPECT_NE(r.files["p.html"].find("<td class=\"compilare\" colspan=\"19\" style=\"background: "
+    EXPECT_NE(r.files["p.html"].find("<td class=\"compilare\" colspan=\"23\" style=\"background: "
                                      "#c9c9c9\"><a href=\"#s5t1\">Nu se poate rula: fisierul e "
                                      "gol</a></td>"),
               std::string::npos);

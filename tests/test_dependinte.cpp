@@ -101,7 +101,7 @@ TEST(Dependinte, InstallsWhatIsMissingOrSaysHow) {
     const std::string install = "DEBIAN_FRONTEND=noninteractive apt-get install -y ";
     const std::string judge_missing =
         "libgtest-dev bubblewrap similarity-tester libmicrohttpd-dev libmd4c-dev libmd4c-html0-dev "
-        "libsodium-dev pkg-config";
+        "libsodium-dev libarchive-dev pkg-config";
     struct Row {
         std::string name;
         std::vector<std::string> groups;
@@ -129,7 +129,7 @@ TEST(Dependinte, InstallsWhatIsMissingOrSaysHow) {
          update + install + judge_missing + "\n",
          "clang-format\nlibsqlite3-dev\nlibgtest-dev\nbubblewrap\nsimilarity-tester\nlibmicrohttpd-"
          "dev\n"
-         "libmd4c-dev\nlibmd4c-html0-dev\nlibsodium-dev\npkg-config\n"},
+         "libmd4c-dev\nlibmd4c-html0-dev\nlibsodium-dev\nlibarchive-dev\npkg-config\n"},
         {"a user who may sudo without a password",
          {"construire", "teste"},
          {{"instalate", "g++\ncmake\nmake\nlibyaml-cpp-dev\nclang-format\n"},

@@ -380,7 +380,7 @@ TEST(Evaluator, PythonAndPascal) {
         {"imagine_zone", "zone.py", "zone.pas"},
         {"stiva_simpla", "stiva.py", "stiva.pas"},
         {"stiva_resturi", "resturi.py", "resturi.pas"},
-        {"ciocolata_drum", "ciocolata.py", ""},
+        {"ciocolata_drum", "ciocolata.py", "ciocolata.pas"},
     };
     for (const Row& row : natural) {
         // Upper case too, as a Windows editor may save it.
@@ -531,16 +531,36 @@ TEST(Evaluator, WhiteDiff) {
         << exact.out;
 }
 
-// The stack limit is the memory limit, whatever the grader's shell sets.
+// The stack limit is the memory limit, whatever the grader's shell sets as its soft limit.
 TEST(Evaluator, DeepRecursion) {
     rlimit stack{};
     ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
+    if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < (256u << 20))
+        GTEST_SKIP() << "the hard stack limit here is " << (stack.rlim_max >> 10)
+                     << " KB, below the memory limit (see StackBelowTheMemoryLimit)";
     stack.rlim_cur = 8 << 20;
     ASSERT_EQ(setrlimit(RLIMIT_STACK, &stack), 0);
     Graded r = grade({"lista_inversa", FIXTURES + "recursiv.cpp", "-n", "3", "-t", "60"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("100000 de valori, apoi"), std::string::npos);
     EXPECT_EQ(r.verdicts, std::vector<std::string>(tests_in(r.out), "OK")) << r.out;
+}
+
+// Under a hard stack limit below the memory limit, which no child may pass, the evaluator says
+// so once, before it grades, and why.
+TEST(Evaluator, StackBelowTheMemoryLimit) {
+    Options shell;
+    const std::string unisolated = isolation_problem().empty() ? "" : " --fara-izolare";
+    shell.args = {"-c", "ulimit -Hs 8192 && exec " + std::string(PROGRAMS_DIR) +
+                            "/evaluator lista_inversa " + MODELS + "/lista_inversa a.cpp -n 0" +
+                            unisolated};
+    shell.seconds = 600;
+    Result r = run("/bin/sh", {{"a.cpp", read_file(FIXTURES + "in_ordine.cpp")}}, "", shell);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err, "evaluator: stiva unei solutii poate avea cel mult 8 MB, mai putin decat "
+                     "limita de memorie de 256 MB: atat lasa limita stivei a shell-ului din care "
+                     "a pornit (ulimit -Hs), pe care niciun proces nu o poate creste; o recursie "
+                     "adanca primeste atunci SIGSEGV sub limita de memorie\n");
 }
 
 // The time limit counts CPU time: a solution that sleeps 1.5 s under a limit of 1 s passes; one
@@ -1100,6 +1120,25 @@ bool common_facet(const std::string& facet, const std::string& in, bool& known) 
         return !valid_utf8(in) && lead != std::string::npos && lead + 4 > in.size() &&
                valid_utf8(in.substr(0, lead));
     }
+    if (facet == "un octet")
+        return in.size() == 1;
+    if (scan(facet, "fisier de %lld de octeti", &n))
+        return static_cast<long long>(in.size()) == n;
+    long long of = 0;
+    if (scan(facet, "ultimul caracter de %lld octeti", &n)) {
+        const std::vector<std::string> all = characters_of(in);
+        return !all.empty() && static_cast<long long>(all.back().size()) == n &&
+               sequence_at(all.back(), 0) == all.back().size();
+    }
+    if (scan(facet, "%lld din %lld octeti la sfarsit", &n, &of)) {
+        // The last n bytes start a character of `of` bytes, which the text ends before.
+        const size_t cut = in.size() - std::min<size_t>(in.size(), n);
+        return n < of && valid_utf8(in.substr(0, cut)) &&
+               sequence_at(in.substr(cut) + std::string(of - n, '\x80'), 0) ==
+                   static_cast<size_t>(of);
+    }
+    if (scan(facet, "BOM la octetul %lld", &n))
+        return in.compare(n, 3, BOM) == 0;
     if (facet == "forme supralungi")
         return has(in, "\xE0\x80") && has(in, "\xF0\x80");
     if (facet == "U+10FFFF")

@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <unistd.h>
 
+using notare::compared_by_words;
 using notare::natural_less;
 using notare::Problem;
 using notare::read_problem;
 using notare::StoredTest;
+using notare::VerdictKind;
 using rulare::Files;
 using rulare::isolation_problem;
 using rulare::read_file;
@@ -385,5 +387,44 @@ TEST(Problems, PackageOfABuiltIn) {
         EXPECT_EQ(a.points, b.points) << c.exercise << "\n" << built_in.out << own.out << own.err;
         EXPECT_EQ(a.verdicts, b.verdicts) << c.exercise;
         EXPECT_GT(a.verdicts.size(), 3u);
+    }
+}
+
+// The package layout's default validator: words, whatever the whitespace between them, letters'
+// case forgiven unless case_sensitive, numbers within the tolerances that the flags give.
+TEST(Problems, ComparedByWords) {
+    struct Case {
+        std::string expected, output, flags;
+        bool right;
+        std::string detail;
+    };
+    const std::vector<Case> cases = {
+        {"1 2\n3\n", "1\n2 3", "", true, ""},
+        {"1 2\n", "  1\t 2 \r\n\n", "", true, ""},
+        {"Da\n", "DA\n", "", true, ""},
+        {"Da\n", "DA\n", "case_sensitive", false,
+         "       cuvantul 1: asteptat \"Da\", primit \"DA\"\n"},
+        {"1 2\n", "1\n", "", false, "       cuvantul 2: asteptat \"2\", primit sfarsitul\n"},
+        {"1\n", "1 2\n", "", false, "       cuvantul 2: asteptat sfarsitul, primit \"2\"\n"},
+        {"0.333333\n", "0.3333334\n", "float_tolerance 1e-6", true, ""},
+        {"0.333333\n", "0.3334\n", "float_tolerance 1e-6", false,
+         "       cuvantul 1: asteptat \"0.333333\", primit \"0.3334\"\n"},
+        {"0.333333\n", "0.3334\n", "", false,
+         "       cuvantul 1: asteptat \"0.333333\", primit \"0.3334\"\n"},
+        {"1000.0\n", "1000.5\n", "float_relative_tolerance 0.001", true, ""},
+        {"1000.0\n", "1002\n", "float_relative_tolerance 0.001", false,
+         "       cuvantul 1: asteptat \"1000.0\", primit \"1002\"\n"},
+        {"5.0\n", "5.01\n", "float_absolute_tolerance 0.1", true, ""},
+        {"7\n", "7.0000001\n", "float_tolerance 1e-3", false,
+         "       cuvantul 1: asteptat \"7\", primit \"7.0000001\"\n"}, // integers stay exact
+        {"1 2\n", "1  2\n", "space_change_sensitive", false,
+         "       linia 1: asteptat \"1 2\", primit \"1  2\"\n"},
+        {"1 2\n", "1 2   \n\n", "space_change_sensitive case_sensitive", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string detail;
+        const VerdictKind kind = compared_by_words(c.expected, c.output, c.flags, detail);
+        EXPECT_EQ(kind == VerdictKind::ok, c.right) << c.output << " / " << c.flags;
+        EXPECT_EQ(detail, c.detail) << c.output << " / " << c.flags;
     }
 }

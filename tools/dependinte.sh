@@ -14,7 +14,7 @@ packages_of() { # group
     teste) echo libgtest-dev clang-format bubblewrap similarity-tester ;;
     judecator)
         echo libmicrohttpd-dev libsqlite3-dev libmd4c-dev libmd4c-html0-dev libsodium-dev \
-            pkg-config bubblewrap similarity-tester
+            libarchive-dev pkg-config bubblewrap similarity-tester
         ;;
     browser) echo chromium chromium-driver python3-selenium ;;
     limbaje) echo fp-compiler python3 ;;

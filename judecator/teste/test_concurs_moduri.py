@@ -1,19 +1,23 @@
 """Contests over HTTP, in the modes the browser test leaves out: D seconds for each student from
-the moment they start it, a ranking the teacher hides, problems kept open for practice after the
-end (outside the ranking), a contest's form refused whole when it is wrong; and the look-alike
+the first time they open it, a ranking the teacher hides, problems kept open for practice after the
+end (outside the ranking), a contest's form refused whole when it is wrong, a problem of the
+teacher's own among a contest's problems; and the look-alike
 solutions of an exercise, by each student's last or best submission. The times are set relative
 to now, in seconds, so that nothing waits minutes."""
 
+import io
 import os
 import re
 import sys
 import time
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import judecator_client as jc  # noqa: E402
 
 FIXTURES = os.path.join(jc.SOURCE, "tests", "solutii", "asemanari", "lista_inversa")
+OWN = os.path.join(jc.SOURCE, "tests", "probleme", "suma")
 STUDENTS = ["Ana Pop", "Bogdan Ionescu"]
 
 
@@ -63,26 +67,30 @@ class Modes(unittest.TestCase):
 
     def test_each_student_has_their_own_seconds(self):
         contest = self.contest(incepe_in=-1, sfarsit_in=3600, secunde=5)
-        page = visible(self.ana.get("/concurs/" + contest).text)
-        self.assertIn("Ai la dispoziție 5 secunde din clipa în care începi", page)
+        home = visible(self.ana.get("/elev").text)
+        self.assertIn("Proba : îl poți deschide până la", home)
+        self.assertIn("din clipa în care îl deschizi ai 5 secunde", home)
+        # Not opened yet: its problem is not shown, and its live part does not open it.
         self.assertEqual(self.ana.get("/exercitiu/lista_inversa").status, 404)
-        r = self.ana.post("/concurs/%s/incepe" % contest, {})
-        self.assertEqual(r.status, 303)
+        part = visible(self.ana.get("/concurs/%s?parte=1" % contest).text)
+        self.assertIn("Ai la dispoziție 5 secunde din clipa în care deschizi concursul", part)
+        self.assertEqual(self.ana.get("/exercitiu/lista_inversa").status, 404)
+        # Opened: her seconds run.
+        page = visible(self.ana.get("/concurs/" + contest).text)
         started = time.time()
-        self.assertIn("Concursul e în desfășurare", visible(self.ana.get("/concurs/" + contest).text))
+        self.assertIn("Concursul e în desfășurare", page)
         first = jc.submit(self.ana, "lista_inversa", "a.cpp", source("lista_nod.cpp"))
         self.assertEqual(first.status, 303, first.text)
-        # Starting again changes nothing: her seconds run from the first time.
+        # Opening it again changes nothing: her seconds run from the first time.
         self.ana.get("/concurs/" + contest)
-        self.ana.post("/concurs/%s/incepe" % contest, {})
         time.sleep(max(0, started + 5.5 - time.time()))
         r = jc.submit(self.ana, "lista_inversa", "a.cpp", source("lista_nod.cpp"))
         self.assertEqual(r.status, 403)
         self.assertIn("Concursul „Proba” s-a încheiat la", r.text)
         # Bogdan, who starts later, has his own 5 seconds; he reaches 100 two seconds after his
         # start, Ana at hers: she is first, their times each from their own start.
-        self.bogdan.get("/concurs/" + contest)
-        self.assertEqual(self.bogdan.post("/concurs/%s/incepe" % contest, {}).status, 303)
+        self.assertIn("Concursul e în desfășurare",
+                      visible(self.bogdan.get("/concurs/" + contest).text))
         time.sleep(2.2)
         r = jc.submit(self.bogdan, "lista_inversa", "b.cpp", source("vector.cpp"))
         self.assertEqual(self.graded(self.bogdan, r), 100)
@@ -124,6 +132,27 @@ class Modes(unittest.TestCase):
             self.assertIn(message, visible(r.text))
         self.assertIn("Niciun concurs deocamdată.", visible(self.teacher.get("/profesor/concursuri").text))
 
+    def test_a_problem_of_the_teachers_own(self):
+        # The teacher's own problem, uploaded as a zip, is a contest's problem as a built-in is.
+        package = io.BytesIO()
+        with zipfile.ZipFile(package, "w", zipfile.ZIP_DEFLATED) as z:
+            for root, _, files in os.walk(OWN):
+                for name in sorted(files):
+                    full = os.path.join(root, name)
+                    z.write(full, os.path.join("suma", os.path.relpath(full, OWN)))
+        self.teacher.get("/profesor/probleme")
+        r = self.teacher.post_multipart("/profesor/probleme", {},
+                                        {"arhiva": ("suma.zip", package.getvalue())})
+        self.assertIn("Problema suma e primită", r.text)
+        self.assertIn('name="problema_suma"', self.teacher.get("/profesor/concursuri").text)
+        contest = self.contest(problema_suma=1, incepe_in=-1, sfarsit_in=600)
+        with open(os.path.join(OWN, "submissions", "accepted", "suma.cpp"), "rb") as f:
+            r = jc.submit(self.ana, "suma", "suma.cpp", f.read())
+        self.assertEqual(self.graded(self.ana, r), 100)
+        text = self.teacher.get("/concurs/%s/clasament?parte=1" % contest).text
+        self.assertIn("<th>lista_inversa</th><th>suma</th>", text)
+        self.assertEqual(self.ranking(self.teacher, contest)[0], ("1", "Ana Pop", "100"))
+
     def test_look_alike_by_last_or_best(self):
         jc.open_exercise(self.teacher, "lista_inversa")
         # Ana's best is a copy of Bogdan's; her last is a program of her own, which fails.
@@ -134,7 +163,7 @@ class Modes(unittest.TestCase):
         r = jc.submit(self.ana, "lista_inversa", "a.cpp", source("recursiv.cpp").replace(b"a > 0", b"a > 1"))
         self.assertLess(self.graded(self.ana, r), 100)
         last = visible(self.teacher.get("/profesor/asemanari?din=exercitiu-lista_inversa").text)
-        self.assertIn("Nicio pereche nu se aseamănă atât (o pereche comparată).", last)
+        self.assertIn("Nicio pereche nu se aseamănă atât (perechi comparate: 1).", last)
         best = visible(self.teacher.get(
             "/profesor/asemanari?din=exercitiu-lista_inversa&prag=90&care=cea_mai_buna").text)
         self.assertIn("100% lista_inversa Ana Pop Bogdan Ionescu alături", best)

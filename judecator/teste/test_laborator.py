@@ -208,6 +208,38 @@ class Lab(unittest.TestCase):
                                                  r"aici sunt primii 1048576 ---\n$")
         self.assertEqual(len(r.body.split(b"\n--- taiat")[0]), 1 << 20)
 
+    def test_7_the_teachers_pages(self):
+        t = self.teacher
+        page = t.get("/profesor/exercitii").text
+        # Titles beside the names; each row's form comes back to its row, with its message.
+        self.assertIn('<tr id="ex-piata"><td><a href="/exercitiu/piata">piata</a></td><td>', page)
+        self.assertIn('action="/profesor/exercitii/piata"', page)
+        r = t.post("/profesor/exercitii/piata", {"actiune": "termen", "termen": "2001-02-03T10:00"})
+        self.assertIn('<tr id="ex-piata" class="schimbat">', r.text)
+        self.assertIn("Atenție: termenul a trecut deja", r.text)
+        t.post("/profesor/exercitii/piata", {"actiune": "termen", "termen": ""})
+        # A submission just after the exercise was closed says so.
+        jc.open_exercise(t, "piata")
+        s, _ = self.login(NAME, self.codes[NAME])
+        s.get("/exercitiu/piata")
+        t.get("/profesor/exercitii")
+        t.post("/profesor/exercitii/piata", {"actiune": "inchide", "termen": ""})
+        r = s.post("/exercitiu/piata/trimite", {"limbaj": "cpp", "sursa": "int main() {}"})
+        self.assertEqual(r.status, 403)
+        self.assertIn("Profesorul a închis exercițiul piata", r.text)
+        # The examples: the input before the output.
+        page = s.get("/exercitiu/lista_inversa").text
+        self.assertLess(page.index("/exemplu/1/tastatura.txt"), page.index("/exemplu/1/consola.txt"))
+        # The class table's live part holds the queue's counters; a filtered list says so, and
+        # the verdicts in words.
+        self.assertIn('<p id="coada">În coadă: ', t.get("/profesor?parte=1").text)
+        page = t.get("/profesor/trimiteri?exercitiu=lista_inversa").text
+        self.assertIn("Doar trimiterile la exercițiul lista_inversa. "
+                      '<a href="/profesor/trimiteri">Toate trimiterile</a>', page)
+        self.assertRegex(page, r'<td class="k-RG">\d+ · răspuns greșit</td>')
+        # The rules below a statement: the link to them opens their box.
+        self.assertIn("box.open = true", t.get("/static/x.js").text)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -51,6 +51,12 @@ def command_line(exercise, path, isolated):
 
 class SameVerdicts(unittest.TestCase):
     def test_browser_and_command_line(self):
+        # C code in a file whose extension is in capitals, as a Windows editor may save it: C
+        # on the web as at the command line, whatever the menu says.
+        upper = tempfile.mkdtemp(prefix="judecator-tema-")
+        self.addCleanup(shutil.rmtree, upper, True)
+        shutil.copy(os.path.join(SOLUTII, "inversa.c"), os.path.join(upper, "TEMA.C"))
+        cases = CASES + [("lista_inversa", os.path.join(upper, "TEMA.C"))]
         judge = jc.Judge().start()
         try:
             t = jc.set_password(judge)
@@ -58,16 +64,16 @@ class SameVerdicts(unittest.TestCase):
             r = t.post("/profesor/setari", {"samanta": SEED, "teste": TESTS, "per_minute": "100"})
             self.assertEqual(r.status, 200)
             codes = jc.add_students(t, ["Ana Popescu"])
-            for exercise in sorted(set(e for e, _ in CASES)):
+            for exercise in sorted(set(e for e, _ in cases)):
                 jc.open_exercise(t, exercise)
             s = jc.log_in(judge, "Ana Popescu", codes["Ana Popescu"])
             ids = []
-            for exercise, path in CASES:
+            for exercise, path in cases:
                 with open(path, "rb") as f:
                     r = jc.submit(s, exercise, os.path.basename(path), f.read())
                 self.assertEqual(r.status, 303, r.text[:300])
                 ids.append(int(r.header("Location").rsplit("/", 1)[1]))
-            for (exercise, path), i in zip(CASES, ids):
+            for (exercise, path), i in zip(cases, ids):
                 web = jc.wait_graded(s, i)
                 points, verdicts = command_line(exercise, path, judge.isolated)
                 web_verdicts = web["verdicte"] if web["compilata"] else \
