@@ -35,8 +35,8 @@ struct Contest {
     std::vector<std::string> problems;
 };
 
-// Where a contest is for a student: "inainte" (not started), "de_inceput" (theirs to start,
-// D minutes from then), "in_curs", "incheiat"; and their window.
+// Where a contest is for a student: "inainte" (not started), "de_inceput" (theirs to open, D
+// minutes from then), "in_curs", "incheiat"; and their window.
 struct Window {
     std::string phase;
     int64_t from = 0, to = 0;
@@ -301,7 +301,8 @@ std::string ranking_part(const Visit& v, const Contest& c) {
         out += "<p class=\"mic\" data-gata>Clasamentul final: concursul s-a încheiat la " +
                esc(clock_of(c.ends)) + ".</p>";
     else
-        out += "<p class=\"mic\">Clasamentul de la " + esc(clock_of(now)) +
+        out += "<p class=\"mic\">Clasamentul de la " +
+               esc(clock_of(cold && !teacher ? c.ends - c.freeze : now)) +
                "<span class=\"nu-tipari\">; se actualizează singur</span>.</p>";
     return out;
 }
@@ -391,12 +392,9 @@ std::string contest_part(const Visit& v, const Contest& c) {
                "</b>. Problemele apar aici când începe.</p>";
     if (w.phase == "de_inceput")
         return "<p>Ai la dispoziție " + esc(minutes_text(c.each)) +
-               " din clipa în care începi (dar nu după " + esc(clock_of(c.ends)) +
-               "). Problemele apar după ce apeși butonul.</p><form method=\"post\" "
-               "action=\"/concurs/" +
-               id + "/incepe\">" + csrf_field(v) +
-               "<button type=\"submit\" id=\"incepe\">Încep concursul</button></form>"
-               "<span data-gata></span>";
+               " din clipa în care deschizi concursul (dar nu după " + esc(clock_of(c.ends)) +
+               ").</p><p><a href=\"/concurs/" + id +
+               "\" id=\"deschide\">Deschide concursul</a></p><span data-gata></span>";
     if (w.phase == "in_curs") {
         std::string out = "<p class=\"bun\">Concursul e în desfășurare: se încheie la " +
                           esc(clock_of(w.to)) + ", peste <b id=\"ramas\">" + esc(span(w.to - now)) +
@@ -416,17 +414,14 @@ std::string contest_part(const Visit& v, const Contest& c) {
     return out + ranking_link;
 }
 
-Response start_own(const Visit& v, const Contest& c) {
-    if (v.session.role != "student")
-        return fail(v, 403, "Doar elevii", "Doar un elev își începe concursul.");
+// A contest of D minutes for each student starts for them the first time they open its page.
+void open_own(const Visit& v, const Contest& c) {
     const int64_t now = now_seconds();
-    const Window w = window_of(c, v.session.user_id, now);
-    if (w.phase == "de_inceput") {
-        Query q("INSERT INTO contest_openings(contest_id, user_id, opened) VALUES(?, ?, ?) "
-                "ON CONFLICT DO NOTHING");
-        q.bind(c.id).bind(v.session.user_id).bind(now).run();
-    }
-    return redirect(v, "/concurs/" + std::to_string(c.id));
+    if (v.session.role != "student" || window_of(c, v.session.user_id, now).phase != "de_inceput")
+        return;
+    Query q("INSERT INTO contest_openings(contest_id, user_id, opened) VALUES(?, ?, ?) "
+            "ON CONFLICT DO NOTHING");
+    q.bind(c.id).bind(v.session.user_id).bind(now).run();
 }
 
 Response one_contest(Visit& v, const Contest& c) {
@@ -435,6 +430,7 @@ Response one_contest(Visit& v, const Contest& c) {
         r.body = contest_part(v, c);
         return r;
     }
+    open_own(v, c);
     const std::string id = std::to_string(c.id);
     std::string body = "<h1>Concursul: " + esc(c.name) + "</h1><div data-viu=\"/concurs/" + id +
                        "?parte=1\">" + contest_part(v, c) + "</div>";
@@ -452,7 +448,8 @@ std::string contest_line(const Visit& v, const Contest& c, int64_t now) {
     if (w.phase == "inainte")
         state = "începe la " + clock_of(c.starts) + ", peste " + span(c.starts - now);
     else if (w.phase == "de_inceput")
-        state = "îl poți începe până la " + clock_of(c.ends) + "; ai " + minutes_text(c.each);
+        state = "îl poți deschide până la " + clock_of(c.ends) +
+                "; din clipa în care îl deschizi ai " + minutes_text(c.each);
     else if (w.phase == "in_curs")
         state = "în desfășurare, până la " + clock_of(w.to);
     else
@@ -588,8 +585,6 @@ Response contest_page(Visit& v, const std::string& rest) {
     const std::string after = slash == std::string::npos ? "" : rest.substr(slash + 1);
     if (after.empty())
         return one_contest(v, c);
-    if (after == "incepe" && v.request.method == "POST")
-        return start_own(v, c);
     if (after == "clasament")
         return ranking_page(v, c);
     if (after == "clasament.csv" && v.session.role == "teacher")
@@ -658,7 +653,7 @@ std::string contest_form(const Visit& v, const Contest& c, const std::string& ac
            "id=\"sfarsit\" name=\"sfarsit\" value=\"" +
            esc(time_field(c.ends)) +
            "\"><label for=\"minute\">Pentru fiecare elev, atâtea minute din clipa în care îl "
-           "începe (gol: aceeași oră de început și de sfârșit pentru toți)</label><input "
+           "deschide (gol: aceeași oră de început și de sfârșit pentru toți)</label><input "
            "type=\"number\" id=\"minute\" name=\"minute\" min=\"1\" max=\"1440\" value=\"" +
            (c.each ? std::to_string((c.each + 59) / 60) : std::string()) +
            "\"><label for=\"inghetare\">Clasamentul înghețat pentru elevi în ultimele minute "

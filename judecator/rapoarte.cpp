@@ -82,7 +82,7 @@ std::string detail_html(const std::string& detail) {
         if (line.compare(0, 9, "intrarea ") == 0)
             input = true;
         else if (input && line.compare(0, 2, "  ") == 0)
-            line = tabs_as_blanks(line);
+            line = "  " + tabs_as_blanks(line.substr(2)); // the input's columns, past the indent
         else
             input = false;
         out +=

@@ -3,62 +3,65 @@
 #include "diacritice.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 
 namespace notare {
 
 namespace {
 
+// A pattern is matched from a word's start: a blank in it stands for any run of spaces and tabs,
+// possibly empty; '~' for one or more blanks or line breaks; '@' for '<' or '"'; every other
+// character for itself.
 struct Rule {
-    const char* pattern; // an ECMAScript regular expression
-    bool in_code;        // searched where literals are blanked, else where only comments are
-    bool any_case;       // a header's name, which Windows reads in any case
+    const char* pattern;
+    bool in_code;  // searched where literals are blanked, else where only comments are
+    bool any_case; // a header's name, which Windows reads in any case
     const char* text;
 };
 
 // The sentences start with the habit, as the student wrote it; "linia N" is put before them.
 const Rule RULES[] = {
-    {R"(#[ \t]*include[ \t]*[<"][ \t]*conio\.h)", false, true,
+    {"# include @ conio.h", false, true,
      "#include <conio.h> există doar pe Windows, aici nu se găsește: șterge-l; citirea și "
      "scrierea se fac cu <iostream> sau <cstdio>."},
-    {R"(\bgetch[ \t]*\()", true, false,
+    {"getch (", true, false,
      "getch() vine din conio.h și așteaptă o tastă, doar pe Windows: șterge-l; programul se "
      "termină singur după ce scrie răspunsul."},
-    {R"(\bgetche[ \t]*\()", true, false,
+    {"getche (", true, false,
      "getche() vine din conio.h și așteaptă o tastă, doar pe Windows: citește cu cin >> c sau "
      "c = getchar()."},
-    {R"(\bclrscr[ \t]*\()", true, false,
+    {"clrscr (", true, false,
      "clrscr() șterge ecranul, doar cu conio.h pe Windows: șterge-l; evaluatorul citește tot ce "
      "scrie programul, nu un ecran."},
-    {R"(#[ \t]*include[ \t]*[<"][ \t]*windows\.h)", false, true,
+    {"# include @ windows.h", false, true,
      "#include <windows.h> există doar pe Windows, aici nu se găsește: șterge-l."},
-    {R"(\bSleep[ \t]*\()", true, false,
+    {"Sleep (", true, false,
      "Sleep() vine din windows.h: șterge-l; o pauză doar face programul mai lent, iar timpul "
      "lui se numără."},
-    {R"(\bsystem[ \t]*\([ \t]*"[ \t]*pause[ \t]*")", false, true,
+    {"system ( \" pause \"", false, true,
      "system(\"pause\") ține fereastra deschisă doar în consola Windows; aici nu face nimic "
      "bun: șterge-l, evaluatorul nu apasă nicio tastă."},
-    {R"(\bsystem[ \t]*\([ \t]*"[ \t]*cls[ \t]*")", false, true,
+    {"system ( \" cls \"", false, true,
      "system(\"cls\") șterge ecranul doar pe Windows: șterge-l; evaluatorul citește tot ce "
      "scrie programul, nu un ecran."},
-    {R"(\bfflush[ \t]*\([ \t]*stdin[ \t]*\))", true, false,
+    {"fflush ( stdin )", true, false,
      "fflush(stdin) golește tastatura doar pe Windows; în C și C++ nu face asta: șterge-l, "
      "cin >> x și scanf(\" %c\", &c) sar singure peste spații și Enter."},
-    {R"(\bvoid[ \t\r\n]+main[ \t]*\()", true, false,
+    {"void~main (", true, false,
      "void main() trece doar la unele compilatoare de Windows: scrie int main(), iar la sfârșit "
      "return 0;."},
-    {R"(\bscanf_s[ \t]*\()", true, false,
+    {"scanf_s (", true, false,
      "scanf_s există doar la compilatorul Microsoft: scrie scanf, fără mărimile adăugate după "
      "șiruri."},
-    {R"(\bprintf_s[ \t]*\()", true, false,
+    {"printf_s (", true, false,
      "printf_s există doar la compilatorul Microsoft: scrie printf, cu aceleași argumente."},
-    {R"(\bgets_s[ \t]*\()", true, false,
+    {"gets_s (", true, false,
      "gets_s există doar la compilatorul Microsoft: scrie fgets(s, sizeof s, stdin) sau, în "
      "C++, getline(cin, s)."},
-    {R"(\bgets[ \t]*\()", true, false,
+    {"gets (", true, false,
      "gets a fost scoasă din C și C++, fiindcă nu știe cât loc are șirul: scrie fgets(s, "
      "sizeof s, stdin) sau, în C++, getline(cin, s)."},
-    {R"(\b_getch[ \t]*\()", true, false,
+    {"_getch (", true, false,
      "_getch() vine din conio.h al Windows-ului și așteaptă o tastă: șterge-l; programul se "
      "termină singur după ce scrie răspunsul."},
 };
@@ -117,6 +120,55 @@ void blank(const std::string& source, std::string& uncommented, std::string& cod
     }
 }
 
+bool word_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool same(char a, char b, bool any_case) {
+    if (any_case)
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    return a == b;
+}
+
+// Whether `pattern` matches `text` from `at`, as the comment of Rule says.
+bool matches_at(const std::string& text, size_t at, const char* pattern, bool any_case) {
+    for (const char* p = pattern; *p; p++) {
+        if (*p == ' ') {
+            while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+                at++;
+        } else if (*p == '~') {
+            const size_t start = at;
+            while (at < text.size() &&
+                   (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+                at++;
+            if (at == start)
+                return false;
+        } else if (*p == '@') {
+            if (at >= text.size() || (text[at] != '<' && text[at] != '"'))
+                return false;
+            at++;
+        } else {
+            if (at >= text.size() || !same(text[at], *p, any_case))
+                return false;
+            at++;
+        }
+    }
+    return true;
+}
+
+// Where `pattern` first matches in `text` at a word's start, or npos.
+size_t find(const std::string& text, const char* pattern, bool any_case) {
+    const bool word = word_char(pattern[0]);
+    for (size_t at = 0; at < text.size(); at++) {
+        if (word && at > 0 && word_char(text[at - 1]))
+            continue;
+        if (matches_at(text, at, pattern, any_case))
+            return at;
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 std::vector<Habit> windows_habits(const std::string& source) {
@@ -124,14 +176,10 @@ std::vector<Habit> windows_habits(const std::string& source) {
     blank(source, uncommented, code);
     std::vector<Habit> found;
     for (const Rule& rule : RULES) {
-        const std::regex pattern(rule.pattern, rule.any_case
-                                                   ? std::regex::ECMAScript | std::regex::icase
-                                                   : std::regex::ECMAScript);
         const std::string& text = rule.in_code ? code : uncommented;
-        std::smatch m;
-        if (!std::regex_search(text, m, pattern))
+        const size_t at = find(text, rule.pattern, rule.any_case);
+        if (at == std::string::npos)
             continue;
-        const auto at = m.position(0);
         Habit h;
         h.line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + at, '\n'));
         h.text = rule.text;

@@ -1,5 +1,5 @@
 """Contests over HTTP, in the modes the browser test leaves out: D seconds for each student from
-the moment they start it, a ranking the teacher hides, problems kept open for practice after the
+the first time they open it, a ranking the teacher hides, problems kept open for practice after the
 end (outside the ranking), a contest's form refused whole when it is wrong, a problem of the
 teacher's own among a contest's problems; and the look-alike
 solutions of an exercise, by each student's last or best submission. The times are set relative
@@ -67,26 +67,30 @@ class Modes(unittest.TestCase):
 
     def test_each_student_has_their_own_seconds(self):
         contest = self.contest(incepe_in=-1, sfarsit_in=3600, secunde=5)
-        page = visible(self.ana.get("/concurs/" + contest).text)
-        self.assertIn("Ai la dispoziție 5 secunde din clipa în care începi", page)
+        home = visible(self.ana.get("/elev").text)
+        self.assertIn("Proba : îl poți deschide până la", home)
+        self.assertIn("din clipa în care îl deschizi ai 5 secunde", home)
+        # Not opened yet: its problem is not shown, and its live part does not open it.
         self.assertEqual(self.ana.get("/exercitiu/lista_inversa").status, 404)
-        r = self.ana.post("/concurs/%s/incepe" % contest, {})
-        self.assertEqual(r.status, 303)
+        part = visible(self.ana.get("/concurs/%s?parte=1" % contest).text)
+        self.assertIn("Ai la dispoziție 5 secunde din clipa în care deschizi concursul", part)
+        self.assertEqual(self.ana.get("/exercitiu/lista_inversa").status, 404)
+        # Opened: her seconds run.
+        page = visible(self.ana.get("/concurs/" + contest).text)
         started = time.time()
-        self.assertIn("Concursul e în desfășurare", visible(self.ana.get("/concurs/" + contest).text))
+        self.assertIn("Concursul e în desfășurare", page)
         first = jc.submit(self.ana, "lista_inversa", "a.cpp", source("lista_nod.cpp"))
         self.assertEqual(first.status, 303, first.text)
-        # Starting again changes nothing: her seconds run from the first time.
+        # Opening it again changes nothing: her seconds run from the first time.
         self.ana.get("/concurs/" + contest)
-        self.ana.post("/concurs/%s/incepe" % contest, {})
         time.sleep(max(0, started + 5.5 - time.time()))
         r = jc.submit(self.ana, "lista_inversa", "a.cpp", source("lista_nod.cpp"))
         self.assertEqual(r.status, 403)
         self.assertIn("Concursul „Proba” s-a încheiat la", r.text)
         # Bogdan, who starts later, has his own 5 seconds; he reaches 100 two seconds after his
         # start, Ana at hers: she is first, their times each from their own start.
-        self.bogdan.get("/concurs/" + contest)
-        self.assertEqual(self.bogdan.post("/concurs/%s/incepe" % contest, {}).status, 303)
+        self.assertIn("Concursul e în desfășurare",
+                      visible(self.bogdan.get("/concurs/" + contest).text))
         time.sleep(2.2)
         r = jc.submit(self.bogdan, "lista_inversa", "b.cpp", source("vector.cpp"))
         self.assertEqual(self.graded(self.bogdan, r), 100)

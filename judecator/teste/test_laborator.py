@@ -193,6 +193,13 @@ class Lab(unittest.TestCase):
             self.assertIn("attachment", r.header("Content-Disposition"))
             if expected is not None:
                 self.assertEqual(r.body, expected, link)
+        # A tab of a shown input is blanks, not ^I; the difference keeps the solution's own ^I.
+        tab = submission_of(jc.submit(s, "lista_inversa", "tab_gresit.cpp",
+                                      read(os.path.join(SOLUTII, "tab_gresit.cpp"))))
+        jc.wait_graded(s, tab)
+        page = s.get("/trimitere/%d" % tab).text
+        self.assertIn("intrarea tastată:\n  11  3^K^L-2\n", page)
+        self.assertIn('primit &quot;11^I3^K^L-2&quot;', page)
         # Another student gets none of them.
         other, _ = self.login(NAME, self.codes[NAME])
         self.assertEqual(other.get(base + "intrare/tastatura.txt").status, 404)

@@ -41,6 +41,12 @@ def zip_folder(folder, path, top):
                 z.write(full, os.path.join(top, os.path.relpath(full, folder)))
 
 
+def own_versions(data):
+    """The problems kept in a judge's data folder."""
+    folder = os.path.join(data, "probleme")
+    return sorted(n for n in os.listdir(folder) if not n.startswith("."))
+
+
 def command_line(seed, tests):
     """The evaluator's verdicts on the wrong solution, with the judge's seed and tests."""
     work = tempfile.mkdtemp(prefix="judecator-probleme-cli-")
@@ -192,6 +198,43 @@ class Problems(unittest.TestCase):
                      "zile/submissions/accepted/zile.cpp"):
             self.assertIn(name, names)
         self.assertEqual(teacher.get("/profesor/probleme/nu_exista.zip").status, 404)
+
+        # Refused by its check, naming the file at fault: an answer the model does not give,
+        # and one that the checker refuses.
+        def upload(name, folder, changes):
+            path = os.path.join(self.work, name)
+            with zipfile.ZipFile(path, "w") as z:
+                for root, _, files in os.walk(folder):
+                    for f in sorted(files):
+                        rel = os.path.relpath(os.path.join(root, f), folder)
+                        if rel not in changes:
+                            z.write(os.path.join(root, f), os.path.join(name[:-4], rel))
+                for rel, data in changes.items():
+                    z.writestr(os.path.join(name[:-4], rel), data)
+            teacher.get("/profesor/probleme")
+            with open(path, "rb") as f:
+                return teacher.post_multipart("/profesor/probleme", {}, {"arhiva": (name, f.read())})
+        r = upload("suma2.zip", PROBLEM, {"data/secret/1.ans": "4\n"})
+        self.assertEqual(r.status, 400, r.text)
+        self.assertIn("modelul submissions/accepted/suma.cpp nu trece testul secret/1: "
+                      "Raspuns gresit", r.text.replace("ă", "a").replace("ș", "s"))
+        pair = os.path.join(jc.SOURCE, "tests", "probleme", "pereche")
+        r = upload("pereche.zip", pair, {"data/secret/2.ans": "1 1\n"})
+        self.assertEqual(r.status, 400, r.text)
+        self.assertIn("verificatorul refuza raspunsul testului secret/2: verificatorul: "
+                      "1 + 1 = 2, nu 1000000000", r.text)
+        self.assertEqual(own_versions(self.judge.data), ["suma"])
+        # An olympiad archive, its files at the top of the zip: named by them.
+        archive = os.path.join(jc.SOURCE, "tests", "probleme", "cifre")
+        path = os.path.join(self.work, "arhiva.zip")
+        with zipfile.ZipFile(path, "w") as z:
+            for f in sorted(os.listdir(archive)):
+                z.write(os.path.join(archive, f), f)
+        with open(path, "rb") as f:
+            r = teacher.post_multipart("/profesor/probleme", {}, {"arhiva": ("arhiva.zip", f.read())})
+        self.assertEqual(r.status, 200, r.text)
+        self.assertIn("Problema cifre e primită", r.text)
+        self.assertIn("Intrare: cifre.in; iesire: cifre.out", r.text)
 
         # A new upload: the next version, the old results kept.
         teacher.get("/profesor/probleme")
