@@ -145,8 +145,8 @@ Response class_page(const Visit& v) {
         "eroare de compilare</span></p><div data-viu=\"/profesor?parte=1\">" +
         class_live() + "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
         std::to_string(site.workers) + " evaluări deodată · sămânța " +
-        std::to_string(setting_number("seed", 1)) + ", " +
-        std::to_string(setting_number("tests", 20)) + " teste generate" +
+        std::to_string(setting_number("seed", DEFAULT_SEED)) + ", " +
+        std::to_string(setting_number("tests", DEFAULT_TESTS)) + " teste generate" +
         (site.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
     return page(v, "Clasa", body);
 }
@@ -509,7 +509,7 @@ Response change_exercise(const Visit& v, const std::string& name) {
                                       " trimiteri ale exercițiului ") +
                         esc(name) +
                         " intră din nou în coadă și se evaluează pe testele sămânței de acum (" +
-                        std::to_string(setting_number("seed", 1)) +
+                        std::to_string(setting_number("seed", DEFAULT_SEED)) +
                         "); punctajele lor se pot schimba. Elevii așteaptă în coadă după ele.</p>"
                         "<form method=\"post\" action=\"/profesor/exercitii/" +
                         esc(name) + "\">" + csrf_field(v) +
@@ -605,10 +605,10 @@ Response settings_page(const Visit& v, const std::string& message) {
             "teste ca <code>evaluator EXERCITIU solutie.cpp -s SAMANTA</code>)</label><input "
             "type=\"number\" id=\"samanta\" name=\"samanta\" min=\"0\" max=\"4294967295\" "
             "value=\"" +
-            std::to_string(setting_number("seed", 1)) +
+            std::to_string(setting_number("seed", DEFAULT_SEED)) +
             "\"><label for=\"teste\">Teste generate, pe lângă exemplu</label><input "
             "type=\"number\" id=\"teste\" name=\"teste\" min=\"1\" max=\"100\" value=\"" +
-            std::to_string(setting_number("tests", 20)) + "\"><h2>Limite</h2>";
+            std::to_string(setting_number("tests", DEFAULT_TESTS)) + "\"><h2>Limite</h2>";
     for (size_t k = 0; k < LIMIT_COUNT; k++) {
         const Limit& l = LIMITS[k];
         body += "<label for=\"" + std::string(l.key) + "\">" + l.label +
@@ -646,14 +646,15 @@ Response save_settings(const Visit& v) {
         error = read(LIMITS[k].key, LIMITS[k].key, LIMITS[k].low, LIMITS[k].high, LIMITS[k].label);
     if (!error.empty())
         return fail(v, 400, "Setări greșite", error + " Nimic nu a fost schimbat.");
-    const int64_t seed = setting_number("seed", 1), tests = setting_number("tests", 20);
+    const int64_t seed = setting_number("seed", DEFAULT_SEED),
+                  tests = setting_number("tests", DEFAULT_TESTS);
     Transaction t;
     for (const Change& c : changes)
         set_setting(c.key, std::to_string(c.value));
     t.commit();
-    limit("upload_kb");
-    const bool tests_changed =
-        setting_number("seed", 1) != seed || setting_number("tests", 20) != tests;
+    refresh_upload_limit();
+    const bool tests_changed = setting_number("seed", DEFAULT_SEED) != seed ||
+                               setting_number("tests", DEFAULT_TESTS) != tests;
     return settings_page(v, tests_changed
                                 ? "Salvat. Testele s-au schimbat: trimiterile noi se evaluează pe "
                                   "ele; cele vechi, după „Evaluează din nou” (pagina Exerciții)."
