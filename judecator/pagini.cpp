@@ -1040,15 +1040,16 @@ std::string submission_part(int64_t id, bool teacher) {
         }
         const bool failed = t.text(2) != "OK";
         const std::string verdict = esc(with_diacritics(t.text(3)));
-        rows += "<tr><td class=\"numar\">" + k + "</td><td>" + esc(t.text(1)) +
-                "</td><td class=\"k-" + esc(t.text(2)) + "\">" +
+        rows += "<tr><td class=\"numar\">" + k + "</td><td>" +
+                esc(description_with_diacritics(t.text(1))) + "</td><td class=\"k-" +
+                esc(t.text(2)) + "\">" +
                 (failed ? "<a href=\"#test" + k + "\">" + verdict + "</a>" : verdict) +
                 "</td><td class=\"numar\">" + time + "</td><td class=\"numar\">" + memory +
                 "</td></tr>";
         if (failed && first.empty())
-            first = "<p>Testul " + k + " (" + esc(t.text(1)) + "): <b>" + verdict +
-                    "</b> (<a href=\"#test" + k + "\">mai jos</a>, cu fișierele lui)</p>" +
-                    detail_html(t.text(8));
+            first = "<p>Testul " + k + " (" + esc(description_with_diacritics(t.text(1))) +
+                    "): <b>" + verdict + "</b> (<a href=\"#test" + k +
+                    "\">mai jos</a>, cu fișierele lui)</p>" + detail_html(t.text(8));
     }
     if (!first.empty())
         out += "<div class=\"primul\"><h2>Primul test greșit</h2>" + first + "</div>";

@@ -182,6 +182,9 @@ class Lab(unittest.TestCase):
                          % (more, failed[1]))
         self.assertEqual(page.count("<h3 id=\"test"), 1, page)
         self.assertNotIn("Raspuns gresit", page)
+        # The tests' descriptions too, word by word.
+        self.assertIn("<td>o valoare, apoi sfârșitul intrării</td>", page)
+        self.assertNotIn("sfarsit", page)
         base = "/trimitere/%d/test/%d/" % (wrong, failed[0])
         example = os.path.join(jc.SOURCE, "examples", "lista_inversa")
         for link, expected in [("intrare/tastatura.txt", read(os.path.join(example, "tastatura.txt"))),
