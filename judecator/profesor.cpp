@@ -381,7 +381,7 @@ Response accounts(const Visit& v, const std::string& error, const std::string& p
             "<label for=\"nume\">Lista clasei: un nume pe rând. Fiecare elev nou primește un "
             "cod, arătat o singură dată; cei care sunt deja în clasă își păstrează codul.</label>"
             "<textarea id=\"nume\" name=\"nume\" rows=\"12\">" +
-            esc(pasted) +
+            esc(lf_only(pasted)) +
             "</textarea><br><button type=\"submit\">Adaugă și arată codurile</button></form>";
     return page(v, "Elevii", body, status);
 }

@@ -88,7 +88,8 @@ class Lab(unittest.TestCase):
         # Two names that fold alike, in the list or against the class: refused, naming both,
         # the pasted text kept in its box.
         pasted = "Maria Ionescu\nMaria Ionescu Doi\nmaria  ionescu\n"
-        r = t.post("/profesor/elevi", {"nume": pasted})
+        # (A browser sends a text area's line breaks as CR LF.)
+        r = t.post("/profesor/elevi", {"nume": pasted.replace("\n", "\r\n")})
         self.assertEqual(r.status, 400)
         self.assertIn("Numele „Maria Ionescu” și „maria  ionescu” se scriu la fel", r.text)
         self.assertIn(">" + html.escape(pasted) + "</textarea>", r.text)
