@@ -23,6 +23,7 @@
 
 namespace judecator {
 
+using notare::counted;
 using notare::folded_name;
 using notare::Habit;
 using notare::key_of;
@@ -55,14 +56,6 @@ std::atomic<int64_t> upload_kb{64};
 
 bool starts_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// A count and its noun, in Romanian: "o soluție", "3 soluții", "20 de soluții".
-std::string counted(int64_t n, const std::string& one, const std::string& many) {
-    if (n == 1)
-        return one;
-    const int64_t last = n % 100;
-    return std::to_string(n) + (n >= 20 && (last == 0 || last >= 20) ? " de " : " ") + many;
 }
 
 std::string trim(const std::string& text) {

@@ -4,6 +4,7 @@
 #include "coada.h"
 #include "csv.h"
 #include "diacritice.h"
+#include "generatoare.h"
 #include "html.h"
 #include "notare_web.h"
 #include "pagini.h"
@@ -17,6 +18,7 @@
 
 namespace judecator {
 
+using notare::counted;
 using notare::csv_file;
 using notare::folded_name;
 
@@ -503,10 +505,9 @@ Response change_exercise(const Visit& v, const std::string& name) {
                 name);
         return page(v, "Evaluează din nou",
                     "<h1>Evaluezi din nou " + esc(name) + "?</h1><p class=\"mesaj\">" +
-                        (n == 1 ? std::string("Singura trimitere a exercițiului ")
-                                : "Toate cele " + std::to_string(n) +
-                                      (n >= 20 && (n % 100 == 0 || n % 100 >= 20) ? " de" : "") +
-                                      " trimiteri ale exercițiului ") +
+                        (n == 1
+                             ? std::string("Singura trimitere a exercițiului ")
+                             : "Toate cele " + counted(n, "", "trimiteri") + " ale exercițiului ") +
                         esc(name) +
                         " intră din nou în coadă și se evaluează pe testele sămânței de acum (" +
                         std::to_string(setting_number("seed", DEFAULT_SEED)) +
