@@ -106,7 +106,9 @@ class Lab(unittest.TestCase):
         self.assertIn('Codul: <b class="cod">%s</b>' % code, card)
         self.assertIn('Adresa: <b class="adresa">%s</b>' % address, card)
         self.assertEqual(card.count("<li>"), 3)
-        self.assertNotIn("0.0.0.0", r.text)
+        # Started on 127.0.0.1 (as the tests are), the page says the lab cannot reach it.
+        self.assertIn("Judecătorul ascultă doar pe acest calculator", r.text)
+        self.assertIn("porniți-l cu --adresa 0.0.0.0", r.text)
         value = html.unescape(re.search(r'name="csv" value="([^"]*)"', r.text).group(1))
         r = t.post("/profesor/coduri.csv", {"csv": value})
         self.assertEqual(r.body, ("\ufeffnume;cod;adresa\r\nIoana Ștefănescu;%s;%s\r\n"
