@@ -240,8 +240,15 @@ std::string codes_page(const Visit& v,
                             "descărcați-le ca CSV acum. Un cod pierdut se înlocuiește cu „Cod "
                             "nou” pe pagina Elevi.</p><p class=\"nu-tipari\">Elevii intră la "
                             "adresa <b>" +
-                                esc(address) +
-                                "</b> cu numele și codul lor.</p><table class=\"coduri "
+                                esc(address) + "</b> cu numele și codul lor.</p>" +
+                                (address.compare(0, 4, "127.") == 0
+                                     ? "<p class=\"eroare nu-tipari\">Judecătorul ascultă doar "
+                                       "pe acest calculator: de pe alt calculator adresa nu se "
+                                       "deschide. Ca elevii să intre, porniți-l cu --adresa "
+                                       "0.0.0.0; cartonașele au atunci adresa lui în rețeaua "
+                                       "laboratorului.</p>"
+                                     : "") +
+                                "<table class=\"coduri "
                                 "nu-tipari\"><tr><th>numele</th><th>codul</th></tr>" +
                                 rows + "</table><div class=\"cartonase\">" + cards +
                                 "</div><form method=\"post\" action=\"/profesor/coduri.csv\">" +
@@ -383,7 +390,7 @@ Response accounts(const Visit& v, const std::string& error, const std::string& p
             "<label for=\"nume\">Lista clasei: un nume pe rând. Fiecare elev nou primește un "
             "cod, arătat o singură dată; cei care sunt deja în clasă își păstrează codul.</label>"
             "<textarea id=\"nume\" name=\"nume\" rows=\"12\">" +
-            esc(pasted) +
+            esc(lf_only(pasted)) +
             "</textarea><br><button type=\"submit\">Adaugă și arată codurile</button></form>";
     return page(v, "Elevii", body, status);
 }
