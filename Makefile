@@ -11,7 +11,8 @@ DEPENDINTE = bash tools/dependinte.sh
 # More options for the judge, e.g. JUDECATOR_FLAGS='--port 8081'.
 JUDECATOR_FLAGS ?=
 SOURCES = src/*/*.cpp tests/*.cpp tests/*.h bench/*.cpp evaluator/*.cpp evaluator/*.h \
-          notare/*.cpp notare/*.h rulare/*.cpp rulare/*.h judecator/*.cpp judecator/*.h
+          notare/*.cpp notare/*.h rulare/*.cpp rulare/*.h judecator/*.cpp judecator/*.h \
+          judecator/teste/*.cpp
 
 .PHONY: all build demo test lint odr debug judecator bench bench-judecator install format format-check clean
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace judecator {
 
@@ -147,6 +148,7 @@ void execute(sqlite3* db, const char* sql) {
 struct Connection {
     sqlite3* db = nullptr;
     std::map<std::string, sqlite3_stmt*> prepared;
+    std::set<sqlite3_stmt*> in_use; // the kept statements that a live Query holds
     ~Connection() {
         for (auto& [sql, statement] : prepared)
             sqlite3_finalize(statement);
@@ -188,7 +190,7 @@ Connection& this_connection() {
 
 DbError::DbError(int c, const std::string& what) : std::runtime_error(what), code(c) {}
 
-bool DbError::full() const {
+bool DbError::cannot_write() const {
     const int primary = code & 0xff;
     return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
            primary == SQLITE_CANTOPEN || primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -221,17 +223,30 @@ sqlite3* connection() {
 Query::Query(const char* sql) {
     Connection& c = this_connection();
     auto found = c.prepared.find(sql);
-    if (found == c.prepared.end()) {
-        sqlite3_stmt* made = nullptr;
-        check(c.db, sqlite3_prepare_v2(c.db, sql, -1, &made, nullptr), sql);
-        found = c.prepared.emplace(sql, made).first;
+    if (found != c.prepared.end() && c.in_use.count(found->second) == 0) {
+        statement = found->second;
+        c.in_use.insert(statement);
+        return;
     }
-    statement = found->second;
+    sqlite3_stmt* made = nullptr;
+    check(c.db, sqlite3_prepare_v2(c.db, sql, -1, &made, nullptr), sql);
+    if (found == c.prepared.end()) {
+        c.prepared.emplace(sql, made);
+        c.in_use.insert(made);
+    } else {
+        own = true;
+    }
+    statement = made;
 }
 
 Query::~Query() {
+    if (own) {
+        sqlite3_finalize(statement);
+        return;
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    this_connection().in_use.erase(statement);
 }
 
 Query& Query::bind(int64_t value) {

@@ -11,12 +11,14 @@
 
 namespace judecator {
 
-// A query or a commit that failed. `full` when the disk (or the database's quota) is full, or a
-// write could not be done: the caller answers with a page that says so, nothing half-stored.
+// A query or a commit that failed. `cannot_write` when nothing could be written now: the disk
+// (or the database's quota) full, an I/O error, a file read-only or that cannot be opened, or the
+// database busy or locked past the wait; the caller answers with a page that says so, nothing
+// half-stored.
 struct DbError : std::runtime_error {
     int code;
     DbError(int code, const std::string& what);
-    bool full() const;
+    bool cannot_write() const;
 };
 
 // Opens the database in `dir` for this process: the file made and migrated when needed.
@@ -26,7 +28,9 @@ void open_database(const std::string& dir);
 // This thread's connection, opened on first use.
 sqlite3* connection();
 
-// One prepared statement of this thread's connection, reset and ready for its bindings.
+// One prepared statement of this thread's connection, reset and ready for its bindings. The
+// statement of an SQL text is prepared once and kept; a second Query of the same text while the
+// first is alive gets one of its own, so that neither resets the other.
 class Query {
   public:
     explicit Query(const char* sql);
@@ -55,6 +59,7 @@ class Query {
 
   private:
     sqlite3_stmt* statement;
+    bool own = false; // prepared for this Query alone, finalized with it
     int next = 1;
 };
 
@@ -73,6 +78,10 @@ class Transaction {
 
 // The id of the row the last INSERT of this thread's connection made.
 int64_t last_id();
+
+// The class's seed and number of generated tests until the teacher sets them.
+const int64_t DEFAULT_SEED = 1;
+const int64_t DEFAULT_TESTS = 20;
 
 // A setting of the settings table, or `fallback` when it is not set.
 std::string setting(const std::string& key, const std::string& fallback = "");

@@ -3,6 +3,7 @@
 #include "baza.h"
 #include "conturi.h"
 #include "notare_web.h"
+#include "progres.h"
 #include "rapoarte.h"
 #include "rulare.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 std::mutex lock;
 std::condition_variable waiting;
+uint64_t wakes = 0; // under `lock`: how many times a submission came, so that none is missed
 std::atomic<bool> stopping{false};
 std::vector<std::thread> workers;
 
@@ -36,7 +38,8 @@ struct Taken {
 // The first submission waiting, marked as being graded; false when none waits.
 bool take(Taken& t) {
     Transaction tx;
-    Query q("SELECT q.submission_id, q.round, s.exercise, s.language, s.source FROM queue q "
+    Query q("SELECT q.submission_id, q.round, s.exercise, s.language, s.source, q.placed "
+            "FROM queue q "
             "JOIN submissions s ON s.id = q.submission_id WHERE q.taken = 0 "
             "ORDER BY q.placed LIMIT 1");
     if (!q.step())
@@ -46,8 +49,9 @@ bool take(Taken& t) {
     t.submission.exercise = q.text(2);
     t.submission.language = q.text(3);
     t.submission.source = q.text(4);
-    t.submission.seed = static_cast<unsigned>(setting_number("seed", 1));
-    t.submission.tests = static_cast<int>(setting_number("tests", 20));
+    t.submission.order = q.integer(5);
+    t.submission.seed = static_cast<unsigned>(setting_number("seed", DEFAULT_SEED));
+    t.submission.tests = static_cast<int>(setting_number("tests", DEFAULT_TESTS));
     Query mark("UPDATE queue SET taken = 1 WHERE submission_id = ?");
     mark.bind(t.id).run();
     tx.commit();
@@ -132,10 +136,18 @@ void pause(int milliseconds) {
 void work() {
     while (!stopping) {
         Taken t;
+        uint64_t seen = 0;
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            seen = wakes;
+        }
         try {
             if (!take(t)) {
+                // Until a submission comes (counted from before the look at the queue, so that
+                // none slips in between), or two seconds at most.
                 std::unique_lock<std::mutex> held(lock);
-                waiting.wait_for(held, std::chrono::seconds(2), [] { return stopping.load(); });
+                waiting.wait_for(held, std::chrono::seconds(2),
+                                 [seen] { return stopping.load() || wakes != seen; });
                 continue;
             }
         } catch (const DbError& e) {
@@ -143,6 +155,12 @@ void work() {
             pause(1000);
             continue;
         }
+        const int64_t id = t.id, round = t.round;
+        t.submission.started = [id, round](int total) { progress_begin(id, round, total); };
+        t.submission.tested = [id, round](int k, const std::string& what, const std::string& kind,
+                                          const std::string& verdict) {
+            progress_test(id, round, k, what, kind, verdict);
+        };
         WebGrade g;
         try {
             g = grade_submission(t.submission);
@@ -164,6 +182,7 @@ void work() {
                 pause(5000);
             }
         }
+        progress_end(id, round);
     }
 }
 
@@ -180,6 +199,10 @@ void start_workers(int count) {
 }
 
 void wake_workers() {
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        wakes++;
+    }
     waiting.notify_all();
 }
 

@@ -301,7 +301,8 @@ std::string ranking_part(const Visit& v, const Contest& c) {
         out += "<p class=\"mic\" data-gata>Clasamentul final: concursul s-a încheiat la " +
                esc(clock_of(c.ends)) + ".</p>";
     else
-        out += "<p class=\"mic\">Clasamentul de la " + esc(clock_of(now)) +
+        out += "<p class=\"mic\">Clasamentul de la " +
+               esc(clock_of(cold && !teacher ? c.ends - c.freeze : now)) +
                "<span class=\"nu-tipari\">; se actualizează singur</span>.</p>";
     return out;
 }

@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
             cannot_start("libsodium nu porneste");
         forget_old(now_seconds());
         requeue_interrupted();
-        limit("upload_kb");
+        refresh_upload_limit();
     } catch (const DbError& e) {
         cannot_start(std::string("baza de date: ") + e.what());
     }

@@ -1,5 +1,6 @@
 #include "notare_web.h"
 
+#include "compilare.h"
 #include "probleme_notare.h"
 
 #include "executie.h"
@@ -9,6 +10,7 @@
 #include "pagini.h"
 #include "paralel.h"
 #include "pastrare.h"
+#include "programe.h"
 #include "raspunsuri.h"
 #include "rulare.h"
 
@@ -27,6 +29,8 @@
 namespace judecator {
 
 using notare::common_rules_file;
+using notare::compile;
+using notare::Compiled;
 using notare::Context;
 using notare::examples_folder;
 using notare::Exercise;
@@ -65,6 +69,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool sandbox = true;
+int runs_at_once = 1;
 fs::path scratch;
 std::atomic<bool> stopping{false};
 
@@ -73,39 +78,55 @@ struct Stopped : std::runtime_error {
     Stopped() : std::runtime_error("judecatorul se opreste") {}
 };
 
-// The memory of the runs in flight, across every grading: a run starts only while it fits in
-// what the machine had free at the start, as the evaluator's -j schedules its own runs; a run
-// larger than the whole budget runs alone.
+// The runs in flight, across every grading: at most `slots` at once (the judge's -j), and a run
+// starts only while the memory of the runs in flight and its own stays under what the machine had
+// free at the start, as the evaluator's -j schedules its own runs; a run larger than the whole
+// budget runs alone. A free slot goes to the first run waiting of the oldest grading, so that one
+// submission's tests take every free slot before the next submission's get any; in that order a
+// large run waits for room rather than being overtaken for ever. Only the first run waiting is
+// woken, each with a condition of its own.
 struct Gate {
     std::mutex lock;
-    std::condition_variable changed;
     long long budget = 0, in_flight = 0;
-    int running = 0;
+    int slots = 1, running = 0;
+    // (the grading's order, the run's arrival) -> the run's own condition
+    std::map<std::pair<int64_t, uint64_t>, std::condition_variable*> waiting;
+    uint64_t arrivals = 0;
 } gate;
+
+// Under gate.lock: the first run waiting looks again whether it may start.
+void wake_first() {
+    if (!gate.waiting.empty())
+        gate.waiting.begin()->second->notify_one();
+}
 
 // A run without a memory cap (the model's) counts as a solution's default limit.
 const long long UNCAPPED_BYTES = 256ll << 20;
 
 class Reservation {
   public:
-    explicit Reservation(long long bytes) : bytes_(bytes > 0 ? bytes : UNCAPPED_BYTES) {
+    Reservation(int64_t order, long long bytes) : bytes_(bytes > 0 ? bytes : UNCAPPED_BYTES) {
+        std::condition_variable turn;
         std::unique_lock<std::mutex> held(gate.lock);
-        gate.changed.wait(held, [this] {
-            return stopping || gate.running == 0 || gate.budget <= 0 ||
-                   gate.in_flight + bytes_ < gate.budget;
+        const auto me = gate.waiting.emplace(std::make_pair(order, gate.arrivals++), &turn).first;
+        turn.wait(held, [this, me] {
+            return stopping || (me == gate.waiting.begin() && gate.running < gate.slots &&
+                                (gate.running == 0 || gate.budget <= 0 ||
+                                 gate.in_flight + bytes_ < gate.budget));
         });
+        gate.waiting.erase(me);
         if (stopping)
             throw Stopped();
         gate.running++;
         gate.in_flight += bytes_;
+        // The next run waiting may fit in a slot too.
+        wake_first();
     }
     ~Reservation() {
-        {
-            std::lock_guard<std::mutex> held(gate.lock);
-            gate.running--;
-            gate.in_flight -= bytes_;
-        }
-        gate.changed.notify_all();
+        const std::lock_guard<std::mutex> held(gate.lock);
+        gate.running--;
+        gate.in_flight -= bytes_;
+        wake_first();
     }
     Reservation(const Reservation&) = delete;
     Reservation& operator=(const Reservation&) = delete;
@@ -114,22 +135,23 @@ class Reservation {
     long long bytes_;
 };
 
-Context context_in(const fs::path& root) {
+// The runs of a grading, in the place of `order` among the gradings (the queue's order).
+Context context_in(const fs::path& root, int64_t order) {
     Context c;
     c.scratch_root = root;
     c.compile_seconds = static_cast<double>(limit("compile_seconds"));
     c.compile_mb = limit("compile_mb");
     c.isolated = sandbox;
     c.models = self_directory();
-    c.runner.spawn = [](const std::vector<std::string>& argv, const std::string& dir,
-                        const std::string& in, const std::string& out, const std::string& err,
-                        const Limits& limits, const std::vector<std::string>& env,
-                        const std::vector<std::string>& readable) {
-        const Reservation r(limits.resident_bytes);
+    c.runner.spawn = [order](const std::vector<std::string>& argv, const std::string& dir,
+                             const std::string& in, const std::string& out, const std::string& err,
+                             const Limits& limits, const std::vector<std::string>& env,
+                             const std::vector<std::string>& readable) {
+        const Reservation r(order, limits.resident_bytes);
         return rulare::spawn(argv, dir, in, out, err, limits, env, readable);
     };
-    c.runner.run_in_scratch = [](const ScratchRun& run) {
-        const Reservation r(run.limits.resident_bytes);
+    c.runner.run_in_scratch = [order](const ScratchRun& run) {
+        const Reservation r(order, run.limits.resident_bytes);
         return rulare::run_in_scratch(run);
     };
     return c;
@@ -157,7 +179,8 @@ using Key = std::tuple<std::string, unsigned, int>;
 std::mutex answers_lock;
 std::map<Key, std::shared_future<std::vector<Expected>>> answers;
 
-std::vector<Expected> answers_for(const Exercise& exercise, const Settings& settings) {
+std::vector<Expected> answers_for(const Exercise& exercise, const Settings& settings,
+                                  int64_t order) {
     const Key key{exercise.name, settings.seed, settings.tests};
     std::promise<std::vector<Expected>> made;
     std::shared_future<std::vector<Expected>> ready;
@@ -179,7 +202,7 @@ std::vector<Expected> answers_for(const Exercise& exercise, const Settings& sett
             for (const Test& t : generated_tests(settings, exercise))
                 tests.push_back({t, ""});
             const Scratch own;
-            made.set_value(model_answers(context_in(own.path), exercise, tests));
+            made.set_value(model_answers(context_in(own.path, order), exercise, tests));
         } catch (...) {
             // Not kept: the next grading tries again.
             std::lock_guard<std::mutex> held(answers_lock);
@@ -299,11 +322,15 @@ int start_grading(bool isolated, int runs, const std::string& scratch_dir) {
         throw InternalError("nu se poate crea directorul de lucru " + scratch_dir +
                             (error ? ": " + error.message() : ""));
     scratch = scratch_dir;
-    return std::max(1, runs);
+    runs_at_once = std::max(1, runs);
+    gate.slots = runs_at_once;
+    start_programs(scratch / "programe", 256, 256ll << 20);
+    return runs_at_once;
 }
 
 WebGrade grade_submission(const WebSubmission& s) {
     WebGrade w;
+    w.isolated = sandbox;
     const Exercise* exercise = find_exercise(s.exercise);
     if (!exercise && own_version(s.exercise) == 0) {
         w.error = "exercitiu necunoscut " + s.exercise;
@@ -312,22 +339,55 @@ WebGrade grade_submission(const WebSubmission& s) {
     Settings settings;
     settings.tests = s.tests;
     settings.seed = s.seed;
-    settings.threads = 1;
+    // Twice as many threads as slots: while it has tests left, this grading has a run waiting
+    // at the gate for each slot, so that slots that free at once go to its next tests rather
+    // than to a younger grading's.
+    settings.threads = 2 * runs_at_once;
     try {
         // A teacher's problem: its exercise and answers, prepared once (probleme_notare.h).
         const OwnAnswers teachers = exercise ? OwnAnswers() : own_answers(s.exercise, settings);
         if (teachers.problem)
             exercise = &teachers.problem->exercise;
         const std::vector<Expected> expected =
-            teachers.problem ? teachers.expected : answers_for(*exercise, settings);
+            teachers.problem ? teachers.expected : answers_for(*exercise, settings, s.order);
+        if (s.started)
+            s.started(static_cast<int>(expected.size()));
         const Scratch own;
         const fs::path source =
             own.path / ("solutie" + language_extension(kind_of_key(s.language)));
         write_or_fail(source, s.source);
+        Context context = context_in(own.path, s.order);
+        if (s.tested)
+            context.tested = [&s, &expected](size_t, const TestResult& r) {
+                const size_t k = r.number - 1;
+                s.tested(static_cast<int>(r.number),
+                         k < expected.size() ? expected[k].test.what : "",
+                         kind_abbreviation(r.verdict.kind), verdict_text(r.verdict));
+            };
+        // The program: kept from an earlier grading of the same source, or compiled now.
+        const std::string key = program_key(s.language, s.source);
+        const fs::path program = own.path / "solutie";
+        if (!reuse_program(key, program)) {
+            const Compiled c = compile(context, source.string(), own.path / "compilare");
+            if (stopping)
+                throw Stopped();
+            if (!c.ok) {
+                w.compiled = false;
+                w.compiler_output = compiler_messages(c.errors, source);
+                w.first_kind = "EC";
+                return w;
+            }
+            std::error_code error;
+            fs::rename(c.program, program, error);
+            if (error)
+                throw InternalError("nu se poate muta programul compilat: " + error.message());
+            keep_compiled(key, program);
+        }
         // The failing tests kept in the scratch folder, where their files are read from.
         const fs::path kept = own.path / "pastrate";
-        const std::vector<Grade> grades = grade(context_in(own.path), *exercise, settings, expected,
-                                                {Solution{source.string(), "solutie", kept}});
+        const std::vector<Grade> grades =
+            grade(context, *exercise, settings, expected,
+                  {Solution{source.string(), "solutie", kept, program.string()}});
         if (stopping)
             throw Stopped();
         return web_grade(grades.at(0), expected, source, *exercise, kept);
@@ -340,11 +400,10 @@ WebGrade grade_submission(const WebSubmission& s) {
 }
 
 void stop_grading() {
-    {
-        std::lock_guard<std::mutex> held(gate.lock);
-        stopping = true;
-    }
-    gate.changed.notify_all();
+    const std::lock_guard<std::mutex> held(gate.lock);
+    stopping = true;
+    for (const auto& [key, turn] : gate.waiting)
+        turn->notify_one();
 }
 
 void end_grading() {

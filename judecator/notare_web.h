@@ -3,6 +3,8 @@
 // exercises' list and folders.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,17 +44,28 @@ struct WebSubmission {
     std::string source;
     unsigned seed = 1;
     int tests = 20;
+    // Its place among the gradings (the queue's order): the older a submission, the sooner its
+    // runs start.
+    int64_t order = 0;
+    // Called once its tests are known, with their count, then as each test ends, whatever the
+    // order, with the test's number (from 1), what it is, its kind and its verdict; unset, none.
+    std::function<void(int total)> started;
+    std::function<void(int k, const std::string& what, const std::string& kind,
+                       const std::string& verdict)>
+        tested;
 };
 
 // Called once, first thing in main, before any thread.
 void prepare_grading();
 
 // Called once before any grading: whether the runs go in a sandbox, and how many runs at once
-// the machine may have (as the evaluator's -j). Returns how many submissions to grade at once.
-// `scratch_dir` is the judge's scratch folder (aparare.h): what a killed judge left there goes.
+// the machine may have (as the evaluator's -j), shared by every grading: the oldest submission's
+// runs first. Returns how many submissions to grade at once. `scratch_dir` is the judge's scratch
+// folder (aparare.h): what a killed judge left there goes.
 int start_grading(bool isolated, int runs, const std::string& scratch_dir);
 
-// Grades one submission; safe to call from several threads at once. Once stop_grading has been
+// Grades one submission, its tests side by side on the free slots; safe to call from several
+// threads at once. Once stop_grading has been
 // called, no run starts any more and a grading in flight throws as soon as its run in flight ends.
 WebGrade grade_submission(const WebSubmission& submission);
 

@@ -12,6 +12,7 @@
 #include "notare_web.h"
 #include "obiceiuri.h"
 #include "probleme.h"
+#include "progres.h"
 #include "rapoarte.h"
 #include "sursa.h"
 
@@ -24,6 +25,7 @@
 
 namespace judecator {
 
+using notare::counted;
 using notare::folded_name;
 using notare::Habit;
 using notare::key_of;
@@ -60,14 +62,6 @@ std::atomic<int64_t> upload_kb{64};
 
 bool starts_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// A count and its noun, in Romanian: "o soluție", "3 soluții", "20 de soluții".
-std::string counted(int64_t n, const std::string& one, const std::string& many) {
-    if (n == 1)
-        return one;
-    const int64_t last = n % 100;
-    return std::to_string(n) + (n >= 20 && (last == 0 || last >= 20) ? " de " : " ") + many;
 }
 
 std::string trim(const std::string& text) {
@@ -187,16 +181,9 @@ std::string exercise_title(const std::string& name) {
     return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
-// The example folders of an exercise: the first in its folder, then exemplul2, exemplul3, ...
+// The example folders of an exercise (or of the teacher's problem of that name).
 std::vector<fs::path> example_folders(const std::string& name) {
-    std::vector<fs::path> folders;
-    const fs::path root = exercise_folder_of(name);
-    if (!fs::is_directory(root))
-        return folders;
-    folders.push_back(root);
-    for (int k = 2; fs::is_directory(root / ("exemplul" + std::to_string(k))); k++)
-        folders.push_back(root / ("exemplul" + std::to_string(k)));
-    return folders;
+    return notare::example_folders(exercise_folder_of(name));
 }
 
 std::vector<std::string> example_files(const fs::path& folder) {
@@ -441,7 +428,14 @@ struct State {
     int64_t position = 0;
     int64_t points = 0;
     std::string kind;
+    Progress progress; // while "evaluare": how far it got (total 0 until its tests are known)
 };
+
+// "se evaluează: 12 din 33 de teste"
+std::string progress_words(const Progress& p) {
+    return "se evaluează: " + std::to_string(p.done) + " din " +
+           counted(p.total, "1 test", "teste");
+}
 
 State state_of(int64_t id) {
     State s;
@@ -453,6 +447,8 @@ State state_of(int64_t id) {
         return s;
     if (!q.null(0)) {
         s.word = q.integer(0) ? "evaluare" : "coada";
+        if (q.integer(0) && !progress_of(id, s.progress))
+            s.progress = Progress();
         if (!q.integer(0)) {
             Query ahead("SELECT COUNT(*) FROM queue WHERE taken = 0 AND placed <= ?");
             ahead.bind(q.integer(1));
@@ -473,7 +469,9 @@ std::string state_cell(const State& s) {
     if (s.word == "coada")
         return "<td class=\"k-asteapta\">în coadă, locul " + std::to_string(s.position) + "</td>";
     if (s.word == "evaluare")
-        return "<td class=\"k-asteapta\">se evaluează…</td>";
+        return "<td class=\"k-asteapta\">" +
+               (s.progress.total ? progress_words(s.progress) : std::string("se evaluează…")) +
+               "</td>";
     return "<td class=\"k-" + esc(s.kind) + "\">" + std::to_string(s.points) + " puncte</td>";
 }
 
@@ -735,6 +733,10 @@ Response submission(const Visit& v, const std::string& rest) {
         std::string out = "{\"id\":" + std::to_string(id) + ",\"exercitiu\":" + json(exercise) +
                           ",\"stare\":" + json(s.word) +
                           ",\"pozitie\":" + std::to_string(s.position);
+        if (s.word == "evaluare" && s.progress.total)
+            out += ",\"teste\":" + std::to_string(s.progress.total) +
+                   ",\"gata\":" + std::to_string(s.progress.done) +
+                   ",\"primul_gresit\":" + std::to_string(s.progress.first_failed);
         if (s.word == "evaluat") {
             out += ",\"punctaj\":" + std::to_string(s.points) + ",\"verdicte\":[";
             Query q("SELECT t.verdict FROM result_tests t JOIN submissions s ON s.id = "
@@ -767,7 +769,12 @@ Response submission(const Visit& v, const std::string& rest) {
         submission_part(id, teacher) + "</div><h2>Sursa (" + language_name(kind_of_key(language)) +
         (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
         source_listing(source);
-    return page(v, "Trimiterea #" + std::to_string(id), body);
+    Response out = page(v, "Trimiterea #" + std::to_string(id), body);
+    // Without scripts, a page still waiting for its verdict reloads itself.
+    const size_t head = out.body.find("</head>");
+    if (state_of(id).word != "evaluat" && head != std::string::npos)
+        out.body.insert(head, "<noscript><meta http-equiv=\"refresh\" content=\"2\"></noscript>\n");
+    return out;
 }
 
 Response shared_page(const Visit& v, const std::string& name) {
@@ -916,13 +923,13 @@ Response bare(int status, const std::string& title, const std::string& message,
 
 int64_t limit(const char* key) {
     for (const Limit& l : LIMITS)
-        if (std::string(l.key) == key) {
-            const int64_t value = setting_number(key, l.fallback);
-            if (std::string(key) == "upload_kb")
-                upload_kb = value;
-            return std::min(l.high, std::max(l.low, value));
-        }
+        if (std::string(l.key) == key)
+            return std::min(l.high, std::max(l.low, setting_number(key, l.fallback)));
     return 0;
+}
+
+void refresh_upload_limit() {
+    upload_kb = limit("upload_kb");
 }
 
 std::string csrf_field(const Visit& v) {
@@ -993,6 +1000,26 @@ bool submission_owner(int64_t id, int64_t& user, std::string& exercise) {
     return true;
 }
 
+namespace {
+
+// A grading in flight: how many of its tests have run, and its first failing test once known.
+std::string progress_part(int64_t id) {
+    Progress p;
+    if (!progress_of(id, p) || p.total == 0)
+        return "<p class=\"mesaj\">Se evaluează acum. Pagina se actualizează singură.</p>";
+    std::string out = "<p class=\"mesaj\" id=\"progres\">Acum " + progress_words(p) +
+                      ". Pagina se actualizează singură.</p><progress max=\"" +
+                      std::to_string(p.total) + "\" value=\"" + std::to_string(p.done) +
+                      "\"></progress>";
+    if (p.first_failed)
+        out += "<div class=\"primul\"><h2>Primul test greșit</h2><p>Testul " +
+               std::to_string(p.first_failed) + " (" + esc(p.first_what) + "): <b>" +
+               esc(p.first_verdict) + "</b></p></div>";
+    return out;
+}
+
+} // namespace
+
 std::string submission_part(int64_t id, bool teacher) {
     Query q("SELECT s.exercise, s.created, s.round, u.name, s.filename FROM submissions s JOIN "
             "users u ON u.id = s.user_id WHERE s.id = ?");
@@ -1009,7 +1036,7 @@ std::string submission_part(int64_t id, bool teacher) {
         return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
                ". Pagina se actualizează singură.</p>";
     if (s.word == "evaluare")
-        return out + "<p class=\"mesaj\">Se evaluează acum. Pagina se actualizează singură.</p>";
+        return out + progress_part(id);
     Query r("SELECT points, compiled, compiler_output, error, seed, isolated, graded FROM results "
             "WHERE submission_id = ? AND round = ?");
     r.bind(id).bind(round);
@@ -1047,15 +1074,16 @@ std::string submission_part(int64_t id, bool teacher) {
         }
         const bool failed = t.text(2) != "OK";
         const std::string verdict = esc(with_diacritics(t.text(3)));
-        rows += "<tr><td class=\"numar\">" + k + "</td><td>" + esc(t.text(1)) +
-                "</td><td class=\"k-" + esc(t.text(2)) + "\">" +
+        rows += "<tr><td class=\"numar\">" + k + "</td><td>" +
+                esc(description_with_diacritics(t.text(1))) + "</td><td class=\"k-" +
+                esc(t.text(2)) + "\">" +
                 (failed ? "<a href=\"#test" + k + "\">" + verdict + "</a>" : verdict) +
                 "</td><td class=\"numar\">" + time + "</td><td class=\"numar\">" + memory +
                 "</td></tr>";
         if (failed && first.empty())
-            first = "<p>Testul " + k + " (" + esc(t.text(1)) + "): <b>" + verdict +
-                    "</b> (<a href=\"#test" + k + "\">mai jos</a>, cu fișierele lui)</p>" +
-                    detail_html(t.text(8));
+            first = "<p>Testul " + k + " (" + esc(description_with_diacritics(t.text(1))) +
+                    "): <b>" + verdict + "</b> (<a href=\"#test" + k +
+                    "\">mai jos</a>, cu fișierele lui)</p>" + detail_html(t.text(8));
     }
     if (!first.empty())
         out += "<div class=\"primul\"><h2>Primul test greșit</h2>" + first + "</div>";
@@ -1086,13 +1114,14 @@ Response handle(const Request& r) {
             out.headers.push_back({"Set-Cookie", v.set_cookie});
     } catch (const DbError& e) {
         std::fprintf(stderr, "judecator: %s %s: %s\n", r.method.c_str(), r.path.c_str(), e.what());
-        return e.full() ? bare(503, "Judecătorul nu poate salva acum",
-                               "Baza de date nu poate fi scrisă acum (discul e plin sau e "
-                               "ocupată). Nimic din această cerere nu a fost salvat; încercați "
-                               "din nou peste un minut.",
-                               60)
-                        : bare(500, "Eroare a judecătorului",
-                               "Cererea nu a putut fi făcută. Nimic din ea nu a fost salvat.", 0);
+        return e.cannot_write()
+                   ? bare(503, "Judecătorul nu poate salva acum",
+                          "Baza de date nu poate fi scrisă acum (discul e plin sau e "
+                          "ocupată). Nimic din această cerere nu a fost salvat; încercați "
+                          "din nou peste un minut.",
+                          60)
+                   : bare(500, "Eroare a judecătorului",
+                          "Cererea nu a putut fi făcută. Nimic din ea nu a fost salvat.", 0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "judecator: %s %s: %s\n", r.method.c_str(), r.path.c_str(), e.what());
         return bare(500, "Eroare a judecătorului",

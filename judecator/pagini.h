@@ -52,6 +52,9 @@ struct Limit {
 extern const Limit LIMITS[];
 extern const size_t LIMIT_COUNT;
 int64_t limit(const char* key);
+// Reads the upload limit again, which the HTTP threads take a body's bound from; at the start
+// and after the teacher's settings change.
+void refresh_upload_limit();
 
 std::string csrf_field(const Visit& v);
 Response page(const Visit& v, const std::string& title, const std::string& body, int status = 200);

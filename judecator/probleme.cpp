@@ -104,8 +104,9 @@ Response problems_page(Visit& v, const std::string& rest) {
         const std::string name = rest.substr(0, rest.size() - suffix.size());
         if (!exercise_known(name))
             return not_found(v);
-        const std::string zip = problem_zip(name, static_cast<unsigned>(setting_number("seed", 1)),
-                                            static_cast<int>(setting_number("tests", 20)));
+        const std::string zip =
+            problem_zip(name, static_cast<unsigned>(setting_number("seed", DEFAULT_SEED)),
+                        static_cast<int>(setting_number("tests", DEFAULT_TESTS)));
         if (zip.empty())
             return fail(v, 500, "Arhiva nu se poate face",
                         "Arhiva problemei " + name + " nu s-a putut face.");

@@ -4,6 +4,7 @@
 #include "coada.h"
 #include "csv.h"
 #include "diacritice.h"
+#include "generatoare.h"
 #include "html.h"
 #include "notare_web.h"
 #include "pagini.h"
@@ -17,6 +18,7 @@
 
 namespace judecator {
 
+using notare::counted;
 using notare::csv_file;
 using notare::folded_name;
 
@@ -145,8 +147,8 @@ Response class_page(const Visit& v) {
         "eroare de compilare</span></p><div data-viu=\"/profesor?parte=1\">" +
         class_live() + "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
         std::to_string(site.workers) + " evaluări deodată · sămânța " +
-        std::to_string(setting_number("seed", 1)) + ", " +
-        std::to_string(setting_number("tests", 20)) + " teste generate" +
+        std::to_string(setting_number("seed", DEFAULT_SEED)) + ", " +
+        std::to_string(setting_number("tests", DEFAULT_TESTS)) + " teste generate" +
         (site.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
     return page(v, "Clasa", body);
 }
@@ -238,8 +240,15 @@ std::string codes_page(const Visit& v,
                             "descărcați-le ca CSV acum. Un cod pierdut se înlocuiește cu „Cod "
                             "nou” pe pagina Elevi.</p><p class=\"nu-tipari\">Elevii intră la "
                             "adresa <b>" +
-                                esc(address) +
-                                "</b> cu numele și codul lor.</p><table class=\"coduri "
+                                esc(address) + "</b> cu numele și codul lor.</p>" +
+                                (address.compare(0, 4, "127.") == 0
+                                     ? "<p class=\"eroare nu-tipari\">Judecătorul ascultă doar "
+                                       "pe acest calculator: de pe alt calculator adresa nu se "
+                                       "deschide. Ca elevii să intre, porniți-l cu --adresa "
+                                       "0.0.0.0; cartonașele au atunci adresa lui în rețeaua "
+                                       "laboratorului.</p>"
+                                     : "") +
+                                "<table class=\"coduri "
                                 "nu-tipari\"><tr><th>numele</th><th>codul</th></tr>" +
                                 rows + "</table><div class=\"cartonase\">" + cards +
                                 "</div><form method=\"post\" action=\"/profesor/coduri.csv\">" +
@@ -381,7 +390,7 @@ Response accounts(const Visit& v, const std::string& error, const std::string& p
             "<label for=\"nume\">Lista clasei: un nume pe rând. Fiecare elev nou primește un "
             "cod, arătat o singură dată; cei care sunt deja în clasă își păstrează codul.</label>"
             "<textarea id=\"nume\" name=\"nume\" rows=\"12\">" +
-            esc(pasted) +
+            esc(lf_only(pasted)) +
             "</textarea><br><button type=\"submit\">Adaugă și arată codurile</button></form>";
     return page(v, "Elevii", body, status);
 }
@@ -503,13 +512,12 @@ Response change_exercise(const Visit& v, const std::string& name) {
                 name);
         return page(v, "Evaluează din nou",
                     "<h1>Evaluezi din nou " + esc(name) + "?</h1><p class=\"mesaj\">" +
-                        (n == 1 ? std::string("Singura trimitere a exercițiului ")
-                                : "Toate cele " + std::to_string(n) +
-                                      (n >= 20 && (n % 100 == 0 || n % 100 >= 20) ? " de" : "") +
-                                      " trimiteri ale exercițiului ") +
+                        (n == 1
+                             ? std::string("Singura trimitere a exercițiului ")
+                             : "Toate cele " + counted(n, "", "trimiteri") + " ale exercițiului ") +
                         esc(name) +
                         " intră din nou în coadă și se evaluează pe testele sămânței de acum (" +
-                        std::to_string(setting_number("seed", 1)) +
+                        std::to_string(setting_number("seed", DEFAULT_SEED)) +
                         "); punctajele lor se pot schimba. Elevii așteaptă în coadă după ele.</p>"
                         "<form method=\"post\" action=\"/profesor/exercitii/" +
                         esc(name) + "\">" + csrf_field(v) +
@@ -605,10 +613,10 @@ Response settings_page(const Visit& v, const std::string& message) {
             "teste ca <code>evaluator EXERCITIU solutie.cpp -s SAMANTA</code>)</label><input "
             "type=\"number\" id=\"samanta\" name=\"samanta\" min=\"0\" max=\"4294967295\" "
             "value=\"" +
-            std::to_string(setting_number("seed", 1)) +
+            std::to_string(setting_number("seed", DEFAULT_SEED)) +
             "\"><label for=\"teste\">Teste generate, pe lângă exemplu</label><input "
             "type=\"number\" id=\"teste\" name=\"teste\" min=\"1\" max=\"100\" value=\"" +
-            std::to_string(setting_number("tests", 20)) + "\"><h2>Limite</h2>";
+            std::to_string(setting_number("tests", DEFAULT_TESTS)) + "\"><h2>Limite</h2>";
     for (size_t k = 0; k < LIMIT_COUNT; k++) {
         const Limit& l = LIMITS[k];
         body += "<label for=\"" + std::string(l.key) + "\">" + l.label +
@@ -646,14 +654,15 @@ Response save_settings(const Visit& v) {
         error = read(LIMITS[k].key, LIMITS[k].key, LIMITS[k].low, LIMITS[k].high, LIMITS[k].label);
     if (!error.empty())
         return fail(v, 400, "Setări greșite", error + " Nimic nu a fost schimbat.");
-    const int64_t seed = setting_number("seed", 1), tests = setting_number("tests", 20);
+    const int64_t seed = setting_number("seed", DEFAULT_SEED),
+                  tests = setting_number("tests", DEFAULT_TESTS);
     Transaction t;
     for (const Change& c : changes)
         set_setting(c.key, std::to_string(c.value));
     t.commit();
-    limit("upload_kb");
-    const bool tests_changed =
-        setting_number("seed", 1) != seed || setting_number("tests", 20) != tests;
+    refresh_upload_limit();
+    const bool tests_changed = setting_number("seed", DEFAULT_SEED) != seed ||
+                               setting_number("tests", DEFAULT_TESTS) != tests;
     return settings_page(v, tests_changed
                                 ? "Salvat. Testele s-au schimbat: trimiterile noi se evaluează pe "
                                   "ele; cele vechi, după „Evaluează din nou” (pagina Exerciții)."

@@ -31,6 +31,35 @@ const struct {
     {" procesor in ", " procesor în "},
 };
 
+// The words of the tests' descriptions, as the generators write them and with diacritics.
+const struct {
+    const char* ascii;
+    const char* written;
+} WORDS[] = {
+    {"cuvant", "cuvânt"},
+    {"doua", "două"},
+    {"dupa", "după"},
+    {"fara", "fără"},
+    {"goala", "goală"},
+    {"in", "în"},
+    {"incheie", "încheie"},
+    {"inceput", "început"},
+    {"intrarii", "intrării"},
+    {"litera", "literă"},
+    {"neterminata", "neterminată"},
+    {"octeti", "octeți"},
+    {"pana", "până"},
+    {"rand", "rând"},
+    {"randuri", "rânduri"},
+    {"secventa", "secvență"},
+    {"sfarsit", "sfârșit"},
+    {"sfarsitul", "sfârșitul"},
+    {"si", "și"},
+    {"spatii", "spații"},
+    {"sters", "șters"},
+    {"stearsa", "ștearsă"},
+};
+
 // The most bytes kept of each file of a failing test.
 const size_t FILE_CAP = 1 << 20;
 
@@ -122,6 +151,35 @@ std::string file_links(int64_t id, int64_t round, int64_t k) {
 
 } // namespace
 
+std::string description_with_diacritics(const std::string& text) {
+    // Whole words only, between blanks and punctuation: "in" of "fraza.in" stays.
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto apart = [&](size_t at) {
+        return at >= text.size() ||
+               (!letter(text[at]) &&
+                std::string("._/-0123456789").find(text[at]) == std::string::npos &&
+                !(static_cast<unsigned char>(text[at]) & 0x80));
+    };
+    std::string out;
+    for (size_t k = 0; k < text.size();) {
+        if (!letter(text[k])) {
+            out += text[k++];
+            continue;
+        }
+        size_t end = k;
+        while (end < text.size() && letter(text[end]))
+            end++;
+        std::string word = text.substr(k, end - k);
+        if ((k == 0 || apart(k - 1)) && apart(end))
+            for (const auto& w : WORDS)
+                if (word == w.ascii)
+                    word = w.written;
+        out += word;
+        k = end;
+    }
+    return out;
+}
+
 std::string with_diacritics(const std::string& text) {
     // Only outside quotes: what is quoted is the solution's or the test's own text.
     std::string out;
@@ -179,9 +237,9 @@ std::string failed_tests_html(int64_t id, int64_t round) {
     for (const std::vector<Failed>& group : groups) {
         const Failed& f = group[0];
         const std::string k = std::to_string(f.k);
-        out += "<div class=\"test\"><h3 id=\"test" + k + "\">Testul " + k + " (" + esc(f.what) +
-               "): " + esc(with_diacritics(f.verdict)) + "</h3>" + detail_html(f.detail) +
-               file_links(id, round, f.k);
+        out += "<div class=\"test\"><h3 id=\"test" + k + "\">Testul " + k + " (" +
+               esc(description_with_diacritics(f.what)) + "): " + esc(with_diacritics(f.verdict)) +
+               "</h3>" + detail_html(f.detail) + file_links(id, round, f.k);
         if (group.size() > 1) {
             const size_t more = group.size() - 1;
             out += "<p class=\"la-fel\">încă " +
@@ -192,10 +250,11 @@ std::string failed_tests_html(int64_t id, int64_t round) {
             for (size_t g = 1; g < group.size(); g++) {
                 const std::string n = std::to_string(group[g].k);
                 out += std::string(g > 1 ? "," : "") + " <span id=\"test" + n + "\" title=\"" +
-                       esc(group[g].what) + "\">" + n + "</span>";
+                       esc(description_with_diacritics(group[g].what)) + "\">" + n + "</span>";
                 const std::string links = file_links(id, round, group[g].k);
                 if (!links.empty())
-                    files += "<li>Testul " + n + " (" + esc(group[g].what) +
+                    files += "<li>Testul " + n + " (" +
+                             esc(description_with_diacritics(group[g].what)) +
                              "): " + links.substr(links.find(':') + 2);
             }
             out += "</p>";

@@ -14,6 +14,9 @@ namespace judecator {
 // what is quoted, which is the solution's or the test's own text, is left as it is.
 std::string with_diacritics(const std::string& text);
 
+// A test's description (what the test is) with diacritics, word by word.
+std::string description_with_diacritics(const std::string& text);
+
 // What the page shows under a failing test's heading: its reason and input lines (a <pre>), with
 // diacritics, the input's tabs as blanks; "" when there is nothing to show.
 std::string detail_html(const std::string& detail);

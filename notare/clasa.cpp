@@ -298,14 +298,6 @@ std::string anchor(size_t solution, size_t test) {
     return "s" + std::to_string(solution + 1) + "t" + std::to_string(test + 1);
 }
 
-// A count and its noun in Romanian: "un test", "3 teste", "20 de teste".
-std::string counted(size_t count, const char* one, const char* many) {
-    if (count == 1)
-        return one;
-    const size_t last = count % 100;
-    return std::to_string(count) + (last == 0 || last >= 20 ? " de " : " ") + many;
-}
-
 // The folder that every solution's path starts with, with its final '/', or "".
 std::string common_folder(const std::vector<Grade>& grades) {
     if (grades.empty())

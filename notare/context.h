@@ -58,6 +58,10 @@ struct Context {
     // Each solution's grade once it is whole, by its place among the solutions, one call at a
     // time; unset, none. What a front end shows of a grading that a signal stops.
     std::function<void(size_t solution, const Grade& grade)> graded;
+    // Each test's result as soon as it has run, whatever the order the tests end in, by its
+    // solution's place among the solutions, one call at a time; unset, none. What a front end
+    // shows of a grading in progress.
+    std::function<void(size_t solution, const TestResult& result)> tested;
     // A compilation's CPU time and memory (which the budget of parallel runs counts too); at
     // either, it ends as a compile error that says so.
     double compile_seconds = 10;

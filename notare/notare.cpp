@@ -145,6 +145,11 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         if (kind_of(solutions[i].path) != Kind::program)
             g.grades[i].habits = habits_report(rulare::read_file(solutions[i].path));
         forget_kept(solutions[i].kept, g.s.only_test);
+        if (!solutions[i].compiled.empty()) {
+            g.compiled[i].program = solutions[i].compiled;
+            g.compiled[i].kind = kind_of(solutions[i].path);
+            continue;
+        }
         jobs.push_back({g.context.compile_mb << 20, [&g, &solutions, i] {
                             g.compiled[i] =
                                 compile(g.context, solutions[i].path,
@@ -257,6 +262,8 @@ void test_ended(Grading& g, size_t job) {
     const auto [i, k] = g.which[job];
     g.finished[i][k] = true;
     g.done[i]++;
+    if (g.context.tested)
+        g.context.tested(i, g.tested[i][k].result);
     if (g.follow)
         follow_up(g);
     else if (g.done[i] == g.expected.size())

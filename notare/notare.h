@@ -33,6 +33,9 @@ namespace notare {
 struct Solution {
     std::string path, name;
     std::filesystem::path kept;
+    // A program compiled from `path` before, by compile(), which then runs as it is in the
+    // language of `path`; "" to compile `path` here.
+    std::string compiled = "";
 };
 
 // The shortest ending of each path, in whole components, that no other path ends with; the

@@ -211,7 +211,10 @@ class FullDisk(unittest.TestCase):
         if not os.environ.get("CADERI_IN_SPATIU"):
             self.skipTest("ruleaza doar in spatiul de montare al testului de mai sus")
         folder = tempfile.mkdtemp(prefix="judecator-plin-")
-        m = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=8m", "tmpfs", folder],
+        # Room for a wrong answer's result with its kept files (several MB) twice, in the
+        # write-ahead log and in the database its checkpoint grows: graded before the filler
+        # comes, it would otherwise hold the room the recovery needs.
+        m = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=32m", "tmpfs", folder],
                            capture_output=True)
         if m.returncode != 0:
             print("sarit: nu se poate monta un tmpfs: " + m.stderr.decode())
@@ -234,7 +237,7 @@ class FullDisk(unittest.TestCase):
             # Unbuffered: the bytes that did not fit are not written again at the close.
             with open(filler, "wb", buffering=0) as f:
                 try:
-                    for k in range(1000):  # 8 MB at most, in 64 KB steps
+                    for k in range(1000):  # 64 MB at most, in 64 KB steps
                         f.write(b"\0" * 65536)
                         f.flush()
                 except OSError as e:

@@ -88,7 +88,8 @@ class Lab(unittest.TestCase):
         # Two names that fold alike, in the list or against the class: refused, naming both,
         # the pasted text kept in its box.
         pasted = "Maria Ionescu\nMaria Ionescu Doi\nmaria  ionescu\n"
-        r = t.post("/profesor/elevi", {"nume": pasted})
+        # (A browser sends a text area's line breaks as CR LF.)
+        r = t.post("/profesor/elevi", {"nume": pasted.replace("\n", "\r\n")})
         self.assertEqual(r.status, 400)
         self.assertIn("Numele „Maria Ionescu” și „maria  ionescu” se scriu la fel", r.text)
         self.assertIn(">" + html.escape(pasted) + "</textarea>", r.text)
@@ -105,7 +106,9 @@ class Lab(unittest.TestCase):
         self.assertIn('Codul: <b class="cod">%s</b>' % code, card)
         self.assertIn('Adresa: <b class="adresa">%s</b>' % address, card)
         self.assertEqual(card.count("<li>"), 3)
-        self.assertNotIn("0.0.0.0", r.text)
+        # Started on 127.0.0.1 (as the tests are), the page says the lab cannot reach it.
+        self.assertIn("Judecătorul ascultă doar pe acest calculator", r.text)
+        self.assertIn("porniți-l cu --adresa 0.0.0.0", r.text)
         value = html.unescape(re.search(r'name="csv" value="([^"]*)"', r.text).group(1))
         r = t.post("/profesor/coduri.csv", {"csv": value})
         self.assertEqual(r.body, ("\ufeffnume;cod;adresa\r\nIoana Ștefănescu;%s;%s\r\n"
@@ -182,6 +185,9 @@ class Lab(unittest.TestCase):
                          % (more, failed[1]))
         self.assertEqual(page.count("<h3 id=\"test"), 1, page)
         self.assertNotIn("Raspuns gresit", page)
+        # The tests' descriptions too, word by word.
+        self.assertIn("<td>o valoare, apoi sfârșitul intrării</td>", page)
+        self.assertNotIn("sfarsit", page)
         base = "/trimitere/%d/test/%d/" % (wrong, failed[0])
         example = os.path.join(jc.SOURCE, "examples", "lista_inversa")
         for link, expected in [("intrare/tastatura.txt", read(os.path.join(example, "tastatura.txt"))),
