@@ -175,16 +175,9 @@ std::string exercise_title(const std::string& name) {
     return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
-// The example folders of an exercise: the first in its folder, then exemplul2, exemplul3, ...
+// The example folders of an exercise (or of the teacher's problem of that name).
 std::vector<fs::path> example_folders(const std::string& name) {
-    std::vector<fs::path> folders;
-    const fs::path root = exercise_folder_of(name);
-    if (!fs::is_directory(root))
-        return folders;
-    folders.push_back(root);
-    for (int k = 2; fs::is_directory(root / ("exemplul" + std::to_string(k))); k++)
-        folders.push_back(root / ("exemplul" + std::to_string(k)));
-    return folders;
+    return notare::example_folders(exercise_folder_of(name));
 }
 
 std::vector<std::string> example_files(const fs::path& folder) {

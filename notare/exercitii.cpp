@@ -63,6 +63,16 @@ fs::path exercise_folder(const std::string& exercise) {
     return examples_folder() / exercise;
 }
 
+std::vector<fs::path> example_folders(const fs::path& folder) {
+    std::vector<fs::path> folders;
+    if (!fs::is_directory(folder))
+        return folders;
+    folders.push_back(folder);
+    for (int k = 2; fs::is_directory(folder / ("exemplul" + std::to_string(k))); k++)
+        folders.push_back(folder / ("exemplul" + std::to_string(k)));
+    return folders;
+}
+
 fs::path statement_file(const std::string& exercise) {
     return exercise_folder(exercise) / "enunt.md";
 }

@@ -42,6 +42,10 @@ std::filesystem::path examples_folder();
 // The folder of an exercise's statement and example, in examples_folder().
 std::filesystem::path exercise_folder(const std::string& exercise);
 
+// The example folders under an exercise's folder, in order: the folder itself, then exemplul2/,
+// exemplul3/, ... up to the first number missing; none when the folder is not there.
+std::vector<std::filesystem::path> example_folders(const std::filesystem::path& folder);
+
 // enunt.md in the exercise's folder.
 std::filesystem::path statement_file(const std::string& exercise);
 

@@ -36,12 +36,7 @@ Test example_in(const fs::path& folder, const std::string& what) {
 } // namespace
 
 int examples_of(const Exercise& exercise) {
-    const fs::path folder = exercise_folder(exercise.name);
-    int examples = 0;
-    if (fs::is_directory(folder))
-        for (examples = 1; fs::is_directory(folder / ("exemplul" + std::to_string(examples + 1)));)
-            examples++;
-    return examples;
+    return static_cast<int>(example_folders(exercise_folder(exercise.name)).size());
 }
 
 std::vector<Test> generated_tests(const Settings& s, const Exercise& exercise) {
