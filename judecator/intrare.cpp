@@ -15,11 +15,11 @@ namespace judecator {
 
 namespace {
 
-// Two checks at once (each ~50 ms of one core and 64 MB), two more waiting: a login holds its
-// HTTP thread while it waits, and at most four of them are held so, of the judge's eight.
+// Two checks at once (each ~50 ms of one core and 64 MB), six more waiting: a login holds its
+// HTTP thread while it waits, and at most eight of them are held so, of the judge's sixteen.
 const unsigned CHECKERS = 2;
-const size_t WAITING = 2;
-const auto LONGEST_WAIT = std::chrono::seconds(3);
+const size_t WAITING = 6;
+const auto LONGEST_WAIT = std::chrono::seconds(5);
 
 struct Job {
     std::string secret, stored;

@@ -11,7 +11,7 @@ namespace judecator {
 enum class Check { matches, differs, busy };
 
 // Whether `secret` matches the `stored` hash, checked on a checking thread; busy when too many
-// checks wait already, or this one did not end within a few seconds.
+// checks wait already (six), or this one did not end within 5 s.
 Check check_secret(const std::string& secret, const std::string& stored);
 
 // Counts a login of `address`; past `per_minute` in the last minute, the seconds until it may

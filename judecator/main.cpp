@@ -256,7 +256,8 @@ int main(int argc, char** argv) {
     HttpSettings http;
     http.address = o.address;
     http.port = o.port;
-    http.threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    // Sixteen, so that the logins waiting for their checks (intrare.cpp) hold half at most.
+    http.threads = 16;
     http.body_limit = body_limit;
     http.too_large = too_large;
     int port = 0;

@@ -87,7 +87,8 @@ class Leftovers(unittest.TestCase):
         self.assertLess(grown, 5 << 20)
 
     def test_not_text_refused(self):
-        elf = open("/bin/true", "rb").read()[:60000]
+        with open("/bin/true", "rb") as f:
+            elf = f.read()[:60000]
         for name, data in (("program.cpp", elf), ("del.cpp", b"\x7f" * 60000)):
             r = jc.submit(self.ana, EX, name, data)
             self.log.write("%s (%d KB, nu e text) -> %d\n" % (name, len(data) // 1024, r.status))
@@ -153,18 +154,20 @@ class Leftovers(unittest.TestCase):
             ana = jc.log_in(judge, "Ana Popescu", codes["Ana Popescu"])
             self.assertEqual(jc.submit(ana, EX, "doarme.cpp", read("doarme.cpp")).status, 303)
             end = time.time() + 60
-            while time.time() < end and not os.listdir(scratch):
+            grading = lambda: [n for n in os.listdir(scratch) if n != "programe"]  # noqa
+            while time.time() < end and not grading():
                 time.sleep(0.05)
             left = os.listdir(scratch)
-            self.assertTrue(left)
+            self.assertTrue(grading())
             judge.kill()
             self.assertEqual(os.listdir(scratch), left)
             # As an older judge left them: readable by all.
             os.chmod(data, 0o755)
             os.chmod(os.path.join(data, "judecator.sqlite"), 0o644)
             judge = jc.Judge(data=data).start()
-            for name in left:
-                self.assertFalse(os.path.exists(os.path.join(scratch, name)), name)
+            for name in left:  # the compiled programs' folder is made again at the start
+                if name != "programe":
+                    self.assertFalse(os.path.exists(os.path.join(scratch, name)), name)
             for path, mode in ((data, 0o700), (os.path.join(data, "judecator.sqlite"), 0o600),
                                (scratch, 0o700)):
                 self.assertEqual(stat.S_IMODE(os.stat(path).st_mode), mode, path)

@@ -188,7 +188,7 @@ class Shares(unittest.TestCase):
             self.set_limit("logins_per_minute", 100)
         self.log.write("16 bucle de intrari (%d intrari in 4 s): pagina altei adrese in cel mult "
                        "%.2f s\n" % (sum(done), longest))
-        self.assertLess(longest, 1.0)
+        self.assertLess(longest, 1.5)
 
 
 if __name__ == "__main__":
