@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -163,7 +164,8 @@ class Scratch {
     Scratch() {
         std::string pattern = (scratch / "notare-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
-            throw InternalError("nu se poate crea un director temporar in " + scratch.string());
+            throw InternalError("nu se poate crea un director temporar in " + scratch.string() +
+                                ": " + notare::reason(errno));
         path = pattern;
     }
     ~Scratch() {
