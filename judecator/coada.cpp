@@ -2,16 +2,19 @@
 
 #include "baza.h"
 #include "conturi.h"
+#include "executie.h"
 #include "notare_web.h"
 #include "progres.h"
 #include "rapoarte.h"
 #include "rulare.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -128,6 +131,25 @@ bool runner_went(const Taken& t, const WebGrade& g) {
     return true;
 }
 
+// A grading that failed for want of room (the scratch folder's disk, the compiled programs'
+// folder's) did not happen: the submission goes back to the queue, to be graded once there is
+// room, rather than keep an internal error for a grade. The judge's own messages say so in
+// these words; a student's program cannot put words into `error`.
+bool for_want_of_room(const Taken& t, const WebGrade& g) {
+    if (g.error.empty())
+        return false;
+    bool full = false;
+    for (const int e : {ENOSPC, EDQUOT})
+        full = full || g.error.find(std::strerror(e)) != std::string::npos;
+    full = full || g.error.find(notare::reason(ENOSPC)) != std::string::npos;
+    if (!full)
+        return false;
+    std::fprintf(stderr,
+                 "judecator: trimiterea %lld nu se poate evalua acum (%s); ramane in coada\n",
+                 static_cast<long long>(t.id), g.error.c_str());
+    return true;
+}
+
 void pause(int milliseconds) {
     std::unique_lock<std::mutex> held(lock);
     waiting.wait_for(held, std::chrono::milliseconds(milliseconds), [] { return stopping.load(); });
@@ -170,6 +192,23 @@ void work() {
         }
         if (runner_went(t, g))
             break;
+        if (for_want_of_room(t, g)) {
+            progress_end(id, round);
+            // Back in the queue even while the database cannot grow either: left marked taken,
+            // no worker would take it again before the next start.
+            while (!stopping) {
+                try {
+                    Query back("UPDATE queue SET taken = 0 WHERE submission_id = ? AND round = ?");
+                    back.bind(t.id).bind(t.round).run();
+                    break;
+                } catch (const DbError& e) {
+                    std::fprintf(stderr, "judecator: coada: %s\n", e.what());
+                    pause(1000);
+                }
+            }
+            pause(5000);
+            continue;
+        }
         // Stopped during the grading: the grading was cut short, and stays in the queue.
         while (!stopping) {
             try {

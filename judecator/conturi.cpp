@@ -83,6 +83,16 @@ int64_t now_seconds() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
+namespace {
+
+// The form token of a visitor's session, which only the judge can make from its id: no other
+// site can read the cookie that holds the id.
+std::string visitor_token(const std::string& id) {
+    return token_hash("vizitator " + id);
+}
+
+} // namespace
+
 bool find_session(const std::string& id, Session& session) {
     if (id.size() != 64)
         return false;
@@ -91,8 +101,15 @@ bool find_session(const std::string& id, Session& session) {
             "COALESCE(u.name, '') FROM sessions s LEFT JOIN users u ON u.id = s.user_id "
             "WHERE s.id_hash = ?");
     q.bind(token_hash(id));
-    if (!q.step())
-        return false;
+    if (!q.step()) {
+        // A visitor's: no row, its token made from its id.
+        if (id.find_first_not_of("0123456789abcdef") != std::string::npos)
+            return false;
+        session = Session();
+        session.id = id;
+        session.csrf = visitor_token(id);
+        return true;
+    }
     const int64_t user = q.integer(2), seen = q.integer(1);
     if (now - seen > (user ? USER_SECONDS : VISITOR_SECONDS))
         return false;
@@ -116,8 +133,13 @@ bool find_session(const std::string& id, Session& session) {
 Session new_session(int64_t user_id) {
     Session s;
     s.id = random_hex(32);
-    s.csrf = random_hex(32);
     s.user_id = user_id;
+    // A visitor's session is not stored: a visit without a cookie adds no row.
+    if (!user_id) {
+        s.csrf = visitor_token(s.id);
+        return s;
+    }
+    s.csrf = random_hex(32);
     const int64_t now = now_seconds();
     Query q("INSERT INTO sessions(id_hash, user_id, csrf, created, seen) VALUES(?, ?, ?, ?, ?)");
     q.bind(token_hash(s.id));

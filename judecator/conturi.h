@@ -38,7 +38,8 @@ struct Session {
 // The session of a cookie's value, when it exists and has not expired; it is marked seen.
 bool find_session(const std::string& id, Session& session);
 
-// A new session for `user_id` (0: a visitor), stored by its hash.
+// A new session for `user_id`, stored by its hash; a visitor's (0) is not stored, its form token
+// made from its id.
 Session new_session(int64_t user_id);
 
 void end_session(const std::string& id);

@@ -4,9 +4,14 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 
 namespace judecator {
 
@@ -18,6 +23,62 @@ HttpSettings settings;
 
 // The most fields a form may have: a form of the judge has a handful.
 const size_t MAX_FIELDS = 64;
+
+using Clock = std::chrono::steady_clock;
+
+// The connections still waiting for a request's headers, and by when they must have them. A
+// sweeper shuts down the socket of one past its deadline; libmicrohttpd then closes it. The lock
+// is held from the lookup to the shutdown, and by the notice of a connection's end, which comes
+// before its socket is closed: the descriptor shut down is always the connection's own.
+struct Waiting {
+    int socket = -1;
+    Clock::time_point deadline = Clock::time_point::max();
+};
+std::mutex waiting_lock;
+std::map<MHD_Connection*, Waiting> waiting;
+std::condition_variable sweeper_wakes;
+bool sweeper_stops = false;
+std::thread sweeper;
+
+void wait_for_headers(MHD_Connection* connection, unsigned seconds) {
+    const std::lock_guard<std::mutex> hold(waiting_lock);
+    const auto found = waiting.find(connection);
+    if (found != waiting.end())
+        found->second.deadline = Clock::now() + std::chrono::seconds(seconds);
+}
+
+void headers_arrived(MHD_Connection* connection) {
+    const std::lock_guard<std::mutex> hold(waiting_lock);
+    const auto found = waiting.find(connection);
+    if (found != waiting.end())
+        found->second.deadline = Clock::time_point::max();
+}
+
+void on_connection(void*, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const std::lock_guard<std::mutex> hold(waiting_lock);
+        waiting[connection] = {info ? static_cast<int>(info->connect_fd) : -1,
+                               Clock::now() + std::chrono::seconds(settings.header_seconds)};
+    } else {
+        const std::lock_guard<std::mutex> hold(waiting_lock);
+        waiting.erase(connection);
+    }
+}
+
+void sweep() {
+    std::unique_lock<std::mutex> hold(waiting_lock);
+    while (!sweeper_stops) {
+        sweeper_wakes.wait_for(hold, std::chrono::milliseconds(250));
+        const Clock::time_point now = Clock::now();
+        for (auto& [connection, w] : waiting)
+            if (w.deadline <= now && w.socket >= 0) {
+                shutdown(w.socket, SHUT_RDWR);
+                w.deadline = Clock::time_point::max();
+            }
+    }
+}
 
 // What a request gathers while its body arrives.
 struct Pending {
@@ -95,6 +156,7 @@ MHD_Result answer(void*, MHD_Connection* connection, const char* url, const char
                   const char*, const char* upload, size_t* upload_size, void** state) {
     auto* p = static_cast<Pending*>(*state);
     if (!p) {
+        headers_arrived(connection);
         p = new Pending;
         *state = p;
         Request& r = p->request;
@@ -150,9 +212,10 @@ MHD_Result answer(void*, MHD_Connection* connection, const char* url, const char
     return send(connection, handler(p->request));
 }
 
-void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+void completed(void*, MHD_Connection* connection, void** state, MHD_RequestTerminationCode) {
     delete static_cast<Pending*>(*state);
     *state = nullptr;
+    wait_for_headers(connection, settings.timeout_seconds); // the next request's, if one comes
 }
 
 } // namespace
@@ -181,16 +244,28 @@ std::string start_http(const HttpSettings& s, Handler h, int& port) {
         flags, static_cast<uint16_t>(s.port), nullptr, nullptr, answer, nullptr,
         MHD_OPTION_SOCK_ADDR, address, MHD_OPTION_THREAD_POOL_SIZE, s.threads,
         MHD_OPTION_CONNECTION_TIMEOUT, s.timeout_seconds, MHD_OPTION_CONNECTION_LIMIT,
-        s.connections, MHD_OPTION_NOTIFY_COMPLETED, completed, nullptr, MHD_OPTION_END);
+        s.connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, s.per_address,
+        MHD_OPTION_NOTIFY_CONNECTION, on_connection, nullptr, MHD_OPTION_NOTIFY_COMPLETED,
+        completed, nullptr, MHD_OPTION_END);
     if (!daemon_handle)
         return "nu se poate asculta pe " + s.address + ":" + std::to_string(s.port) +
                (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+    sweeper_stops = false;
+    sweeper = std::thread(sweep);
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_handle, MHD_DAEMON_INFO_BIND_PORT);
     port = info ? info->port : s.port;
     return "";
 }
 
 void stop_http() {
+    if (sweeper.joinable()) {
+        {
+            const std::lock_guard<std::mutex> hold(waiting_lock);
+            sweeper_stops = true;
+        }
+        sweeper_wakes.notify_all();
+        sweeper.join();
+    }
     if (daemon_handle)
         MHD_stop_daemon(daemon_handle);
     daemon_handle = nullptr;

@@ -1,7 +1,8 @@
 // The judge's HTTP side, on libmicrohttpd: its polling thread on epoll and a small pool of
-// threads, idle connections closed after a timeout, a cap on connections, and request bodies
-// bounded (413 above the bound). A request reaches the handler whole, its form fields decoded
-// (URL-encoded or multipart), and the handler's response goes back as it is.
+// threads, idle connections closed after a timeout, a cap on connections and on those of one
+// address, a deadline for a request's headers, and request bodies bounded (413 above the bound). A
+// request reaches the handler whole, its form fields decoded (URL-encoded or multipart), and the
+// handler's response goes back as it is.
 #pragma once
 
 #include <functional>
@@ -36,6 +37,12 @@ struct HttpSettings {
     unsigned threads = 4;
     unsigned timeout_seconds = 30;
     unsigned connections = 1000;
+    // At most this many connections at once from one address, so that one machine cannot hold
+    // the others' share; a request's headers must arrive whole within header_seconds of its
+    // connection (within timeout_seconds of the previous answer, for the next request on it): a
+    // deadline, which no byte sent slowly restarts.
+    unsigned per_address = 32;
+    unsigned header_seconds = 5;
     // The most a request body may hold, and the response sent when it holds more.
     std::function<size_t(const std::string& path)> body_limit;
     std::function<Response()> too_large;

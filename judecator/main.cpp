@@ -8,6 +8,7 @@
 // teacher's first link, the graders (coada.cpp) and the HTTP server (http.cpp, pagini.cpp), then
 // waiting for the signal that stops them.
 #include "adrese.h"
+#include "aparare.h"
 #include "baza.h"
 #include "coada.h"
 #include "conturi.h"
@@ -30,6 +31,7 @@
 #include <pthread.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -46,6 +48,7 @@ namespace {
 
 const char* const USAGE =
     "Utilizare: judecator --date DIR [--port N] [--adresa A] [-j N] [--fara-izolare]\n"
+    "                     [--profesor-din-retea]\n"
     "Judecatorul cercului intr-un browser: elevii citesc enunturile, trimit solutii si isi vad\n"
     "rapoartele; profesorul vede clasa. Se opreste cu Ctrl-C (sau SIGTERM).\n"
     "\n"
@@ -59,6 +62,10 @@ const char* const USAGE =
     "                      incap in memoria libera, ca la evaluator\n"
     "      --fara-izolare  porneste si fara sandbox (bwrap): solutiile ruleaza atunci cu\n"
     "                      drepturile utilizatorului\n"
+    "      --profesor-din-retea\n"
+    "                      paginile profesorului si de pe alte calculatoare; altfel doar de\n"
+    "                      pe acesta (127.0.0.1), caci ce trece prin reteaua laboratorului\n"
+    "                      (HTTP, necriptat) poate fi citit de orice calculator din ea\n"
     "  -h, --help          acest text\n"
     "\n"
     "La prima pornire scrie linkul cu care profesorul isi alege parola (bun o singura data).\n"
@@ -71,6 +78,7 @@ struct Options {
     std::string address = "127.0.0.1";
     int runs = std::max(1u, std::thread::hardware_concurrency());
     bool isolated = true;
+    bool teacher_from_network = false;
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -103,6 +111,8 @@ Options parse(int argc, char** argv) {
             std::exit(0);
         } else if (arg == "--fara-izolare") {
             o.isolated = false;
+        } else if (arg == "--profesor-din-retea") {
+            o.teacher_from_network = true;
         } else if (arg == "--date") {
             if (!value || !*value)
                 usage_error("--date cere un director");
@@ -122,6 +132,16 @@ Options parse(int argc, char** argv) {
     if (o.data_dir.empty())
         usage_error("lipseste --date DIR, directorul datelor");
     return o;
+}
+
+// The database's files readable by the judge's user alone, as an older judge may have made them
+// readable by all.
+void keep_private(const std::string& dir) {
+    for (const char* name : {"judecator.sqlite", "judecator.sqlite-wal", "judecator.sqlite-shm"}) {
+        std::error_code ignored;
+        fs::permissions(fs::path(dir) / name, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::replace, ignored);
+    }
 }
 
 // Holds the data folder's lock for the process's life: a second judge on it refuses to start.
@@ -185,6 +205,8 @@ std::string setup_link(const Options& o, int port) {
 using namespace judecator;
 
 int main(int argc, char** argv) {
+    // The data, the scratch folder and what the runs leave: the judge's user's alone.
+    umask(077);
     prepare_grading();
     const Options o = parse(argc, argv);
     sigset_t stopping;
@@ -207,6 +229,7 @@ int main(int argc, char** argv) {
     if (error || !fs::is_directory(o.data_dir))
         cannot_start("nu se poate crea directorul " + o.data_dir +
                      (error ? ": " + error.message() : ""));
+    fs::permissions(o.data_dir, fs::perms::owner_all, fs::perm_options::replace, error);
     lock_data(o.data_dir);
     int workers = 1;
     try {
@@ -220,18 +243,21 @@ int main(int argc, char** argv) {
         cannot_start(std::string("baza de date: ") + e.what());
     }
     try {
-        workers = start_grading(o.isolated, o.runs);
+        keep_private(o.data_dir);
+        workers = start_grading(o.isolated, o.runs, scratch_folder(o.data_dir));
     } catch (const std::exception& e) {
         cannot_start(e.what());
     }
     site.data_dir = o.data_dir;
     site.isolated = o.isolated;
+    site.teacher_from_network = o.teacher_from_network;
     site.workers = workers;
 
     HttpSettings http;
     http.address = o.address;
     http.port = o.port;
-    http.threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    // Sixteen, so that the logins waiting for their checks (intrare.cpp) hold half at most.
+    http.threads = 16;
     http.body_limit = body_limit;
     http.too_large = too_large;
     int port = 0;
@@ -247,9 +273,11 @@ int main(int argc, char** argv) {
     }
     site.urls = student_urls(o.address, port);
     start_workers(workers);
-    std::printf("judecator: asculta la %s/ (datele in %s, %d evaluari deodata%s; %s)\n",
+    std::printf("judecator: asculta la %s/ (datele in %s, %d evaluari deodata%s%s; %s)\n",
                 base_url(o, port).c_str(), o.data_dir.c_str(), workers,
-                o.isolated ? "" : ", fara izolare", group_description().c_str());
+                o.isolated ? "" : ", fara izolare",
+                o.teacher_from_network ? ", profesorul si din retea (--profesor-din-retea)" : "",
+                group_description().c_str());
     if (o.address != "127.0.0.1")
         for (const std::string& url : site.urls)
             std::printf("judecator: elevii intra la %s\n", url.c_str());

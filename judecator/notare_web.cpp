@@ -7,6 +7,7 @@
 #include "exercitii.h"
 #include "fisiere.h"
 #include "notare.h"
+#include "pagini.h"
 #include "paralel.h"
 #include "pastrare.h"
 #include "programe.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace judecator {
@@ -137,6 +140,8 @@ class Reservation {
 Context context_in(const fs::path& root, int64_t order) {
     Context c;
     c.scratch_root = root;
+    c.compile_seconds = static_cast<double>(limit("compile_seconds"));
+    c.compile_mb = limit("compile_mb");
     c.isolated = sandbox;
     c.models = self_directory();
     c.runner.spawn = [order](const std::vector<std::string>& argv, const std::string& dir,
@@ -159,7 +164,8 @@ class Scratch {
     Scratch() {
         std::string pattern = (scratch / "notare-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
-            throw InternalError("nu se poate crea un director temporar in " + scratch.string());
+            throw InternalError("nu se poate crea un director temporar in " + scratch.string() +
+                                ": " + notare::reason(errno));
         path = pattern;
     }
     ~Scratch() {
@@ -308,14 +314,16 @@ void prepare_grading() {
     start_runner();
 }
 
-int start_grading(bool isolated, int runs) {
+int start_grading(bool isolated, int runs, const std::string& scratch_dir) {
     sandbox = isolated;
     gate.budget = free_memory();
+    // The data folder's lock is held: no other judge works in its scratch folder.
     std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "judecator-XXXXXX").string();
-    if (error || !mkdtemp(pattern.data()))
-        throw InternalError("nu se poate crea un director temporar");
-    scratch = pattern;
+    fs::remove_all(scratch_dir, error);
+    if (error || mkdir(scratch_dir.c_str(), 0700) != 0)
+        throw InternalError("nu se poate crea directorul de lucru " + scratch_dir +
+                            (error ? ": " + error.message() : ""));
+    scratch = scratch_dir;
     runs_at_once = std::max(1, runs);
     gate.slots = runs_at_once;
     start_programs(scratch / "programe", 256, 256ll << 20);

@@ -60,8 +60,9 @@ void prepare_grading();
 
 // Called once before any grading: whether the runs go in a sandbox, and how many runs at once
 // the machine may have (as the evaluator's -j), shared by every grading: the oldest submission's
-// runs first. Returns how many submissions to grade at once.
-int start_grading(bool isolated, int runs);
+// runs first. Returns how many submissions to grade at once. `scratch_dir` is the judge's scratch
+// folder (aparare.h): what a killed judge left there goes.
+int start_grading(bool isolated, int runs, const std::string& scratch_dir);
 
 // Grades one submission, its tests side by side on the free slots; safe to call from several
 // threads at once. Once stop_grading has been

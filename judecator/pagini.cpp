@@ -1,5 +1,6 @@
 #include "pagini.h"
 
+#include "aparare.h"
 #include "baza.h"
 #include "coada.h"
 #include "concurs.h"
@@ -7,6 +8,7 @@
 #include "exercitii.h"
 #include "fisiere.h"
 #include "html.h"
+#include "intrare.h"
 #include "notare_web.h"
 #include "obiceiuri.h"
 #include "probleme.h"
@@ -42,9 +44,13 @@ const Limit LIMITS[] = {
     {"per_minute", 5, 1, 1000, "Trimiteri pe minut ale unui elev"},
     {"queue_max", 500, 1, 100000, "Trimiteri care pot aștepta în coadă"},
     {"upload_kb", 64, 1, 1024, "Mărimea cea mai mare a unei surse (KB)"},
-    {"login_per_name", 10, 1, 10000, "Încercări greșite de intrare cu același nume"},
+    {"login_per_name", 10, 1, 10000,
+     "Încercări greșite de intrare cu același nume de la aceeași adresă"},
     {"login_per_address", 50, 1, 100000, "Încercări greșite de intrare de la aceeași adresă"},
     {"login_window", 10, 1, 1440, "Fereastra încercărilor greșite (minute)"},
+    {"logins_per_minute", 100, 1, 100000, "Intrări pe minut de la aceeași adresă (și cele bune)"},
+    {"compile_seconds", 10, 1, 600, "Timpul de procesor al unei compilări (secunde)"},
+    {"compile_mb", 512, 64, 8192, "Memoria unei compilări (MB)"},
 };
 const size_t LIMIT_COUNT = sizeof LIMITS / sizeof LIMITS[0];
 
@@ -226,24 +232,34 @@ std::string teacher_login_form(const Visit& v, const std::string& message) {
            "type=\"submit\">Intră</button></form>";
 }
 
-// Refuses a login when a name or an address has failed too often within the window; the
-// seconds to wait, or 0.
+// Refuses a login when a name from an address, or an address, has failed too often within the
+// window, or the address has logged in too often this minute; the seconds to wait, or 0. A name
+// is never refused from an address that has not failed with it: a classmate's wrong codes do
+// not lock a student out.
 int64_t login_wait(const std::string& name, const std::string& address, std::string& which) {
     const int64_t window = limit("login_window") * 60, now = now_seconds();
+    if (const int64_t wait = login_rate_wait(address, limit("logins_per_minute"))) {
+        which = "prea multe intrări de la această adresă în ultimul minut (limita: " +
+                std::to_string(limit("logins_per_minute")) + ")";
+        return wait;
+    }
     const struct {
         const char* sql;
         const std::string& value;
         const char* key;
         const char* label;
     } checks[] = {
-        {"SELECT COUNT(*), MIN(at) FROM login_failures WHERE name = ? AND at > ?", name,
-         "login_per_name", "cu acest nume"},
+        {"SELECT COUNT(*), MIN(at) FROM login_failures WHERE name = ? AND address = ? AND at > ?",
+         name, "login_per_name", "cu acest nume de la această adresă"},
         {"SELECT COUNT(*), MIN(at) FROM login_failures WHERE address = ? AND at > ?", address,
          "login_per_address", "de la această adresă"},
     };
     for (const auto& c : checks) {
         Query q(c.sql);
-        q.bind(c.value).bind(now - window);
+        q.bind(c.value);
+        if (&c == &checks[0])
+            q.bind(address);
+        q.bind(now - window);
         if (q.step() && q.integer(0) >= limit(c.key)) {
             which = counted(q.integer(0), "o încercare greșită", "încercări greșite") + " " +
                     c.label + " în ultimele " + std::to_string(window / 60) +
@@ -263,6 +279,12 @@ void login_failed(const std::string& name, const std::string& address) {
 const std::string& decoy() {
     static const std::string stored = hash_secret(random_hex(16));
     return stored;
+}
+
+// A login whose check found no free checker in time: the pages go on, the login waits a little.
+Response checks_busy(const Visit& v) {
+    return fail(v, 503, "Judecătorul e ocupat",
+                "Prea multe intrări deodată. Încearcă din nou peste câteva secunde.", 5);
 }
 
 Response too_many_logins(const Visit& v, const std::string& which, int64_t wait) {
@@ -300,13 +322,17 @@ Response student_login(Visit& v) {
                 matches.push_back({q.integer(0), q.text(1)});
         }
     int64_t id = 0;
-    if (matches.empty())
-        secret_matches(code, decoy());
-    for (const auto& [candidate, stored] : matches)
-        if (secret_matches(code, stored)) {
+    if (matches.empty() && check_secret(code, decoy()) == Check::busy)
+        return checks_busy(v);
+    for (const auto& [candidate, stored] : matches) {
+        const Check check = check_secret(code, stored);
+        if (check == Check::busy)
+            return checks_busy(v);
+        if (check == Check::matches) {
             id = candidate;
             break;
         }
+    }
     if (!id) {
         login_failed(key, v.request.address);
         return page(v, "Intrare",
@@ -332,7 +358,10 @@ Response teacher_login(Visit& v) {
     const int64_t id = known ? q.integer(0) : 0;
     const std::string stored = known ? q.text(1) : "";
     q.done();
-    if (!secret_matches(password, stored.empty() ? decoy() : stored) || stored.empty()) {
+    const Check check = check_secret(password, stored.empty() ? decoy() : stored);
+    if (check == Check::busy)
+        return checks_busy(v);
+    if (check != Check::matches || stored.empty()) {
         login_failed("profesor", v.request.address);
         return page(v, "Intrare", teacher_login_form(v, "Parola nu e bună."), 403);
     }
@@ -612,6 +641,11 @@ Response submit(const Visit& v, const std::string& name) {
     if (trim(source).empty())
         return fail(v, 400, "Sursa lipsește",
                     "Alege un fișier sau lipește sursa în căsuță, apoi trimite din nou.");
+    if (!is_source_text(source))
+        return fail(v, 400, "Nu este un fișier sursă",
+                    "Fișierul trimis nu este un fișier sursă: are octeți care nu apar într-un "
+                    "text, ca un program compilat sau o imagine. Trimite fișierul cu sursa "
+                    "programului. Soluția nu a fost primită.");
     Transaction t;
     Query recent("SELECT COUNT(*), MIN(created) FROM submissions WHERE user_id = ? AND "
                  "created > ?");
@@ -769,6 +803,13 @@ Response route(Visit& v) {
                         "Formularul nu poartă semnătura sesiunii tale (a expirat, sau vine din "
                         "altă parte). Reîncărcați pagina și încercați din nou.");
     }
+    const bool teachers =
+        path == "/profesor" || starts_with(path, "/profesor/") || path == "/initializare";
+    if (teachers && !site.teacher_from_network && !from_this_machine(r.address))
+        return fail(v, 403, "Doar de pe calculatorul judecătorului",
+                    "Paginile profesorului se deschid doar pe calculatorul pe care rulează "
+                    "judecătorul, la adresa 127.0.0.1. Ca să se deschidă și din rețea, "
+                    "judecătorul se pornește cu --profesor-din-retea.");
     const std::string& role = v.session.role;
     if (path == "/") {
         if (role == "student")

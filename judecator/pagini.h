@@ -18,6 +18,9 @@ struct Site {
     bool isolated = true;
     int workers = 1;
     std::vector<std::string> urls; // the addresses the students type, e.g. http://10.0.0.5:8080
+    // The teacher's login and pages from other machines too; otherwise only from the judge's
+    // own (loopback), since the lab's plain HTTP is read by whoever shares its network.
+    bool teacher_from_network = false;
 };
 
 extern Site site;

@@ -4,6 +4,7 @@
 #include "exercitii.h"
 #include "fisiere.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <unistd.h>
@@ -95,6 +96,31 @@ std::vector<std::string> command_of(Kind kind, const std::string& path, std::str
     }
 }
 
+// The compiler's messages up to COMPILER_MESSAGES, cut at a line's end, saying how much they were.
+std::string cut_messages(const std::string& text) {
+    if (text.size() <= COMPILER_MESSAGES)
+        return text;
+    const size_t end = text.rfind('\n', COMPILER_MESSAGES);
+    return text.substr(0, end == std::string::npos ? COMPILER_MESSAGES : end + 1) +
+           "... (mesajele compilatorului sunt taiate aici: au " +
+           std::to_string((text.size() + 1023) / 1024) + " KB, se pastreaza primii " +
+           std::to_string(COMPILER_MESSAGES / 1024) + " KB)\n";
+}
+
+// What a compilation stopped at its limit says of it.
+std::string limit_note(const Outcome& o, const Limits& limits) {
+    char text[160];
+    if (o.timed_out)
+        std::snprintf(text, sizeof text,
+                      "compilarea a fost oprita la limita ei de %g s de procesor\n",
+                      limits.seconds);
+    else
+        std::snprintf(text, sizeof text,
+                      "compilarea a fost oprita la limita ei de %lld MB de memorie\n",
+                      limits.resident_bytes >> 20);
+    return text;
+}
+
 } // namespace
 
 Compiled compile(const Context& context, const std::string& source, const fs::path& scratch,
@@ -134,14 +160,17 @@ Compiled compile(const Context& context, const std::string& source, const fs::pa
             readable.push_back("/etc/fpc.cfg");
     }
     Limits limits;
-    limits.seconds = 120;
-    limits.resident_bytes = COMPILE_BYTES;
+    limits.seconds = context.compile_seconds;
+    limits.resident_bytes = context.compile_mb << 20;
     // fpc writes its messages on the standard output, gcc and python on the error output.
     const Outcome o =
         spawn_checked(context, command, dir.string(), "", (scratch / "iesire.txt").string(),
                       (scratch / "compilare.txt").string(), limits, readable);
-    c.errors = read_file(scratch / "iesire.txt") + read_file(scratch / "compilare.txt");
-    if (o.exit_code != 0 && c.errors.empty())
+    c.errors =
+        cut_messages(read_file(scratch / "iesire.txt") + read_file(scratch / "compilare.txt"));
+    if (o.timed_out || o.memory_cap)
+        c.errors += limit_note(o, limits);
+    else if (o.exit_code != 0 && c.errors.empty())
         c.errors = o.start_error ? "compilatorul nu porneste: " + start_failure(o) + "\n"
                                  : "compilatorul s-a oprit fara mesaj\n";
     c.ok = o.exit_code == 0;

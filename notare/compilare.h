@@ -10,8 +10,8 @@
 
 namespace notare {
 
-// The most memory a compilation may take, as the memory budget of parallel runs counts it.
-constexpr long long COMPILE_BYTES = 1ll << 30;
+// The most of a compiler's messages kept; the rest is cut, saying so.
+constexpr size_t COMPILER_MESSAGES = 64 * 1024;
 
 // A solution ready to run: its program, or what the compiler said, or why it cannot run at all.
 struct Compiled {

@@ -62,6 +62,10 @@ struct Context {
     // solution's place among the solutions, one call at a time; unset, none. What a front end
     // shows of a grading in progress.
     std::function<void(size_t solution, const TestResult& result)> tested;
+    // A compilation's CPU time and memory (which the budget of parallel runs counts too); at
+    // either, it ends as a compile error that says so.
+    double compile_seconds = 10;
+    long long compile_mb = 512;
 };
 
 } // namespace notare

@@ -150,7 +150,7 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
             g.compiled[i].kind = kind_of(solutions[i].path);
             continue;
         }
-        jobs.push_back({COMPILE_BYTES, [&g, &solutions, i] {
+        jobs.push_back({g.context.compile_mb << 20, [&g, &solutions, i] {
                             g.compiled[i] =
                                 compile(g.context, solutions[i].path,
                                         g.context.scratch_root / ("compilare" + std::to_string(i)));

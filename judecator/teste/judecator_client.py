@@ -110,8 +110,8 @@ class Judge:
         if self.own:
             shutil.rmtree(self.data, ignore_errors=True)
 
-    def client(self):
-        return Client(self.port)
+    def client(self, source=None):
+        return Client(self.port, source)
 
 
 _sandbox = []
@@ -152,13 +152,15 @@ class Reply:
 class Client:
     """One browser's worth of state: its cookies and the CSRF token of the last page read."""
 
-    def __init__(self, port):
+    def __init__(self, port, source=None):
         self.port = port
+        self.source = (source, 0) if source else None  # another loopback address to come from
         self.cookies = {}
         self.csrf = None
 
     def request(self, method, path, body=None, headers=None, timeout=30):
-        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
+        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout,
+                                       source_address=self.source)
         h = dict(headers or {})
         if self.cookies:
             h["Cookie"] = "; ".join(k + "=" + v for k, v in self.cookies.items())

@@ -229,6 +229,14 @@ class FullDisk(unittest.TestCase):
         judge = jc.Judge(data=os.path.join(folder, "date"), extra=["-j", "2"]).start()
         errors = drain(judge)
         try:
+            self.fill_and_free(judge, folder, errors)
+        except BaseException:
+            # Why the judge did not grade or answer: its own words, printed with the failure.
+            print("erorile judecatorului:\n" + "".join(errors[-200:]))
+            raise
+
+    def fill_and_free(self, judge, folder, errors):
+        try:
             t, students = setup_class(judge, ["Ana Popescu"])
             ana = students["Ana Popescu"]
             accepted = [submit(ana, "inversa.c"), submit(ana, "in_ordine.cpp")]

@@ -3,8 +3,8 @@ page that says why, and leaves the database as it was (accounts, submissions, th
 exercises; the queue and the results only as the workers move them); what a class's own text may
 hold (quotes, SQL, markup) is stored and shown as text. Then the limits a teacher sets, each
 refusal naming its limit and when to try again; login attempts past the limits per name and per
-address; and 300 idle connections, while others are still served, closed by the judge once idle
-too long. Each request tried and its answer go to BUILD_DIR/ostil.txt."""
+address; and 300 idle connections from another address, while others are still served, closed by the
+judge by its headers' deadline. Each request tried and its answer go to BUILD_DIR/ostil.txt."""
 
 import html
 import os
@@ -450,10 +450,16 @@ class Hostile(unittest.TestCase):
         port = self.judge.port
         idle = []
         try:
+            # From another address: one address gets a few dozen connections at once, the rest
+            # closed at once.
             for k in range(300):
-                s = socket.create_connection(("127.0.0.1", port), timeout=10)
+                s = socket.create_connection(("127.0.0.1", port), timeout=10,
+                                             source_address=("127.0.0.2", 0))
                 if k % 2:  # half of them start a request and never end it
-                    s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Incet: ")
+                    try:
+                        s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Incet: ")
+                    except OSError:
+                        pass
                 idle.append(s)
             # The others are still served, while the 300 sit.
             c = self.judge.client()
@@ -464,7 +470,7 @@ class Hostile(unittest.TestCase):
             self.assertEqual(s.get("/trimitere/%d.json" % self.mine).status, 200)
             self.log.write("300 de conexiuni inactive deschise                          -> "
                            "celelalte cereri servite (20 x 200)\n")
-            # Idle ones are closed by the judge after its timeout (30 s), and soon after.
+            # Idle ones are closed by the judge by its headers' deadline (5 s), and soon after.
             closed = 0
             end = time.time() + 90
             for s in idle:
