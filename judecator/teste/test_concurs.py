@@ -111,10 +111,9 @@ class Contest(unittest.TestCase):
         teacher.get("/profesor/concursuri")
         r = teacher.post("/profesor/concursuri", {
             "nume": NAME, "problema_lista_inversa": "1", "problema_stiva_simpla": "1",
-            "incepe_in": "6", "sfarsit_in": "3600"})
+            "incepe_in": "600", "sfarsit_in": "3600"})
         self.assertEqual(r.status, 303, r.text)
         self.contest = r.header("Location").rsplit("/", 1)[1]
-        start = time.time() + 6
 
         # Ana, in the browser: the countdown, and neither problem shown yet.
         self.go("/")
@@ -125,10 +124,14 @@ class Contest(unittest.TestCase):
         self.assertIn("începe la", self.text())
         self.go("/concurs/" + self.contest)
         self.assertRegex(self.element(".numaratoare").text,
-                         r"^Concursul începe la \d\d:\d\d, peste [1-6] s\. Problemele apar aici")
+                         r"^Concursul începe la \d\d:\d\d, peste (9 min \d\d|10 min 00) s\. Problemele apar aici")
         self.go("/exercitiu/lista_inversa")
         self.assertIn("Nu există", self.text())
-        # The countdown gives way to the problems by itself, without a reload.
+        # The teacher moves the start to a few seconds from now (a start this close from the
+        # beginning could be over before a slow machine shows the countdown); the countdown then
+        # gives way to the problems by itself, without a reload.
+        self.change(teacher, incepe_in=5, sfarsit_in=3600)
+        start = time.time() + 5
         self.go("/concurs/" + self.contest)
         self.until(lambda: b.find_elements(By.CSS_SELECTOR, "table.probleme"), "inceputul", 30)
         self.assertGreaterEqual(time.time(), start - 1)
