@@ -242,7 +242,7 @@ std::string codes_page(const Visit& v,
                             "adresa <b>" +
                                 esc(address) + "</b> cu numele și codul lor.</p>" +
                                 (address.compare(0, 4, "127.") == 0
-                                     ? "<p class=\"eroare nu-tipari\">Judecătorul ascultă doar "
+                                     ? "<p class=\"eroare\">Judecătorul ascultă doar "
                                        "pe acest calculator: de pe alt calculator adresa nu se "
                                        "deschide. Ca elevii să intre, porniți-l cu --adresa "
                                        "0.0.0.0; cartonașele au atunci adresa lui în rețeaua "

@@ -561,6 +561,8 @@ std::vector<Test> zile_limits() {
         typed("octeti invalizi, U+10FFFF", "\xC3\xC3\xA9\xF4\x8F\xBF\xBF"
                                            "ab\n"),
         typed("BOM dupa spatii albe", " \t" + BOM + "abcde\n"),
+        typed("doi BOM la inceput", BOM + BOM + "bcde\n"),
+        typed("spatii albe dupa BOM", BOM + " \ta b c d e\n"),
         typed("secventa neterminata la sfarsit", "abc\xE2\x82"),
         typed("ultimul caracter de 4 octeti", "abcd\xF0\x9F\x98\x80"),
         typed("semn combinat", "a\xCC\x86"
@@ -670,6 +672,7 @@ std::vector<Test> cuvant_st_dr_limits() {
         in_file(f, "doar spatii albe", " \t\r\n\v\f\n"),
         in_file(f, "un cuvant", "cuvant\n"),
         in_file(f, "un cuvant, fara sfarsit de linie", "cuvant"),
+        in_file(f, "spatii albe dupa BOM", BOM + " a bc\n"),
         in_file(f, "un octet", "w"),
         in_file(f, "ultimul caracter de 2 octeti", "w a\xC4\x83"),
         in_file(f, "ultimul caracter de 4 octeti", "w \xF0\x9F\x98\x80"),

@@ -23,7 +23,7 @@ struct Rule {
 const Rule RULES[] = {
     {"# include @ conio.h", false, true,
      "#include <conio.h> există doar pe Windows, aici nu se găsește: șterge-l; citirea și "
-     "scrierea se fac cu <iostream> sau <cstdio>."},
+     "scrierea se fac cu <stdio.h> în C, cu <iostream> sau <cstdio> în C++."},
     {"getch (", true, false,
      "getch() vine din conio.h și așteaptă o tastă, doar pe Windows: șterge-l; programul se "
      "termină singur după ce scrie răspunsul."},
@@ -49,7 +49,7 @@ const Rule RULES[] = {
      "cin >> x și scanf(\" %c\", &c) sar singure peste spații și Enter."},
     {"void~main (", true, false,
      "void main() trece doar la unele compilatoare de Windows: scrie int main(), iar la sfârșit "
-     "return 0;."},
+     "return 0; (0 spune că programul s-a terminat bine)."},
     {"scanf_s (", true, false,
      "scanf_s există doar la compilatorul Microsoft: scrie scanf, fără mărimile adăugate după "
      "șiruri."},

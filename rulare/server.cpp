@@ -311,8 +311,17 @@ std::string runner_gone() {
     if (poll(&link, 1, 0) != 1 || !(link.revents & (POLLHUP | POLLERR)))
         return "";
     if (runner.end.empty()) {
+        // Its socket closes as it exits, a moment before it can be reaped: a bounded wait.
         int status = 0;
-        const bool reaped = waitpid(runner.pid, &status, WNOHANG) == runner.pid;
+        bool reaped = false;
+        for (int k = 0; k < 200 && !reaped; k++) {
+            const pid_t got = waitpid(runner.pid, &status, WNOHANG);
+            reaped = got == runner.pid;
+            if (got < 0 && errno != EINTR)
+                break;
+            if (!reaped)
+                usleep(10000);
+        }
         if (reaped && WIFSIGNALED(status))
             runner.end = "ucis de semnalul " + signal_name(WTERMSIG(status));
         else if (reaped && WIFEXITED(status))

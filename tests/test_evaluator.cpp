@@ -1070,6 +1070,10 @@ bool common_facet(const std::string& facet, const std::string& in, bool& known) 
         return in.find(BOM) != std::string::npos && in.rfind(BOM, 0) != 0;
     if (facet == "BOM dupa luni")
         return in.find(BOM) == 1;
+    if (facet == "doi BOM la inceput")
+        return in.rfind(BOM + BOM, 0) == 0;
+    if (facet == "spatii albe dupa BOM")
+        return in.rfind(BOM, 0) == 0 && in.size() > BOM.size() && white(in[BOM.size()]);
     if (facet == "CR LF")
         return has(in, "\r\n");
     if (facet == "CR CR LF")
