@@ -134,7 +134,7 @@ bool runner_went(const Taken& t, const WebGrade& g) {
 // A grading that failed for want of room (the scratch folder's disk, the compiled programs'
 // folder's) did not happen: the submission goes back to the queue, to be graded once there is
 // room, rather than keep an internal error for a grade. The judge's own messages say so in
-// these words; a student's program cannot put words into `error`.
+// these words (a student's program cannot put words into `error`), or the disk is full now.
 bool for_want_of_room(const Taken& t, const WebGrade& g) {
     if (g.error.empty())
         return false;
@@ -142,6 +142,8 @@ bool for_want_of_room(const Taken& t, const WebGrade& g) {
     for (const int e : {ENOSPC, EDQUOT})
         full = full || g.error.find(std::strerror(e)) != std::string::npos;
     full = full || g.error.find(notare::reason(ENOSPC)) != std::string::npos;
+    // A run of the model that could not write its answer says only that it failed.
+    full = full || scratch_full();
     if (!full)
         return false;
     std::fprintf(stderr,

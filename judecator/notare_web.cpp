@@ -25,6 +25,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <tuple>
 
 namespace judecator {
@@ -399,6 +400,13 @@ WebGrade grade_submission(const WebSubmission& s) {
         w.error = e.what();
     }
     return w;
+}
+
+bool scratch_full() {
+    struct statvfs room;
+    if (scratch.empty() || statvfs(scratch.c_str(), &room) != 0)
+        return false;
+    return static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < (1ull << 20);
 }
 
 void stop_grading() {

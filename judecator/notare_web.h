@@ -69,6 +69,10 @@ int start_grading(bool isolated, int runs, const std::string& scratch_dir);
 // called, no run starts any more and a grading in flight throws as soon as its run in flight ends.
 WebGrade grade_submission(const WebSubmission& submission);
 
+// Whether the scratch folder's file system has less room left than a grading needs (1 MB): an
+// internal error of a grading made then is taken for one made for want of room.
+bool scratch_full();
+
 // Stops the gradings, for a server about to exit.
 void stop_grading();
 
