@@ -2,12 +2,15 @@
 import os
 import shutil
 import tempfile
+import time
 
 CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
 try:
     from selenium import webdriver
     from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support import expected_conditions as ready
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     webdriver = None
@@ -23,13 +26,11 @@ def missing():
     return None
 
 
-def start(profile=None):
+def start():
     """A headless browser at a lab screen's size, with a fresh profile. Its profile and its
     temporary folder, where Chromium puts its unix sockets, are in a short folder of its own
     under /tmp, since a socket's path has at most 107 bytes and a test's temporary folder may be
-    deep in a checkout; the folder goes when the browser quits. A `profile` folder that a caller
-    made for it is not used (the caller removes it)."""
-    del profile
+    deep in a checkout; the folder goes when the browser quits."""
     short = tempfile.mkdtemp(prefix="chromium-", dir="/tmp" if os.path.isdir("/tmp") else None)
     profile = os.path.join(short, "profil")
     options = webdriver.ChromeOptions()
@@ -71,3 +72,53 @@ def press(browser, button, seconds=60):
     WebDriverWait(browser, seconds, ignored_exceptions=(WebDriverException,)).until(
         lambda b: b.execute_script(
             "return !window.paginaVeche && document.readyState === 'complete';"))
+
+
+class Pages:
+    """The steps of a browser test on the judge's pages, for a unittest.TestCase that sets
+    self.judge and self.browser (open_judge does both); STEP bounds each step's wait."""
+    STEP = 60
+
+    def open_judge(self, judge):
+        """Starts the judge and a browser; each is stopped when the test ends, setUp's failure
+        included, since each cleanup is registered as soon as its part is there."""
+        self.judge = judge
+        self.addCleanup(judge.remove)
+        self.addCleanup(judge.stop)
+        judge.start()
+        self.browser = start()
+        self.addCleanup(self.browser.quit)
+
+    def element(self, selector, by=None):
+        """The element, once the page has it (a CSS selector, or `by` another locator)."""
+        return WebDriverWait(self.browser, self.STEP).until(
+            ready.presence_of_element_located((by or By.CSS_SELECTOR, selector)))
+
+    def go(self, path):
+        self.browser.get(self.judge.url + path)
+        self.element("body", By.TAG_NAME)
+
+    def fill(self, field, text):
+        element = self.element(field, By.NAME)
+        element.clear()
+        element.send_keys(text)
+
+    def press(self, selector):
+        """Presses a form's button and waits for the page it sends to."""
+        press(self.browser, self.element(selector), self.STEP)
+        self.element("body", By.TAG_NAME)
+
+    def until(self, check, what, seconds=300):
+        end = time.time() + seconds
+        while time.time() < end:
+            if check():
+                return
+            time.sleep(0.3)
+        self.fail("in %d s nu s-a intamplat: %s" % (seconds, what))
+
+    def text(self):
+        return self.element("body", By.TAG_NAME).text
+
+    def log_out(self):
+        self.press("header form button")
+        self.browser.delete_all_cookies()

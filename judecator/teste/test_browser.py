@@ -10,7 +10,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -19,8 +18,6 @@ import judecator_client as jc  # noqa: E402
 
 try:
     from selenium.webdriver.common.by import By
-    from selenium.webdriver.support import expected_conditions as ready
-    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:  # chromium.missing() says so
     pass
 
@@ -56,60 +53,21 @@ def install(prefix):
     return os.path.join(prefix, "bin", "judecator")
 
 
-class Browser(unittest.TestCase):
+class Browser(chromium.Pages, unittest.TestCase):
     # Each cleanup is registered as soon as its part is there: they run when setUp fails too.
     def setUp(self):
         self.prefix = tempfile.mkdtemp(prefix="judecator-instalat-")
         self.addCleanup(shutil.rmtree, self.prefix, True)
-        self.judge = jc.Judge(binary=install(self.prefix))
-        self.addCleanup(self.judge.remove)
-        self.addCleanup(self.judge.stop)
-        self.judge.start()
-        self.browser = chromium.start()
-        self.addCleanup(self.browser.quit)
+        self.open_judge(jc.Judge(binary=install(self.prefix)))
         os.makedirs(SHOTS, exist_ok=True)
 
     # Every step waits, within a bound, for the page it leads to: a loaded machine is slow.
     STEP = 60
 
-    def element(self, selector, by=By.CSS_SELECTOR):
-        """The element, once the page has it."""
-        return WebDriverWait(self.browser, self.STEP).until(
-            ready.presence_of_element_located((by, selector)))
-
-    def go(self, path):
-        self.browser.get(self.judge.url + path)
-        self.element("body", By.TAG_NAME)
-
-    def fill(self, field, text):
-        element = self.element(field, By.NAME)
-        element.clear()
-        element.send_keys(text)
-
-    def press(self, selector):
-        """Presses a form's button and waits for the page it sends to."""
-        chromium.press(self.browser, self.element(selector), self.STEP)
-        self.element("body", By.TAG_NAME)
-
-    def until(self, check, what, seconds=300):
-        end = time.time() + seconds
-        while time.time() < end:
-            if check():
-                return
-            time.sleep(0.5)
-        self.fail("in %d s nu s-a intamplat: %s" % (seconds, what))
-
     def show(self, element):
         """Scrolls the page so that the element is near the top of the window."""
         self.browser.execute_script("arguments[0].scrollIntoView(true); window.scrollBy(0, -80);",
                                     element)
-
-    def text(self):
-        return self.element("body", By.TAG_NAME).text
-
-    def log_out(self):
-        self.press("header form button")
-        self.browser.delete_all_cookies()
 
     def log_in(self, name, code):
         self.go("/")

@@ -7,9 +7,7 @@ Screenshots go to build/capturi/. Skipped (exit 77) where Chromium, chromedriver
 python3-selenium is missing."""
 
 import os
-import re
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -19,8 +17,6 @@ from test_laborator import NAME, VARIANTS  # noqa: E402
 
 try:
     from selenium.webdriver.common.by import By
-    from selenium.webdriver.support import expected_conditions as ready
-    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:  # chromium.missing() says so
     pass
 
@@ -29,50 +25,12 @@ SOLUTII = os.path.join(jc.SOURCE, "tests", "solutii")
 PASSWORD = "parola-profesorului"
 
 
-class WindowsLab(unittest.TestCase):
+class WindowsLab(chromium.Pages, unittest.TestCase):
     STEP = 60
 
     def setUp(self):
-        self.judge = jc.Judge().start()
-        self.browser = chromium.start()
+        self.open_judge(jc.Judge())
         os.makedirs(SHOTS, exist_ok=True)
-
-    def tearDown(self):
-        self.browser.quit()
-        self.judge.stop()
-        self.judge.remove()
-
-    def element(self, selector, by=By.CSS_SELECTOR):
-        return WebDriverWait(self.browser, self.STEP).until(
-            ready.presence_of_element_located((by, selector)))
-
-    def go(self, path):
-        self.browser.get(self.judge.url + path)
-        self.element("body", By.TAG_NAME)
-
-    def fill(self, field, text):
-        element = self.element(field, By.NAME)
-        element.clear()
-        element.send_keys(text)
-
-    def press(self, selector):
-        chromium.press(self.browser, self.element(selector), self.STEP)
-        self.element("body", By.TAG_NAME)
-
-    def until(self, check, what, seconds=300):
-        end = time.time() + seconds
-        while time.time() < end:
-            if check():
-                return
-            time.sleep(0.5)
-        self.fail("in %d s nu s-a intamplat: %s" % (seconds, what))
-
-    def text(self):
-        return self.element("body", By.TAG_NAME).text
-
-    def log_out(self):
-        self.press("header form button")
-        self.browser.delete_all_cookies()
 
     def log_in(self, name, code):
         self.go("/")

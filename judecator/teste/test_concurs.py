@@ -21,8 +21,6 @@ import judecator_client as jc  # noqa: E402
 
 try:
     from selenium.webdriver.common.by import By
-    from selenium.webdriver.support import expected_conditions as ready
-    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:  # chromium.missing() says so
     pass
 
@@ -41,46 +39,12 @@ def source(path):
 MODEL_STACK = source(os.path.join(jc.SOURCE, "src", "stiva_simpla", "main.cpp"))
 
 
-class Contest(unittest.TestCase):
+class Contest(chromium.Pages, unittest.TestCase):
     STEP = 60
 
-    # Each cleanup is registered as soon as its part is there: they run when setUp fails too.
     def setUp(self):
-        self.judge = jc.Judge()
-        self.addCleanup(self.judge.remove)
-        self.addCleanup(self.judge.stop)
-        self.judge.start()
-        self.browser = chromium.start()
-        self.addCleanup(self.browser.quit)
+        self.open_judge(jc.Judge())
         os.makedirs(SHOTS, exist_ok=True)
-
-    def element(self, selector, by=By.CSS_SELECTOR):
-        return WebDriverWait(self.browser, self.STEP).until(
-            ready.presence_of_element_located((by, selector)))
-
-    def go(self, path):
-        self.browser.get(self.judge.url + path)
-        self.element("body", By.TAG_NAME)
-
-    def fill(self, field, text):
-        element = self.element(field, By.NAME)
-        element.clear()
-        element.send_keys(text)
-
-    def press(self, selector):
-        chromium.press(self.browser, self.element(selector), self.STEP)
-        self.element("body", By.TAG_NAME)
-
-    def until(self, check, what, seconds=120):
-        end = time.time() + seconds
-        while time.time() < end:
-            if check():
-                return
-            time.sleep(0.3)
-        self.fail("in %d s nu s-a intamplat: %s" % (seconds, what))
-
-    def text(self):
-        return self.element("body", By.TAG_NAME).text
 
     def ranking_rows(self):
         """The ranking's rows as the browser shows them: place, name, the problems, total."""

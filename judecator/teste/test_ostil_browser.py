@@ -34,15 +34,9 @@ ERROR_MARKUP = "'><img src=x onerror=alert(4)>"
 GLOBALS = ["xss_nume", "xss_sursa"]
 
 
-class Inert(unittest.TestCase):
-    # Each cleanup is registered as soon as its part is there: they run when setUp fails too.
+class Inert(chromium.Pages, unittest.TestCase):
     def setUp(self):
-        self.judge = jc.Judge()
-        self.addCleanup(self.judge.remove)
-        self.addCleanup(self.judge.stop)
-        self.judge.start()
-        self.browser = chromium.start()
-        self.addCleanup(self.browser.quit)
+        self.open_judge(jc.Judge())
         self.pages = 0
 
     def as_user(self, client):

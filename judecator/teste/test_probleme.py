@@ -12,7 +12,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import zipfile
 
@@ -22,8 +21,6 @@ import judecator_client as jc  # noqa: E402
 
 try:
     from selenium.webdriver.common.by import By
-    from selenium.webdriver.support import expected_conditions as ready
-    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:  # chromium.missing() says so
     pass
 
@@ -64,49 +61,13 @@ def command_line(seed, tests):
         shutil.rmtree(work, ignore_errors=True)
 
 
-class Problems(unittest.TestCase):
+class Problems(chromium.Pages, unittest.TestCase):
     STEP = 120
 
     def setUp(self):
-        self.judge = jc.Judge().start()
-        self.profile = tempfile.mkdtemp(prefix="judecator-chromium-")
         self.work = tempfile.mkdtemp(prefix="judecator-probleme-")
-        self.browser = chromium.start(self.profile)
-
-    def tearDown(self):
-        self.browser.quit()
-        self.judge.stop()
-        self.judge.remove()
-        shutil.rmtree(self.profile, ignore_errors=True)
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def element(self, selector, by=By.CSS_SELECTOR):
-        return WebDriverWait(self.browser, self.STEP).until(
-            ready.presence_of_element_located((by, selector)))
-
-    def go(self, path):
-        self.browser.get(self.judge.url + path)
-        self.element("body", By.TAG_NAME)
-
-    def fill(self, field, text):
-        element = self.element(field, By.NAME)
-        element.clear()
-        element.send_keys(text)
-
-    def press(self, selector):
-        chromium.press(self.browser, self.element(selector), self.STEP)
-        self.element("body", By.TAG_NAME)
-
-    def until(self, check, what, seconds=300):
-        end = time.time() + seconds
-        while time.time() < end:
-            if check():
-                return
-            time.sleep(0.5)
-        self.fail("in %d s nu s-a intamplat: %s" % (seconds, what))
-
-    def text(self):
-        return self.element("body", By.TAG_NAME).text
+        self.addCleanup(shutil.rmtree, self.work, True)
+        self.open_judge(jc.Judge())
 
     def upload(self, path):
         """Uploads a zip on the page Probleme; the page that answers, as text."""
