@@ -472,7 +472,8 @@ std::string state_cell(const State& s) {
         return "<td class=\"k-asteapta\">" +
                (s.progress.total ? progress_words(s.progress) : std::string("se evaluează…")) +
                "</td>";
-    return "<td class=\"k-" + esc(s.kind) + "\">" + std::to_string(s.points) + " puncte</td>";
+    return "<td class=\"k-" + esc(s.kind) + "\">" + std::to_string(s.points) + " puncte · " +
+           kind_words(s.kind) + "</td>";
 }
 
 std::string my_submissions(const Visit& v) {
@@ -590,6 +591,20 @@ Response example_file(const Visit& v, const std::string& name, const std::string
                 read_file((folders[k - 1] / file_name).string()));
 }
 
+// A submission refused: the page says why and leads back to the exercise, where the student
+// sends it again.
+Response refused(const Visit& v, const std::string& exercise, int status, const std::string& title,
+                 const std::string& message, int64_t retry_after = 0) {
+    Response out = page(v, title,
+                        "<h1>" + esc(title) + "</h1><p class=\"eroare\">" + esc(message) +
+                            "</p><p><a href=\"/exercitiu/" + esc(exercise) +
+                            "\">Înapoi la exercițiul " + esc(exercise) + "</a></p>",
+                        status);
+    if (retry_after > 0)
+        out.headers.push_back({"Retry-After", std::to_string(retry_after)});
+    return out;
+}
+
 Response submit(const Visit& v, const std::string& name) {
     if (v.session.role != "student")
         return fail(v, 403, "Doar elevii trimit", "Doar un elev intrat în cont poate trimite.");
@@ -605,9 +620,9 @@ Response submit(const Visit& v, const std::string& name) {
     const ExerciseRow e = exercise_row(name);
     const int64_t now = now_seconds();
     if (e.deadline && now > e.deadline)
-        return fail(v, 403, "Termen trecut",
-                    "Termenul exercițiului " + name + " a trecut (" + when(e.deadline) +
-                        "). Soluția nu a fost primită.");
+        return refused(v, name, 403, "Termen trecut",
+                       "Termenul exercițiului " + name + " a trecut (" + when(e.deadline) +
+                           "). Soluția nu a fost primită.");
     const Request& r = v.request;
     const auto upload = r.files.find("fisier");
     std::string source = upload != r.files.end() ? upload->second : "";
@@ -634,18 +649,18 @@ Response submit(const Visit& v, const std::string& name) {
     }
     const int64_t kb = limit("upload_kb");
     if (static_cast<int64_t>(source.size()) > kb * 1024)
-        return fail(v, 413, "Sursa e prea mare",
-                    "Sursa are " + std::to_string((source.size() + 1023) / 1024) +
-                        " KB; limita este " + std::to_string(kb) +
-                        " KB. Soluția nu a fost primită.");
+        return refused(v, name, 413, "Sursa e prea mare",
+                       "Sursa are " + std::to_string((source.size() + 1023) / 1024) +
+                           " KB; limita este " + std::to_string(kb) +
+                           " KB. Soluția nu a fost primită.");
     if (trim(source).empty())
-        return fail(v, 400, "Sursa lipsește",
-                    "Alege un fișier sau lipește sursa în căsuță, apoi trimite din nou.");
+        return refused(v, name, 400, "Sursa lipsește",
+                       "Alege un fișier sau lipește sursa în căsuță, apoi trimite din nou.");
     if (!is_source_text(source))
-        return fail(v, 400, "Nu este un fișier sursă",
-                    "Fișierul trimis nu este un fișier sursă: are octeți care nu apar într-un "
-                    "text, ca un program compilat sau o imagine. Trimite fișierul cu sursa "
-                    "programului. Soluția nu a fost primită.");
+        return refused(v, name, 400, "Nu este un fișier sursă",
+                       "Fișierul trimis nu este un fișier sursă: are octeți care nu apar într-un "
+                       "text, ca un program compilat sau o imagine. Trimite fișierul cu sursa "
+                       "programului. Soluția nu a fost primită.");
     Transaction t;
     Query recent("SELECT COUNT(*), MIN(created) FROM submissions WHERE user_id = ? AND "
                  "created > ?");
@@ -653,23 +668,23 @@ Response submit(const Visit& v, const std::string& name) {
     recent.step();
     if (recent.integer(0) >= limit("per_minute")) {
         const int64_t wait = std::max<int64_t>(1, recent.integer(1) + 60 - now);
-        return fail(v, 429, "Prea multe trimiteri",
-                    "Ai trimis " + counted(recent.integer(0), "o soluție", "soluții") +
-                        " în ultimul minut; limita este " + std::to_string(limit("per_minute")) +
-                        " pe minut. Încearcă din nou peste " +
-                        counted(wait, "o secundă", "secunde") +
-                        ". Soluția aceasta nu a fost primită.",
-                    wait);
+        return refused(v, name, 429, "Prea multe trimiteri",
+                       "Ai trimis " + counted(recent.integer(0), "o soluție", "soluții") +
+                           " în ultimul minut; limita este " + std::to_string(limit("per_minute")) +
+                           " pe minut. Încearcă din nou peste " +
+                           counted(wait, "o secundă", "secunde") +
+                           ". Soluția aceasta nu a fost primită.",
+                       wait);
     }
     Query waiting("SELECT COUNT(*) FROM queue");
     waiting.step();
     if (waiting.integer(0) >= limit("queue_max"))
-        return fail(v, 429, "Coada e plină",
-                    "Așteaptă deja " + counted(waiting.integer(0), "o trimitere", "trimiteri") +
-                        " la evaluare, cât permite limita cozii (" +
-                        std::to_string(limit("queue_max")) +
-                        "). Încearcă din nou peste un minut. Soluția aceasta nu a fost primită.",
-                    60);
+        return refused(v, name, 429, "Coada e plină",
+                       "Așteaptă deja " + counted(waiting.integer(0), "o trimitere", "trimiteri") +
+                           " la evaluare, cât permite limita cozii (" +
+                           std::to_string(limit("queue_max")) +
+                           "). Încearcă din nou peste un minut. Soluția aceasta nu a fost primită.",
+                       60);
     Query insert("INSERT INTO submissions(user_id, exercise, language, source, created, filename) "
                  "VALUES(?, ?, ?, ?, ?, ?)");
     insert.bind(v.session.user_id)
@@ -979,6 +994,19 @@ int64_t number(const std::string& text) {
         text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     return std::stoll(text);
+}
+
+std::string kind_words(const std::string& kind) {
+    static const char* const WORDS[][2] = {
+        {"OK", "toate testele bune"},  {"RG", "răspuns greșit"},
+        {"LT", "limită de timp"},      {"LM", "limită de memorie"},
+        {"EE", "eroare la execuție"},  {"FL", "fișier lipsă"},
+        {"EC", "eroare de compilare"}, {"EI", "evaluarea nu s-a putut face"},
+    };
+    for (const auto& w : WORDS)
+        if (kind == w[0])
+            return w[1];
+    return esc(kind);
 }
 
 std::string statement_title(const std::string& name) {

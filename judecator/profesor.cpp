@@ -548,20 +548,6 @@ Response change_exercise(const Visit& v, const std::string& name) {
 
 // ---- submissions ----
 
-// A cell's abbreviation in words.
-std::string kind_words(const std::string& kind) {
-    static const char* const WORDS[][2] = {
-        {"OK", "toate testele bune"},  {"RG", "răspuns greșit"},
-        {"LT", "limită de timp"},      {"LM", "limită de memorie"},
-        {"EE", "eroare la execuție"},  {"FL", "fișier lipsă"},
-        {"EC", "eroare de compilare"}, {"EI", "evaluarea nu s-a putut face"},
-    };
-    for (const auto& w : WORDS)
-        if (kind == w[0])
-            return w[1];
-    return esc(kind);
-}
-
 Response submissions_page(const Visit& v) {
     const int64_t student = number(query_value(v.request, "elev"));
     const std::string exercise = query_value(v.request, "exercitiu");

@@ -180,6 +180,10 @@ class Pages(unittest.TestCase):
         r = ana.get("/trimitere/%d" % broken)
         self.assertIn("Eroare de compilare", r.text)
         self.assertIn("nedeclarat", r.text)
+        # Her own list says each verdict in words, not by its colour alone.
+        r = ana.get("/elev")
+        self.assertIn('<td class="k-EC">0 puncte · eroare de compilare</td>', r.text)
+        self.assertIn('puncte · răspuns greșit</td>', r.text)
         # Another student gets no page of it, nor its state; a student no teacher's page.
         for path in ["/trimitere/%d" % right, "/trimitere/%d.json" % right,
                      "/trimitere/%d?parte=1" % right, "/trimitere/999999"]:
@@ -275,6 +279,7 @@ class Pages(unittest.TestCase):
         r = s.post("/exercitiu/piata/trimite", {"limbaj": "cpp", "sursa": "int main() {}"})
         self.assertEqual(r.status, 429)
         self.assertIn("limita este 2 pe minut", r.text)
+        self.assertIn('<a href="/exercitiu/piata">Înapoi la exercițiul piata</a>', r.text)
         self.assertTrue(1 <= int(r.header("Retry-After")) <= 60)
         # Three wrong codes for a name, then even the right one waits.
         v = self.judge.client()
