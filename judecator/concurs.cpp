@@ -596,33 +596,6 @@ Response contest_page(Visit& v, const std::string& rest) {
 
 namespace {
 
-// A time typed as "YYYY-MM-DDTHH:MM" (the form's datetime-local), local time; -1 when wrong.
-int64_t parse_time(const std::string& text) {
-    struct tm t {};
-    int year, month, day, hour, minute;
-    char extra;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &year, &month, &day, &hour, &minute,
-                    &extra) != 5)
-        return -1;
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    const time_t at = mktime(&t);
-    return at == static_cast<time_t>(-1) ? -1 : static_cast<int64_t>(at);
-}
-
-std::string time_field(int64_t at) {
-    const time_t t = static_cast<time_t>(at);
-    struct tm local {};
-    char text[32] = "";
-    if (at && localtime_r(&t, &local))
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M", &local);
-    return text;
-}
-
 // A whole number of a form's field, or -1 when it is not one; `fallback` when it is empty.
 int64_t whole(const Visit& v, const std::string& name, int64_t fallback) {
     const std::string text = trim(form_value(v.request, name));

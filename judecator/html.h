@@ -2,6 +2,7 @@
 // from Markdown, the page around a body, and the files served as they are (style and script).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace judecator {
@@ -21,6 +22,12 @@ std::string markdown(const std::string& text);
 
 // A time as the pages write it, e.g. "20.12.2026 17:05".
 std::string when(long long seconds);
+
+// A time typed as "YYYY-MM-DDTHH:MM" (a form's datetime-local), local time; -1 when it is not one.
+int64_t parse_time(const std::string& text);
+
+// A time as a datetime-local field holds it, "" for 0 (none).
+std::string time_field(int64_t at);
 
 // The script of the live parts, and the style sheet.
 extern const char* const SCRIPT;

@@ -397,35 +397,6 @@ Response accounts(const Visit& v, const std::string& error, const std::string& p
 
 // ---- exercises ----
 
-// A time typed as "YYYY-MM-DDTHH:MM" (the form's datetime-local), local time; -1 when wrong.
-int64_t parse_time(const std::string& text) {
-    struct tm t {};
-    int year, month, day, hour, minute;
-    char extra;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &year, &month, &day, &hour, &minute,
-                    &extra) != 5)
-        return -1;
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    const time_t at = mktime(&t);
-    return at == static_cast<time_t>(-1) ? -1 : static_cast<int64_t>(at);
-}
-
-std::string time_field(int64_t at) {
-    if (!at)
-        return "";
-    const time_t t = static_cast<time_t>(at);
-    struct tm local {};
-    char text[32] = "";
-    if (localtime_r(&t, &local))
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M", &local);
-    return text;
-}
-
 // The exercises, each row the target of #ex-NAME, where the script sends the page that a row's
 // form brings back, so that it comes back where the teacher pressed; the message of that press
 // is also in its row.

@@ -265,3 +265,16 @@ def wait_graded(client, submission, timeout=300):
             return state
         time.sleep(0.3)
     raise AssertionError("trimiterea %d nu a fost evaluata in %d s" % (submission, timeout))
+
+
+def read(path):
+    """A file's bytes."""
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def submission_of(reply):
+    """The number of the submission that a reply to a submission sends to."""
+    m = re.fullmatch(r"/trimitere/(\d+)", reply.header("Location") or "")
+    assert m, (reply.status, reply.header("Location"), reply.text[:500])
+    return int(m.group(1))

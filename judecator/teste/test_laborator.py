@@ -24,32 +24,20 @@ VARIANTS = ["Stefan Tutuianu", "\u015etefan \u0162u\u0163uianu", "ȘTEFAN ȚUȚU
             "ștefan țuțuianu", "  stefan \t  TUTUIANU ", "S\u0326tefan T\u0326ut\u0326uianu"]
 
 
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def submission_of(reply):
-    m = re.fullmatch(r"/trimitere/(\d+)", reply.header("Location") or "")
-    assert m, (reply.status, reply.header("Location"), reply.text[:500])
-    return int(m.group(1))
-
 
 class Lab(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.judge = jc.Judge().start()
+        cls.judge = jc.Judge()
+        cls.addClassCleanup(cls.judge.remove)
+        cls.addClassCleanup(cls.judge.stop)
+        cls.judge.start()
         cls.teacher = jc.set_password(cls.judge)
         cls.teacher.get("/profesor/setari")
         r = cls.teacher.post("/profesor/setari", {"teste": "3"})
         assert r.status == 200, r.text
         cls.codes = jc.add_students(cls.teacher, [NAME, "Ana Pop"])
         jc.open_exercise(cls.teacher, "lista_inversa")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.judge.stop()
-        cls.judge.remove()
 
     def login(self, name, code):
         s = self.judge.client()
@@ -136,11 +124,11 @@ class Lab(unittest.TestCase):
 
     def test_5_windows_sources_as_written(self):
         s, _ = self.login(NAME, self.codes[NAME])
-        works = submission_of(jc.submit(s, "lista_inversa", "Tema 1.cpp",
-                                        read(os.path.join(SOLUTII, "obiceiuri_windows.cpp"))))
-        broken = submission_of(jc.submit(s, "lista_inversa", "Tema1.cpp",
-                                         read(os.path.join(SOLUTII, "conio_windows.cpp"))))
-        bom = submission_of(jc.submit(s, "lista_inversa", "bom.cpp",
+        works = jc.submission_of(jc.submit(s, "lista_inversa", "Tema 1.cpp",
+                                        jc.read(os.path.join(SOLUTII, "obiceiuri_windows.cpp"))))
+        broken = jc.submission_of(jc.submit(s, "lista_inversa", "Tema1.cpp",
+                                         jc.read(os.path.join(SOLUTII, "conio_windows.cpp"))))
+        bom = jc.submission_of(jc.submit(s, "lista_inversa", "bom.cpp",
                                       b"\xef\xbb\xbfint main() { return 0; }\r\n"))
         self.assertEqual(jc.wait_graded(s, works)["punctaj"], 100)
         self.assertFalse(jc.wait_graded(s, broken)["compilata"])
@@ -172,8 +160,8 @@ class Lab(unittest.TestCase):
 
     def test_6_failures_grouped_and_downloadable(self):
         s, _ = self.login("Ana Pop", self.codes["Ana Pop"])
-        wrong = submission_of(jc.submit(s, "lista_inversa", "in_ordine.cpp",
-                                        read(os.path.join(SOLUTII, "in_ordine.cpp"))))
+        wrong = jc.submission_of(jc.submit(s, "lista_inversa", "in_ordine.cpp",
+                                        jc.read(os.path.join(SOLUTII, "in_ordine.cpp"))))
         state = jc.wait_graded(s, wrong)
         failed = [k + 1 for k, v in enumerate(state["verdicte"]) if v != "OK"]
         self.assertGreaterEqual(len(failed), 2, state)
@@ -190,8 +178,8 @@ class Lab(unittest.TestCase):
         self.assertNotIn("sfarsit", page)
         base = "/trimitere/%d/test/%d/" % (wrong, failed[0])
         example = os.path.join(jc.SOURCE, "examples", "lista_inversa")
-        for link, expected in [("intrare/tastatura.txt", read(os.path.join(example, "tastatura.txt"))),
-                               ("asteptat/consola.txt", read(os.path.join(example, "consola.txt"))),
+        for link, expected in [("intrare/tastatura.txt", jc.read(os.path.join(example, "tastatura.txt"))),
+                               ("asteptat/consola.txt", jc.read(os.path.join(example, "consola.txt"))),
                                ("primit/consola.txt", None)]:
             self.assertIn('href="%s%s"' % (base, link), page)
             r = s.get(base + link)
@@ -200,8 +188,8 @@ class Lab(unittest.TestCase):
             if expected is not None:
                 self.assertEqual(r.body, expected, link)
         # A tab of a shown input is blanks, not ^I; the difference keeps the solution's own ^I.
-        tab = submission_of(jc.submit(s, "lista_inversa", "tab_gresit.cpp",
-                                      read(os.path.join(SOLUTII, "tab_gresit.cpp"))))
+        tab = jc.submission_of(jc.submit(s, "lista_inversa", "tab_gresit.cpp",
+                                      jc.read(os.path.join(SOLUTII, "tab_gresit.cpp"))))
         jc.wait_graded(s, tab)
         page = s.get("/trimitere/%d" % tab).text
         self.assertIn("intrarea tastată:\n  11  3^K^L-2\n", page)
@@ -210,8 +198,8 @@ class Lab(unittest.TestCase):
         other, _ = self.login(NAME, self.codes[NAME])
         self.assertEqual(other.get(base + "intrare/tastatura.txt").status, 404)
         # A runaway writer: what it wrote is cut at 1 MB, with a line that says so.
-        runaway = submission_of(jc.submit(s, "lista_inversa", "scrie_mult.cpp",
-                                          read(os.path.join(SOLUTII, "scrie_mult.cpp"))))
+        runaway = jc.submission_of(jc.submit(s, "lista_inversa", "scrie_mult.cpp",
+                                          jc.read(os.path.join(SOLUTII, "scrie_mult.cpp"))))
         jc.wait_graded(s, runaway, timeout=600)
         page = s.get("/trimitere/%d" % runaway).text
         self.assertIn("(tăiat la 1 MB)", page)

@@ -24,16 +24,6 @@ PASSWORD = "parola-profesorului"
 NAMES = ["Ana Popescu", "Ion Ionescu", "Radu <script>alert(1)</script> \"x\"", "Maria Țăran"]
 
 
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def submission_of(reply):
-    m = re.fullmatch(r"/trimitere/(\d+)", reply.header("Location") or "")
-    assert m, (reply.status, reply.header("Location"), reply.text[:500])
-    return int(m.group(1))
-
 
 class Pages(unittest.TestCase):
     @classmethod
@@ -144,10 +134,10 @@ class Pages(unittest.TestCase):
         self.assertIn('<a href="#reguli">regulile comune</a>', r.text)
         self.assertIn('enctype="multipart/form-data"', r.text)
         r = s.get("/exercitiu/piata/exemplu/1/piata.in")
-        self.assertEqual(r.body, read(os.path.join(EXAMPLES, "piata", "piata.in")))
+        self.assertEqual(r.body, jc.read(os.path.join(EXAMPLES, "piata", "piata.in")))
         self.assertIn("attachment", r.header("Content-Disposition"))
         r = s.get("/exercitiu/lista_inversa/exemplu/2/tastatura.txt")
-        self.assertEqual(r.body, read(os.path.join(EXAMPLES, "lista_inversa", "exemplul2",
+        self.assertEqual(r.body, jc.read(os.path.join(EXAMPLES, "lista_inversa", "exemplul2",
                                                    "tastatura.txt")))
         for path in ["/exercitiu/majuscule", "/exercitiu/nu_exista",
                      "/exercitiu/piata/exemplu/1/enunt.md", "/exercitiu/piata/exemplu/9/piata.in",
@@ -159,12 +149,12 @@ class Pages(unittest.TestCase):
         ana, ion = self.student("Ana Popescu"), self.student("Ion Ionescu")
         ana.get("/exercitiu/lista_inversa")
         r = ana.post("/exercitiu/lista_inversa/trimite",
-                     {"limbaj": "c", "sursa": read(os.path.join(SOLUTII, "inversa.c")).decode()})
-        right = submission_of(r)
-        wrong = submission_of(jc.submit(ana, "lista_inversa", "in_ordine.cpp",
-                                        read(os.path.join(SOLUTII, "in_ordine.cpp"))))
-        broken = submission_of(jc.submit(ana, "lista_inversa", "nu_compileaza.cpp",
-                                         read(os.path.join(SOLUTII, "nu_compileaza.cpp"))))
+                     {"limbaj": "c", "sursa": jc.read(os.path.join(SOLUTII, "inversa.c")).decode()})
+        right = jc.submission_of(r)
+        wrong = jc.submission_of(jc.submit(ana, "lista_inversa", "in_ordine.cpp",
+                                        jc.read(os.path.join(SOLUTII, "in_ordine.cpp"))))
+        broken = jc.submission_of(jc.submit(ana, "lista_inversa", "nu_compileaza.cpp",
+                                         jc.read(os.path.join(SOLUTII, "nu_compileaza.cpp"))))
         self.assertEqual(jc.wait_graded(ana, right)["punctaj"], 100)
         state = jc.wait_graded(ana, wrong)
         self.assertLess(state["punctaj"], 100)
