@@ -7,7 +7,7 @@ import time
 CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
 try:
     from selenium import webdriver
-    from selenium.common.exceptions import WebDriverException
+    from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support import expected_conditions as ready
@@ -111,8 +111,11 @@ class Pages:
     def until(self, check, what, seconds=300):
         end = time.time() + seconds
         while time.time() < end:
-            if check():
-                return
+            try:
+                if check():
+                    return
+            except StaleElementReferenceException:
+                pass  # the page's script replaced what the check was reading: look again
             time.sleep(0.3)
         self.fail("in %d s nu s-a intamplat: %s" % (seconds, what))
 

@@ -20,6 +20,7 @@ import chromium  # noqa: E402
 import judecator_client as jc  # noqa: E402
 
 try:
+    from selenium.common.exceptions import StaleElementReferenceException
     from selenium.webdriver.common.by import By
 except ImportError:  # chromium.missing() says so
     pass
@@ -47,12 +48,20 @@ class Contest(chromium.Pages, unittest.TestCase):
         os.makedirs(SHOTS, exist_ok=True)
 
     def ranking_rows(self):
-        """The ranking's rows as the browser shows them: place, name, the problems, total."""
-        rows = []
-        for tr in self.browser.find_elements(By.CSS_SELECTOR, "#clasament tr")[1:]:
-            cells = [td.text for td in tr.find_elements(By.TAG_NAME, "td")]
-            rows.append((cells[0], cells[1], cells[2], cells[3], cells[4], tr.get_attribute("class")))
-        return rows
+        """The ranking's rows as the browser shows them: place, name, the problems, total. The
+        page's script replaces the table every 2 s: a table replaced while it is read is read
+        again."""
+        for attempt in range(50):
+            try:
+                rows = []
+                for tr in self.browser.find_elements(By.CSS_SELECTOR, "#clasament tr")[1:]:
+                    cells = [td.text for td in tr.find_elements(By.TAG_NAME, "td")]
+                    rows.append((cells[0], cells[1], cells[2], cells[3], cells[4],
+                                 tr.get_attribute("class")))
+                return rows
+            except StaleElementReferenceException:
+                time.sleep(0.1)
+        self.fail("clasamentul se schimba in timp ce e citit")
 
     def change(self, teacher, **times):
         """The contest's settings again, its times as seconds from now."""
