@@ -38,8 +38,6 @@ using rulare::read_file;
 
 namespace fs = std::filesystem;
 
-Site site;
-
 const Limit LIMITS[] = {
     {"per_minute", 5, 1, 1000, "Trimiteri pe minut ale unui elev"},
     {"queue_max", 500, 1, 100000, "Trimiteri care pot aștepta în coadă"},
@@ -57,8 +55,6 @@ const size_t LIMIT_COUNT = sizeof LIMITS / sizeof LIMITS[0];
 namespace {
 
 const char* const COOKIE = "sesiune";
-
-std::atomic<int64_t> upload_kb{64};
 
 bool starts_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -820,7 +816,7 @@ Response route(Visit& v) {
     }
     const bool teachers =
         path == "/profesor" || starts_with(path, "/profesor/") || path == "/initializare";
-    if (teachers && !site.teacher_from_network && !from_this_machine(r.address))
+    if (teachers && !v.judge.options.teacher_from_network && !from_this_machine(r.address))
         return fail(v, 403, "Doar de pe calculatorul judecătorului",
                     "Paginile profesorului se deschid doar pe calculatorul pe care rulează "
                     "judecătorul, la adresa 127.0.0.1. Ca să se deschidă și din rețea, "
@@ -943,8 +939,8 @@ int64_t limit(const char* key) {
     return 0;
 }
 
-void refresh_upload_limit() {
-    upload_kb = limit("upload_kb");
+void refresh_upload_limit(Judge& judge) {
+    judge.upload_kb = limit("upload_kb");
 }
 
 std::string csrf_field(const Visit& v) {
@@ -1122,7 +1118,7 @@ std::string submission_part(int64_t id, bool teacher) {
            rows + "</table>" + (details.empty() ? "" : "<h2>Testele greșite</h2>" + details);
 }
 
-Response handle(const Request& r) {
+Response handle(Judge& judge, const Request& r) {
     if (r.path.compare(0, 8, "/static/") == 0) {
         Response out = static_file(r.path);
         if (out.status == 404)
@@ -1133,7 +1129,7 @@ Response handle(const Request& r) {
     }
     Response out;
     try {
-        Visit v{r, {}, ""};
+        Visit v{judge, r, {}, ""};
         const auto c = r.cookies.find(COOKIE);
         if (c != r.cookies.end())
             find_session(c->second, v.session);
@@ -1159,18 +1155,18 @@ Response handle(const Request& r) {
     return out;
 }
 
-Response too_large() {
+Response too_large(const Judge& judge) {
     return bare(413, "Cererea e prea mare",
-                "Ce ai trimis depășește limita de " + std::to_string(upload_kb.load()) +
+                "Ce ai trimis depășește limita de " + std::to_string(judge.upload_kb.load()) +
                     " KB a unei surse. Nimic nu a fost salvat; trimite un fișier mai mic.",
                 0);
 }
 
-size_t body_limit(const std::string& path) {
+size_t body_limit(const Judge& judge, const std::string& path) {
     // A teacher's problem, a zip of its tests, is the one larger upload.
     if (path == "/profesor/probleme")
         return PROBLEM_UPLOAD_BYTES;
-    return static_cast<size_t>(upload_kb.load()) * 1024 * 2 + 64 * 1024;
+    return static_cast<size_t>(judge.upload_kb.load()) * 1024 * 2 + 64 * 1024;
 }
 
 } // namespace judecator

@@ -41,8 +41,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Set once at the start (keep_problems_in): every list of the exercises reaches the problems'
+// folder, from the pages and the graders alike.
+struct {
+    fs::path root;
+    bool isolated = true;
+} store;
+
 fs::path problems_root() {
-    return fs::path(site.data_dir) / "probleme";
+    return store.root;
 }
 
 // A folder of its own below `parent`, removed with everything in it when it goes.
@@ -72,7 +79,7 @@ class Scratch {
 Context context_in(const fs::path& root) {
     Context c;
     c.scratch_root = root;
-    c.isolated = site.isolated;
+    c.isolated = store.isolated;
     c.models = notare::self_directory();
     return c;
 }
@@ -176,6 +183,11 @@ std::mutex prepared_lock;
 std::map<Key, std::shared_future<OwnAnswers>> prepared;
 
 } // namespace
+
+void keep_problems_in(const std::string& data_dir, bool isolated) {
+    store.root = fs::path(data_dir) / "probleme";
+    store.isolated = isolated;
+}
 
 std::vector<std::string> own_problem_names() {
     std::vector<std::string> names;

@@ -146,10 +146,10 @@ Response class_page(const Visit& v) {
         "execuție</span><span class=\"k-FL\">FL fișier lipsă</span><span class=\"k-EC\">EC "
         "eroare de compilare</span></p><div data-viu=\"/profesor?parte=1\">" +
         class_live() + "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
-        std::to_string(site.workers) + " evaluări deodată · sămânța " +
+        std::to_string(v.judge.workers) + " evaluări deodată · sămânța " +
         std::to_string(setting_number("seed", DEFAULT_SEED)) + ", " +
         std::to_string(setting_number("tests", DEFAULT_TESTS)) + " teste generate" +
-        (site.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
+        (v.judge.options.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
     return page(v, "Clasa", body);
 }
 
@@ -206,9 +206,9 @@ Response codes_csv(const Visit& v) {
 }
 
 // The judge's addresses as a card writes them, without the "http://" a browser does not need.
-std::string typed_urls() {
+std::string typed_urls(const Judge& judge) {
     std::string text;
-    for (const std::string& url : site.urls)
+    for (const std::string& url : judge.urls)
         text += (text.empty() ? "" : " sau ") + url.substr(url.find("//") + 2);
     return text;
 }
@@ -219,7 +219,7 @@ std::string codes_page(const Visit& v,
                        const std::string& note = "") {
     std::string rows, cards;
     std::vector<std::vector<std::string>> table{{"nume", "cod", "adresa"}};
-    const std::string address = typed_urls();
+    const std::string address = typed_urls(v.judge);
     for (const auto& [name, code] : codes) {
         rows += "<tr><td>" + esc(name) + "</td><td class=\"cod\">" + esc(code) + "</td></tr>";
         cards += "<div class=\"cartonas\"><p class=\"nume\">" + esc(name) +
@@ -617,7 +617,7 @@ Response save_settings(const Visit& v) {
     for (const Change& c : changes)
         set_setting(c.key, std::to_string(c.value));
     t.commit();
-    refresh_upload_limit();
+    refresh_upload_limit(v.judge);
     const bool tests_changed = setting_number("seed", DEFAULT_SEED) != seed ||
                                setting_number("tests", DEFAULT_TESTS) != tests;
     return settings_page(v, tests_changed
