@@ -19,12 +19,7 @@ LIMIT = 40
 
 # Files whose functions are still being split into smaller ones, relative to the source tree.
 PENDING = [
-    "judecator/arhiva.cpp",
-    "judecator/asemanari_web.cpp",
     "judecator/coada.cpp",
-    "judecator/concurs.cpp",
-    "judecator/http.cpp",
-    "judecator/main.cpp",
     "judecator/notare_web.cpp",
     "judecator/pagini.cpp",
     "judecator/probleme_notare.cpp",
