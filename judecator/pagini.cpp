@@ -33,7 +33,9 @@ using notare::key_of;
 using notare::Kind;
 using notare::kind_of;
 using notare::kind_of_key;
+using notare::language_extension;
 using notare::language_name;
+using notare::other_language;
 using notare::windows_habits;
 using rulare::read_file;
 
@@ -811,6 +813,19 @@ std::string habits_html(const std::string& source) {
            items + "</ul></div>";
 }
 
+// A source plainly written in another language than the one it was sent as: which to choose.
+std::string language_html(const std::string& source, const std::string& language) {
+    const Kind sent = kind_of_key(language);
+    const Kind other = other_language(readable_text(source, nullptr), sent);
+    if (other == Kind::program)
+        return "";
+    const std::string name = language_name(other);
+    return "<div class=\"obiceiuri\"><h2>Alt limbaj?</h2><p>Sursa pare scrisă în " + name +
+           ", dar a fost trimisă ca " + language_name(sent) + ". Trimite-o din nou ca " + name +
+           ": alege „" + name + "” din listă (un fișier încărcat are nevoie de extensia " +
+           language_extension(other) + ").</p></div>";
+}
+
 // The submission of a path's part, when there is one that the visitor may see (their own, or any
 // for the teacher); 0 when not.
 int64_t visible_submission(const Visit& v, const std::string& part, std::string& exercise) {
@@ -883,8 +898,9 @@ Response submission(Visit& v, const Args& args) {
     const std::string body =
         "<h1>Trimiterea #" + std::to_string(id) + "</h1>" +
         (language == "c" || language == "cpp" ? habits_html(source) : std::string()) +
-        "<div data-viu=\"/trimitere/" + std::to_string(id) + "?parte=1\">" +
-        submission_part(id, teacher) + "</div><h2>Sursa (" + language_name(kind_of_key(language)) +
+        language_html(source, language) + "<div data-viu=\"/trimitere/" + std::to_string(id) +
+        "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
+        language_name(kind_of_key(language)) +
         (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
         source_listing(source);
     out = page(v, "Trimiterea #" + std::to_string(id), body);
