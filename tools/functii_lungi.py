@@ -22,8 +22,6 @@ PENDING = [
     "judecator/coada.cpp",
     "judecator/notare_web.cpp",
     "judecator/pagini.cpp",
-    "judecator/probleme_notare.cpp",
-    "judecator/profesor.cpp",
     "judecator/rapoarte.cpp",
     "judecator/sursa.cpp",
 ]
