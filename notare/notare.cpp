@@ -142,8 +142,11 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         g.grades[i].path = solutions[i].path;
         g.grades[i].name = solutions[i].name;
         g.grades[i].kept = solutions[i].kept.string();
-        if (kind_of(solutions[i].path) != Kind::program)
-            g.grades[i].habits = habits_report(rulare::read_file(solutions[i].path));
+        const Kind kind = kind_of(solutions[i].path);
+        if (kind != Kind::program) {
+            const std::string source = rulare::read_file(solutions[i].path);
+            g.grades[i].habits = habits_report(source) + language_report(source, kind);
+        }
         forget_kept(solutions[i].kept, g.s.only_test);
         if (!solutions[i].compiled.empty()) {
             g.compiled[i].program = solutions[i].compiled;

@@ -21,7 +21,6 @@ LIMIT = 40
 PENDING = [
     "judecator/coada.cpp",
     "judecator/notare_web.cpp",
-    "judecator/pagini.cpp",
     "judecator/rapoarte.cpp",
     "judecator/sursa.cpp",
 ]
