@@ -21,9 +21,6 @@ LIMIT = 40
 PENDING = [
     "judecator/coada.cpp",
     "judecator/notare_web.cpp",
-    "judecator/pagini.cpp",
-    "judecator/probleme_notare.cpp",
-    "judecator/profesor.cpp",
     "judecator/rapoarte.cpp",
     "judecator/sursa.cpp",
 ]
