@@ -252,9 +252,10 @@ std::string teacher_login_form(const Visit& v, const std::string& message) {
 // window, or the address has logged in too often this minute; the seconds to wait, or 0. A name
 // is never refused from an address that has not failed with it: a classmate's wrong codes do
 // not lock a student out.
-int64_t login_wait(const std::string& name, const std::string& address, std::string& which) {
+int64_t login_wait(const Visit& v, const std::string& name, std::string& which) {
+    const std::string& address = v.request.address;
     const int64_t window = limit("login_window") * 60, now = now_seconds();
-    if (const int64_t wait = login_rate_wait(address, limit("logins_per_minute"))) {
+    if (const int64_t wait = login_rate_wait(v.judge.logins, address, limit("logins_per_minute"))) {
         which = "prea multe intrări de la această adresă în ultimul minut (limita: " +
                 std::to_string(limit("logins_per_minute")) + ")";
         return wait;
@@ -352,14 +353,14 @@ Response student_login(Visit& v, const Args&) {
     const std::string name = trim(form_value(v.request, "nume")), key = folded_name(name),
                       code = typed_code(form_value(v.request, "cod"));
     std::string which;
-    if (const int64_t wait = login_wait(key, v.request.address, which))
+    if (const int64_t wait = login_wait(v, key, which))
         return too_many_logins(v, which, wait);
     const std::vector<std::pair<int64_t, std::string>> matches = students_named(name, key);
     int64_t id = 0;
-    if (matches.empty() && check_secret(code, decoy()) == Check::busy)
+    if (matches.empty() && check_secret(v.judge.logins, code, decoy()) == Check::busy)
         return checks_busy(v);
     for (const auto& [candidate, stored] : matches) {
-        const Check check = check_secret(code, stored);
+        const Check check = check_secret(v.judge.logins, code, stored);
         if (check == Check::busy)
             return checks_busy(v);
         if (check == Check::matches) {
@@ -378,14 +379,14 @@ Response student_login(Visit& v, const Args&) {
 Response teacher_login(Visit& v, const Args&) {
     const std::string password = form_value(v.request, "parola");
     std::string which;
-    if (const int64_t wait = login_wait("profesor", v.request.address, which))
+    if (const int64_t wait = login_wait(v, "profesor", which))
         return too_many_logins(v, which, wait);
     Query q("SELECT id, COALESCE(secret, '') FROM users WHERE role = 'teacher'");
     const bool known = q.step();
     const int64_t id = known ? q.integer(0) : 0;
     const std::string stored = known ? q.text(1) : "";
     q.done();
-    const Check check = check_secret(password, stored.empty() ? decoy() : stored);
+    const Check check = check_secret(v.judge.logins, password, stored.empty() ? decoy() : stored);
     if (check == Check::busy)
         return checks_busy(v);
     if (check != Check::matches || stored.empty()) {
