@@ -57,6 +57,7 @@ using notare::StoredTest;
 using notare::Test;
 using notare::TestResult;
 using notare::verdict_text;
+using notare::VerdictKind;
 using notare::write_or_fail;
 using rulare::Limits;
 using rulare::read_file;
@@ -287,7 +288,7 @@ WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const 
     w.compiled = g.compiled;
     w.compiler_output = compiler_messages(g.compiler_output, source);
     if (!g.compiled)
-        w.first_kind = "EC";
+        w.first_kind = kind_abbreviation(VerdictKind::compile);
     for (size_t k = 0; k < g.results.size(); k++) {
         const TestResult& r = g.results[k];
         WebTest t;
@@ -377,7 +378,7 @@ WebGrade grade_submission(const WebSubmission& s) {
             if (!c.ok) {
                 w.compiled = false;
                 w.compiler_output = compiler_messages(c.errors, source);
-                w.first_kind = "EC";
+                w.first_kind = kind_abbreviation(VerdictKind::compile);
                 return w;
             }
             std::error_code error;
