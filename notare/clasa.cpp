@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 namespace notare {
 
@@ -222,15 +221,6 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
 
 namespace {
 
-// A note of the report, as the page shows it: without its indent and its last line break.
-std::string trimmed(const std::string& note) {
-    const size_t start = note.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return "";
-    const size_t end = note.find_last_not_of('\n');
-    return note.substr(start, end + 1 - start);
-}
-
 // The input when it is small enough to show whole (up to 10 lines and 400 bytes), else "".
 std::string page_input(const Test& test) {
     std::string text = test.typed;
@@ -444,9 +434,8 @@ void failed_test(std::ostream& out, const Session& session, const TestResult& r,
     out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << number_of(session, k)
         << "</b> (" << html(k < session.tests.size() ? session.tests[k].what : "")
         << "): " << html(verdict_text(r.verdict)) << "</p>\n";
-    std::istringstream reasons(r.reason);
-    for (std::string line; std::getline(reasons, line);)
-        out << "<p>" << html(trimmed(line)) << "</p>\n";
+    for (const std::string& line : r.why)
+        out << "<p>" << html(line) << "</p>\n";
     if (k < session.tests.size()) {
         const Test& t = session.tests[k];
         const std::string input = page_input(t);

@@ -68,6 +68,12 @@ const char* kind_word(VerdictKind kind);
 // Its two letters in a cell of the class page, e.g. "RG".
 const char* kind_abbreviation(VerdictKind kind);
 
+// A file the solution wrote, kept cut (at KEPT_CAP, in primit/): its name there, its size before.
+struct CutFile {
+    std::string name;
+    size_t size = 0;
+};
+
 struct TestResult {
     size_t number = 0; // the test's place in the whole set, from 1
     Verdict verdict;
@@ -82,7 +88,12 @@ struct TestResult {
     // The report's lines on why it failed, under its verdict: the difference, the first line of
     // stderr or the files left in place of the output, as the console shows them.
     std::string reason;
-    std::string lines; // the test's lines in the report
+    // The same lines under its verdict, for a front end that lays them out itself: each without
+    // the report's indent and line end. `why`: the lines of `reason`; `input`: a failing test's
+    // input when small, as "intrarea NAME:" then its lines, each after two spaces.
+    std::vector<std::string> why, input;
+    std::vector<CutFile> cut; // what the solution wrote that is kept, but cut
+    std::string lines;        // the test's lines in the report
 };
 
 struct Grade {
