@@ -4,6 +4,7 @@
 #pragma once
 
 #include "http.h"
+#include "intrare.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +36,7 @@ struct Judge {
     // refresh_upload_limit (pagini.h) at the start and when the teacher changes it.
     std::atomic<int64_t> upload_kb{64};
     HttpServer http;
+    Logins logins;
 };
 
 } // namespace judecator

@@ -306,6 +306,7 @@ int serve(const sigset_t& stopping) {
 // The judge's exit status.
 int stop(Judge& judge, int signal) {
     stop_http(judge.http);
+    stop_checkers(judge.logins);
     stop_workers();
     end_grading();
     const std::string lost = runner_lost();
