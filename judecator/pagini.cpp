@@ -1181,19 +1181,6 @@ int64_t number(const std::string& text) {
     return std::stoll(text);
 }
 
-std::string kind_words(const std::string& kind) {
-    static const char* const WORDS[][2] = {
-        {"OK", "toate testele bune"},  {"RG", "răspuns greșit"},
-        {"LT", "limită de timp"},      {"LM", "limită de memorie"},
-        {"EE", "eroare la execuție"},  {"FL", "fișier lipsă"},
-        {"EC", "eroare de compilare"}, {"EI", "evaluarea nu s-a putut face"},
-    };
-    for (const auto& w : WORDS)
-        if (kind == w[0])
-            return w[1];
-    return esc(kind);
-}
-
 std::string statement_title(const std::string& name) {
     return exercise_title(name);
 }

@@ -63,9 +63,6 @@ bool submission_owner(int64_t id, int64_t& user, std::string& exercise);
 
 bool exercise_known(const std::string& name);
 
-// A verdict's two letters (a result's first kind) in words, for who does not tell colours apart.
-std::string kind_words(const std::string& kind);
-
 // The title of an exercise's statement, without its name.
 std::string statement_title(const std::string& name);
 

@@ -140,12 +140,9 @@ Response class_page(const Visit& v) {
     std::string body =
         "<h1>Clasa</h1><p class=\"legenda\">Cel mai bun punctaj al fiecărui elev la fiecare "
         "exercițiu, între paranteze câte trimiteri are; culoarea spune verdictul primului test "
-        "greșit al celei mai bune trimiteri: <span class=\"k-OK\">OK</span><span "
-        "class=\"k-RG\">RG răspuns greșit</span><span class=\"k-LT\">LT limită de timp</span>"
-        "<span class=\"k-LM\">LM limită de memorie</span><span class=\"k-EE\">EE eroare la "
-        "execuție</span><span class=\"k-FL\">FL fișier lipsă</span><span class=\"k-EC\">EC "
-        "eroare de compilare</span></p><div data-viu=\"/profesor?parte=1\">" +
-        class_live() + "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
+        "greșit al celei mai bune trimiteri: " +
+        kind_legend() + "</p><div data-viu=\"/profesor?parte=1\">" + class_live() +
+        "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
         std::to_string(v.judge.workers) + " evaluări deodată · sămânța " +
         std::to_string(setting_number("seed", DEFAULT_SEED)) + ", " +
         std::to_string(setting_number("tests", DEFAULT_TESTS)) + " teste generate" +
