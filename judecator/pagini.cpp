@@ -183,17 +183,6 @@ ExerciseRow exercise_row(const std::string& name) {
     return e;
 }
 
-// The title of a statement: its first heading, without the exercise's name before the dash.
-std::string exercise_title(const std::string& name) {
-    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
-    std::string line;
-    std::getline(in, line);
-    if (starts_with(line, "# "))
-        line = line.substr(2);
-    const size_t dash = line.find("— ");
-    return dash == std::string::npos ? line : line.substr(dash + 4);
-}
-
 // The example folders of an exercise (or of the teacher's problem of that name).
 std::vector<fs::path> example_folders(const std::string& name) {
     return notare::example_folders(exercise_folder_of(name));
@@ -536,7 +525,7 @@ Response student_home(const Visit& v) {
         if (!e.open)
             continue;
         rows += "<tr><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
-                esc(exercise_title(name)) + "</td><td>" +
+                esc(statement_title(name)) + "</td><td>" +
                 (e.deadline ? esc(when(e.deadline)) : std::string("fără termen")) + "</td></tr>";
     }
     body += rows.empty() ? "<p>Profesorul nu a deschis încă niciun exercițiu.</p>"
@@ -1182,7 +1171,13 @@ int64_t number(const std::string& text) {
 }
 
 std::string statement_title(const std::string& name) {
-    return exercise_title(name);
+    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
+    std::string line;
+    std::getline(in, line);
+    if (starts_with(line, "# "))
+        line = line.substr(2);
+    const size_t dash = line.find("— ");
+    return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
 bool exercise_known(const std::string& name) {
