@@ -1,6 +1,7 @@
 // The grading queue: submissions wait in the database's queue table, and worker threads of the
 // judge (never the HTTP threads) take them in order, grade them and store each one's result in
-// the same transaction that takes it off the queue, so that each gets exactly one.
+// the same transaction that takes it off the queue, so that each gets exactly one. One
+// submission of a student is graded at a time: their later ones wait, and the class's go first.
 #pragma once
 
 #include <cstdint>

@@ -732,15 +732,27 @@ Response failed_test_file(const Visit& v, int64_t id, const std::string& rest) {
                 bytes);
 }
 
+// The source as it was sent: /trimitere/ID/sursa.
+Response source_file(int64_t id) {
+    Query q("SELECT source, language FROM submissions WHERE id = ?");
+    q.bind(id);
+    q.step();
+    return file("text/plain; charset=utf-8", "trimiterea-" + std::to_string(id) + "." + q.text(1),
+                q.text(0));
+}
+
 Response submission(const Visit& v, const std::string& rest) {
     const bool as_json = rest.size() > 5 && rest.compare(rest.size() - 5, 5, ".json") == 0;
-    const size_t slash = rest.find("/test/");
+    const bool as_file = rest.size() > 6 && rest.compare(rest.size() - 6, 6, "/sursa") == 0;
+    const size_t slash = as_file ? rest.size() - 6 : rest.find("/test/");
     const int64_t id = number(as_json ? rest.substr(0, rest.size() - 5) : rest.substr(0, slash));
     int64_t owner = 0;
     std::string exercise;
     const bool teacher = v.session.role == "teacher";
     if (!id || !submission_owner(id, owner, exercise) || (!teacher && owner != v.session.user_id))
         return not_found(v);
+    if (as_file)
+        return source_file(id);
     if (slash != std::string::npos)
         return failed_test_file(v, id, rest.substr(slash + 6));
     if (as_json) {
@@ -783,7 +795,7 @@ Response submission(const Visit& v, const std::string& rest) {
         "<div data-viu=\"/trimitere/" + std::to_string(id) + "?parte=1\">" +
         submission_part(id, teacher) + "</div><h2>Sursa (" + language_name(kind_of_key(language)) +
         (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
-        source_listing(source);
+        source_listing(source, "/trimitere/" + std::to_string(id) + "/sursa");
     Response out = page(v, "Trimiterea #" + std::to_string(id), body);
     // Without scripts, a page still waiting for its verdict reloads itself.
     const size_t head = out.body.find("</head>");
