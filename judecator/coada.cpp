@@ -304,6 +304,14 @@ std::string runner_lost() {
     return lost;
 }
 
+int64_t graded_before(int64_t submission) {
+    Query q("SELECT g.submission_id FROM queue g JOIN submissions b ON b.id = g.submission_id "
+            "JOIN submissions s ON s.user_id = b.user_id JOIN queue w ON w.submission_id = s.id "
+            "WHERE s.id = ? AND w.taken = 0 AND g.taken = 1 LIMIT 1");
+    q.bind(submission);
+    return q.step() ? q.integer(0) : 0;
+}
+
 void enqueue(int64_t submission, int64_t round) {
     // One being graded stays taken: the worker grading its old round puts it back when it ends.
     Query q("INSERT INTO queue(submission_id, round, placed, taken) VALUES(?, ?, "

@@ -26,6 +26,9 @@ void stop_workers();
 // submission back in the queue and asked the judge to stop.
 std::string runner_lost();
 
+// The submission of the same student being graded while `submission` waits for it, else 0.
+int64_t graded_before(int64_t submission);
+
 // Puts a submission in the queue, inside the caller's transaction.
 void enqueue(int64_t submission, int64_t round);
 

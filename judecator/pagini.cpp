@@ -1042,6 +1042,18 @@ bool submission_owner(int64_t id, int64_t& user, std::string& exercise) {
 
 namespace {
 
+// A submission waiting while another of its student's is graded: which one it waits for.
+std::string waiting_for_own(int64_t id) {
+    const int64_t before = graded_before(id);
+    if (!before)
+        return "";
+    const std::string n = std::to_string(before);
+    return "<p class=\"mic\">Întâi se termină evaluarea trimiterii <a href=\"/trimitere/" + n +
+           "\">#" + n +
+           "</a>: trimiterile unui elev se evaluează una câte una, ca să nu aștepte "
+           "colegii.</p>";
+}
+
 // A grading in flight: how many of its tests have run, and its first failing test once known.
 std::string progress_part(int64_t id) {
     Progress p;
@@ -1074,7 +1086,7 @@ std::string submission_part(int64_t id, bool teacher) {
     const State s = state_of(id);
     if (s.word == "coada")
         return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
-               ". Pagina se actualizează singură.</p>";
+               ". Pagina se actualizează singură.</p>" + waiting_for_own(id);
     if (s.word == "evaluare")
         return out + progress_part(id);
     Query r("SELECT points, compiled, compiler_output, error, seed, isolated, graded FROM results "

@@ -151,11 +151,13 @@ class OneOfAStudentAtATime(unittest.TestCase):
             right = submit(b, "inversa.c", read("inversa.c"))
             owner = {i: a for i in loops}
             owner[right] = b
-            graded, samples = [], []
+            graded, samples, waiting = [], [], None
             end = time.time() + 180
             while time.time() < end and len(graded) < 4:
                 now = {i: state(owner[i], i) for i in owner}
                 samples.append(tuple(now[i]["stare"] for i in loops))
+                if waiting is None and now[loops[0]]["stare"] == "evaluare":
+                    waiting = a.get("/trimitere/%d" % loops[2]).text
                 graded += [i for i in owner if now[i]["stare"] == "evaluat" and i not in graded]
                 time.sleep(0.05)
             self.assertEqual(sorted(graded), sorted(owner), samples)
@@ -164,6 +166,10 @@ class OneOfAStudentAtATime(unittest.TestCase):
             self.assertEqual([i for i in graded if i in loops], loops)
             self.assertTrue(all(s.count("evaluare") <= 1 for s in samples), samples)
             self.assertEqual([now[i]["punctaj"] for i in loops + [right]], [0, 0, 0, 100])
+            # The last one's page says whose grading it waits for (the first's, or the second's
+            # if the first ended meanwhile).
+            self.assertRegex(waiting, "Întâi se termină evaluarea trimiterii <a href=\"/trimitere/"
+                             "(%d|%d)\">" % (loops[0], loops[1]))
         finally:
             judge.stop()
             judge.remove()
