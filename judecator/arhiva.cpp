@@ -51,6 +51,65 @@ std::string unsafe_path(const std::string& path) {
     return "";
 }
 
+// Why an entry may not be unpacked: a path that could leave its folder, a link, or what is
+// neither a file nor a folder; "" when it may.
+std::string refused_entry(archive_entry* entry, const std::string& path) {
+    const std::string unsafe = unsafe_path(path);
+    if (!unsafe.empty())
+        return "arhiva e refuzata: " + unsafe;
+    const mode_t type = archive_entry_filetype(entry);
+    if (archive_entry_hardlink(entry) || archive_entry_symlink(entry) || type == AE_IFLNK)
+        return "arhiva e refuzata: \"" + path + "\" e o legatura (link)";
+    if (type != AE_IFDIR && type != AE_IFREG)
+        return "arhiva e refuzata: \"" + path + "\" nu e un fisier obisnuit";
+    return "";
+}
+
+// The current entry's bytes into `target`, added to `unpacked` as they come.
+std::string write_entry(archive* a, const std::string& path, const fs::path& target,
+                        size_t& unpacked) {
+    std::ofstream out(target, std::ios::binary);
+    if (!out)
+        return "nu se poate scrie " + path;
+    char buffer[1 << 16];
+    for (;;) {
+        const la_ssize_t got = archive_read_data(a, buffer, sizeof buffer);
+        if (got < 0)
+            return "arhiva zip e stricata la \"" + path + "\": " + archive_error_string(a);
+        if (got == 0)
+            break;
+        unpacked += static_cast<size_t>(got);
+        // Counted as it unpacks, whatever the entry says of its size: a zip bomb stops here.
+        if (unpacked > MOST_UNPACKED_BYTES)
+            return "arhiva s-ar desface in peste " + std::to_string(MOST_UNPACKED_BYTES >> 20) +
+                   " MB (la \"" + path + "\"): e refuzata, ca o bomba zip";
+        out.write(buffer, got);
+    }
+    if (!out.flush())
+        return "nu se poate scrie " + path;
+    return "";
+}
+
+// The current entry below `dir`: a folder made, or a file written where none was.
+std::string unpack_entry(archive* a, archive_entry* entry, const std::string& dir,
+                         size_t& unpacked) {
+    const char* raw = archive_entry_pathname(entry);
+    const std::string path = raw ? raw : "";
+    const std::string refused = refused_entry(entry, path);
+    if (!refused.empty())
+        return refused;
+    const fs::path target = fs::path(dir) / path;
+    std::error_code error;
+    if (archive_entry_filetype(entry) == AE_IFDIR) {
+        fs::create_directories(target, error);
+        return error ? "nu se poate crea " + path : "";
+    }
+    fs::create_directories(target.parent_path(), error);
+    if (error || fs::exists(target, error))
+        return "arhiva e refuzata: \"" + path + "\" apare de doua ori sau peste un director";
+    return write_entry(a, path, target, unpacked);
+}
+
 } // namespace
 
 std::string unpack_zip(const std::string& bytes, const std::string& dir) {
@@ -70,46 +129,9 @@ std::string unpack_zip(const std::string& bytes, const std::string& dir) {
             return std::string("arhiva zip e stricata: ") + archive_error_string(in.a);
         if (++entries > MOST_ENTRIES)
             return "arhiva are peste " + std::to_string(MOST_ENTRIES) + " de fisiere";
-        const char* raw = archive_entry_pathname(entry);
-        const std::string path = raw ? raw : "";
-        const std::string unsafe = unsafe_path(path);
-        if (!unsafe.empty())
-            return "arhiva e refuzata: " + unsafe;
-        const mode_t type = archive_entry_filetype(entry);
-        if (archive_entry_hardlink(entry) || archive_entry_symlink(entry) || type == AE_IFLNK)
-            return "arhiva e refuzata: \"" + path + "\" e o legatura (link)";
-        const fs::path target = fs::path(dir) / path;
-        std::error_code error;
-        if (type == AE_IFDIR) {
-            fs::create_directories(target, error);
-            if (error)
-                return "nu se poate crea " + path;
-            continue;
-        }
-        if (type != AE_IFREG)
-            return "arhiva e refuzata: \"" + path + "\" nu e un fisier obisnuit";
-        fs::create_directories(target.parent_path(), error);
-        if (error || fs::exists(target, error))
-            return "arhiva e refuzata: \"" + path + "\" apare de doua ori sau peste un director";
-        std::ofstream out(target, std::ios::binary);
-        if (!out)
-            return "nu se poate scrie " + path;
-        char buffer[1 << 16];
-        for (;;) {
-            const la_ssize_t got = archive_read_data(in.a, buffer, sizeof buffer);
-            if (got < 0)
-                return "arhiva zip e stricata la \"" + path + "\": " + archive_error_string(in.a);
-            if (got == 0)
-                break;
-            unpacked += static_cast<size_t>(got);
-            // Counted as it unpacks, whatever the entry says of its size: a zip bomb stops here.
-            if (unpacked > MOST_UNPACKED_BYTES)
-                return "arhiva s-ar desface in peste " + std::to_string(MOST_UNPACKED_BYTES >> 20) +
-                       " MB (la \"" + path + "\"): e refuzata, ca o bomba zip";
-            out.write(buffer, got);
-        }
-        if (!out.flush())
-            return "nu se poate scrie " + path;
+        const std::string wrong = unpack_entry(in.a, entry, dir, unpacked);
+        if (!wrong.empty())
+            return wrong;
     }
     if (entries == 0)
         return "arhiva e goala";

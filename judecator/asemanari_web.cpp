@@ -75,23 +75,21 @@ std::string pair_link(const Sent& a, const Sent& b) {
            "&amp;b=" + std::to_string(b.id);
 }
 
-// The form, then the pairs of what it asks for.
-Response pairs_page(const Visit& v) {
-    const Request& r = v.request;
+// What the teacher asked to compare: "concurs-ID" or "exercitiu-NAME" (din, or the links' concurs
+// and exercitiu); "" for the form alone.
+std::string asked_scope(const Request& r) {
     std::string what = query_value(r, "din");
     if (what.empty() && !query_value(r, "concurs").empty())
         what = "concurs-" + query_value(r, "concurs");
     if (what.empty() && !query_value(r, "exercitiu").empty())
         what = "exercitiu-" + query_value(r, "exercitiu");
-    const std::string threshold_text = query_value(r, "prag");
-    int64_t threshold = threshold_text.empty() ? notare::DEFAULT_SHARE : number(threshold_text);
-    if (threshold < 1 || threshold > 100)
-        return fail(v, 400, "Prag greșit", "Pragul e un număr între 1 și 100 (la sută).");
-    const bool best = query_value(r, "care") == "cea_mai_buna";
+    return what;
+}
 
-    // The contests and the exercises with submissions, to choose from.
+// The contests and the exercises with submissions, to choose from; `what` selected. The contests'
+// names by id go to `contest_names`.
+std::string scope_options(const std::string& what, std::map<int64_t, std::string>& contest_names) {
     std::string options;
-    std::map<int64_t, std::string> contest_names;
     {
         Query q("SELECT id, name FROM contests ORDER BY starts DESC, id DESC");
         while (q.step()) {
@@ -101,53 +99,62 @@ Response pairs_page(const Visit& v) {
                        ">concursul " + esc(q.text(1)) + "</option>";
         }
     }
-    {
-        Query q("SELECT DISTINCT exercise FROM submissions ORDER BY exercise");
-        while (q.step()) {
-            const std::string value = "exercitiu-" + q.text(0);
-            options += "<option value=\"" + esc(value) + "\"" + (value == what ? " selected" : "") +
-                       ">exercițiul " + esc(q.text(0)) + "</option>";
-        }
+    Query q("SELECT DISTINCT exercise FROM submissions ORDER BY exercise");
+    while (q.step()) {
+        const std::string value = "exercitiu-" + q.text(0);
+        options += "<option value=\"" + esc(value) + "\"" + (value == what ? " selected" : "") +
+                   ">exercițiul " + esc(q.text(0)) + "</option>";
     }
-    std::string body =
-        "<h1>Soluții care se aseamănă</h1><p>Perechile de elevi ale căror trimiteri se "
-        "aseamănă, după similarity-tester: el compară programele după atomii lor, așa că "
-        "numele schimbate, alte comentarii și funcțiile mutate se potrivesc tot. Partea "
-        "arătată e cât din una dintre surse se găsește în cealaltă (cea mai mare dintre cele "
-        "două). O asemănare nu e o dovadă: uitați-vă la pereche alături și vorbiți cu "
-        "elevii.</p><form method=\"get\" action=\"/profesor/asemanari\" class=\"nu-tipari\">"
-        "<label for=\"din\">Ce se compară</label><select id=\"din\" name=\"din\">" +
-        options +
-        "</select><label for=\"prag\">De la ce parte (la sută)</label><input type=\"number\" "
-        "id=\"prag\" name=\"prag\" min=\"1\" max=\"100\" value=\"" +
-        std::to_string(threshold) +
-        "\"><label class=\"bifa\"><input type=\"radio\" name=\"care\" value=\"ultima\"" +
-        (best ? "" : " checked") +
-        "> ultima trimitere a fiecărui elev</label><label class=\"bifa\"><input type=\"radio\" "
-        "name=\"care\" value=\"cea_mai_buna\"" +
-        (best ? " checked" : "") +
-        "> cea mai bună trimitere a fiecărui elev</label><button type=\"submit\">Caută"
-        "</button></form>";
-    if (what.empty())
-        return page(v, "Asemănări", body);
+    return options;
+}
 
-    std::vector<std::string> exercises;
-    int64_t contest = 0;
+std::string pairs_form(const std::string& options, int64_t threshold, bool best) {
+    return "<h1>Soluții care se aseamănă</h1><p>Perechile de elevi ale căror trimiteri se "
+           "aseamănă, după similarity-tester: el compară programele după atomii lor, așa că "
+           "numele schimbate, alte comentarii și funcțiile mutate se potrivesc tot. Partea "
+           "arătată e cât din una dintre surse se găsește în cealaltă (cea mai mare dintre cele "
+           "două). O asemănare nu e o dovadă: uitați-vă la pereche alături și vorbiți cu "
+           "elevii.</p><form method=\"get\" action=\"/profesor/asemanari\" class=\"nu-tipari\">"
+           "<label for=\"din\">Ce se compară</label><select id=\"din\" name=\"din\">" +
+           options +
+           "</select><label for=\"prag\">De la ce parte (la sută)</label><input type=\"number\" "
+           "id=\"prag\" name=\"prag\" min=\"1\" max=\"100\" value=\"" +
+           std::to_string(threshold) +
+           "\"><label class=\"bifa\"><input type=\"radio\" name=\"care\" value=\"ultima\"" +
+           (best ? "" : " checked") +
+           "> ultima trimitere a fiecărui elev</label><label class=\"bifa\"><input type=\"radio\" "
+           "name=\"care\" value=\"cea_mai_buna\"" +
+           (best ? " checked" : "") +
+           "> cea mai bună trimitere a fiecărui elev</label><button type=\"submit\">Caută"
+           "</button></form>";
+}
+
+// The exercises of what was asked for, and its contest (0 for an exercise); false when it names
+// no contest and no exercise the judge knows.
+bool scope_exercises(const std::string& what, const std::map<int64_t, std::string>& contest_names,
+                     std::vector<std::string>& exercises, int64_t& contest) {
+    contest = 0;
     if (what.compare(0, 8, "concurs-") == 0) {
         contest = number(what.substr(8));
         if (!contest_names.count(contest))
-            return not_found(v);
+            return false;
         Query q("SELECT problem FROM contest_problems WHERE contest_id = ? ORDER BY k");
         q.bind(contest);
         while (q.step())
             exercises.push_back(q.text(0));
-    } else if (what.compare(0, 10, "exercitiu-") == 0 && exercise_known(what.substr(10))) {
-        exercises.push_back(what.substr(10));
-    } else {
-        return not_found(v);
+        return true;
     }
-    std::vector<Found> found;
-    size_t compared = 0;
+    if (what.compare(0, 10, "exercitiu-") == 0 && exercise_known(what.substr(10))) {
+        exercises.push_back(what.substr(10));
+        return true;
+    }
+    return false;
+}
+
+// The pairs alike from `threshold` percent in each exercise, the most alike first, and how many
+// pairs were compared; "" or why the comparison could not be made.
+std::string find_pairs(const std::vector<std::string>& exercises, int64_t contest, bool best,
+                       int64_t threshold, std::vector<Found>& found, size_t& compared) {
     for (const std::string& e : exercises) {
         const std::vector<Sent> list = chosen(e, contest, best);
         std::vector<AlikeSource> sources;
@@ -158,12 +165,16 @@ Response pairs_page(const Visit& v) {
         const std::string error =
             notare::alike_pairs(sources, static_cast<int>(threshold), scratch_root(), pairs);
         if (!error.empty())
-            return fail(v, 500, "Comparația nu s-a putut face", error);
+            return error;
         for (const AlikePair& p : pairs)
             found.push_back({list[p.first], list[p.second], p});
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const Found& a, const Found& b) { return a.pair.share > b.pair.share; });
+    return "";
+}
+
+std::string pairs_table(const std::vector<Found>& found, size_t compared) {
     std::string rows;
     for (const Found& f : found)
         rows += "<tr><td class=\"numar\"><b>" + std::to_string(f.pair.share) + "%</b></td><td>" +
@@ -171,19 +182,41 @@ Response pairs_page(const Visit& v) {
                 "\">" + esc(f.a.name) + "</a></td><td><a href=\"/trimitere/" +
                 std::to_string(f.b.id) + "\">" + esc(f.b.name) + "</a></td><td><a href=\"" +
                 pair_link(f.a, f.b) + "\">alături</a></td></tr>";
+    if (rows.empty())
+        return "<p class=\"bun\" id=\"nicio-pereche\">Nicio pereche nu se aseamănă atât ("
+               "perechi comparate: " +
+               std::to_string(compared) + ").</p>";
+    return "<table id=\"perechi\"><tr><th>asemănarea</th><th>problema</th><th>elevul</th><th>"
+           "elevul</th><th></th></tr>" +
+           rows + "</table><p class=\"mic\">Perechi comparate: " + std::to_string(compared) +
+           ".</p>";
+}
+
+// The form, then the pairs of what it asks for.
+Response pairs_page(const Visit& v) {
+    const std::string what = asked_scope(v.request);
+    const std::string threshold_text = query_value(v.request, "prag");
+    int64_t threshold = threshold_text.empty() ? notare::DEFAULT_SHARE : number(threshold_text);
+    if (threshold < 1 || threshold > 100)
+        return fail(v, 400, "Prag greșit", "Pragul e un număr între 1 și 100 (la sută).");
+    const bool best = query_value(v.request, "care") == "cea_mai_buna";
+    std::map<int64_t, std::string> contest_names;
+    std::string body = pairs_form(scope_options(what, contest_names), threshold, best);
+    if (what.empty())
+        return page(v, "Asemănări", body);
+    std::vector<std::string> exercises;
+    int64_t contest = 0;
+    if (!scope_exercises(what, contest_names, exercises, contest))
+        return not_found(v);
+    std::vector<Found> found;
+    size_t compared = 0;
+    const std::string error = find_pairs(exercises, contest, best, threshold, found, compared);
+    if (!error.empty())
+        return fail(v, 500, "Comparația nu s-a putut face", error);
     const std::string scope =
         contest ? "concursul „" + contest_names[contest] + "”" : "exercițiul " + exercises[0];
     body += "<h2>" + esc(scope) + ", de la " + std::to_string(threshold) + "%</h2>";
-    body +=
-        rows.empty()
-            ? "<p class=\"bun\" id=\"nicio-pereche\">Nicio pereche nu se aseamănă atât ("
-              "perechi comparate: " +
-                  std::to_string(compared) + ").</p>"
-            : "<table id=\"perechi\"><tr><th>asemănarea</th><th>problema</th><th>elevul</th><th>"
-              "elevul</th><th></th></tr>" +
-                  rows + "</table><p class=\"mic\">Perechi comparate: " + std::to_string(compared) +
-                  ".</p>";
-    return page(v, "Asemănări", body);
+    return page(v, "Asemănări", body + pairs_table(found, compared));
 }
 
 bool read_sent(int64_t id, Sent& s) {

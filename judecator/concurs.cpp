@@ -197,51 +197,52 @@ struct Row {
     int place = 0;
 };
 
-// The ranking of the submissions sent before `cutoff` (0: all).
-std::vector<Row> ranking(const Contest& c, int64_t cutoff) {
+// Every student, in the order of their names, with nothing counted yet; `at` gives a student's
+// row by their id.
+std::vector<Row> empty_rows(const Contest& c, std::map<int64_t, size_t>& at) {
     std::vector<Row> rows;
-    std::map<int64_t, size_t> at;
-    {
-        Query q("SELECT id, name FROM users WHERE role = 'student' ORDER BY name");
-        while (q.step()) {
-            at[q.integer(0)] = rows.size();
-            Row r;
-            r.user = q.integer(0);
-            r.name = q.text(1);
-            r.best.assign(c.problems.size(), -1);
-            r.kinds.assign(c.problems.size(), "");
-            r.sent.assign(c.problems.size(), 0);
-            rows.push_back(r);
-        }
-    }
-    std::map<int64_t, int64_t> from;
-    if (c.each) {
-        Query q("SELECT user_id, opened FROM contest_openings WHERE contest_id = ?");
-        q.bind(c.id);
-        while (q.step())
-            from[q.integer(0)] = q.integer(1);
-    }
-    Query q("SELECT s.user_id, s.exercise, s.created, r.points, r.first_kind FROM submissions s "
-            "LEFT JOIN results r ON r.submission_id = s.id AND r.round = s.round "
-            "WHERE s.contest_id = ? AND (? = 0 OR s.created < ?) ORDER BY s.created, s.id");
-    q.bind(c.id).bind(cutoff).bind(cutoff);
+    Query q("SELECT id, name FROM users WHERE role = 'student' ORDER BY name");
     while (q.step()) {
-        const auto found = at.find(q.integer(0));
-        const auto problem = std::find(c.problems.begin(), c.problems.end(), q.text(1));
-        if (found == at.end() || problem == c.problems.end())
-            continue;
-        Row& r = rows[found->second];
-        const size_t k = static_cast<size_t>(problem - c.problems.begin());
-        r.sent[k]++;
-        if (q.null(3) || q.integer(3) <= r.best[k])
-            continue;
-        r.total += q.integer(3) - std::max<int64_t>(0, r.best[k]);
-        r.best[k] = q.integer(3);
-        r.kinds[k] = q.text(4);
-        const int64_t start = c.each ? (from.count(r.user) ? from[r.user] : c.starts) : c.starts;
-        if (q.integer(3) > 0)
-            r.reached = std::max<int64_t>(0, q.integer(2) - start);
+        at[q.integer(0)] = rows.size();
+        Row r;
+        r.user = q.integer(0);
+        r.name = q.text(1);
+        r.best.assign(c.problems.size(), -1);
+        r.kinds.assign(c.problems.size(), "");
+        r.sent.assign(c.problems.size(), 0);
+        rows.push_back(r);
     }
+    return rows;
+}
+
+// When each student opened a contest that gives each of them their own time.
+std::map<int64_t, int64_t> openings(const Contest& c) {
+    std::map<int64_t, int64_t> from;
+    if (!c.each)
+        return from;
+    Query q("SELECT user_id, opened FROM contest_openings WHERE contest_id = ?");
+    q.bind(c.id);
+    while (q.step())
+        from[q.integer(0)] = q.integer(1);
+    return from;
+}
+
+// A submission for problem k, sent `at_second` into the student's contest, counted in their row:
+// a better score raises the total and moves the time it was reached to it.
+void count_submission(Row& r, size_t k, bool graded, int64_t points, const std::string& kind,
+                      int64_t at_second) {
+    r.sent[k]++;
+    if (!graded || points <= r.best[k])
+        return;
+    r.total += points - std::max<int64_t>(0, r.best[k]);
+    r.best[k] = points;
+    r.kinds[k] = kind;
+    if (points > 0)
+        r.reached = std::max<int64_t>(0, at_second);
+}
+
+// The rows by total, then by the time it was reached; equal rows share their place.
+void place_rows(std::vector<Row>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         if (a.total != b.total)
             return a.total > b.total;
@@ -252,6 +253,29 @@ std::vector<Row> ranking(const Contest& c, int64_t cutoff) {
                           (rows[k].total == 0 || rows[k].reached == rows[k - 1].reached);
         rows[k].place = tied ? rows[k - 1].place : static_cast<int>(k + 1);
     }
+}
+
+// The ranking of the submissions sent before `cutoff` (0: all).
+std::vector<Row> ranking(const Contest& c, int64_t cutoff) {
+    std::map<int64_t, size_t> at;
+    std::vector<Row> rows = empty_rows(c, at);
+    std::map<int64_t, int64_t> from = openings(c);
+    Query q("SELECT s.user_id, s.exercise, s.created, r.points, r.first_kind FROM submissions s "
+            "LEFT JOIN results r ON r.submission_id = s.id AND r.round = s.round "
+            "WHERE s.contest_id = ? AND (? = 0 OR s.created < ?) ORDER BY s.created, s.id");
+    q.bind(c.id).bind(cutoff).bind(cutoff);
+    while (q.step()) {
+        const auto found = at.find(q.integer(0));
+        const auto problem = std::find(c.problems.begin(), c.problems.end(), q.text(1));
+        if (found == at.end() || problem == c.problems.end())
+            continue;
+        Row& r = rows[found->second];
+        const int64_t start = c.each ? (from.count(r.user) ? from[r.user] : c.starts) : c.starts;
+        count_submission(r, static_cast<size_t>(problem - c.problems.begin()), !q.null(3),
+                         q.null(3) ? 0 : q.integer(3), q.null(3) ? "" : q.text(4),
+                         q.integer(2) - start);
+    }
+    place_rows(rows);
     return rows;
 }
 
@@ -260,51 +284,65 @@ bool frozen(const Contest& c, int64_t now) {
     return c.freeze > 0 && now >= c.ends - c.freeze && now < c.ends;
 }
 
+// What a frozen ranking's page says above it: to a student, when they will see the rest; to the
+// teacher, that theirs is the true one.
+std::string freeze_note(const Contest& c, bool teacher) {
+    if (!teacher)
+        return "<p class=\"mesaj inghetat\">Clasamentul e înghețat de la " +
+               esc(clock_of(c.ends - c.freeze)) +
+               ": trimiterile de după se văd aici la sfârșitul concursului, la " +
+               esc(clock_of(c.ends)) + ".</p>";
+    return "<p class=\"mesaj nu-tipari\">Elevii văd clasamentul înghețat de la " +
+           esc(clock_of(c.ends - c.freeze)) + " până la sfârșit (" + esc(clock_of(c.ends)) +
+           "); aici e cel adevărat.</p>";
+}
+
+std::string ranking_head(const Contest& c) {
+    std::string out =
+        "<table id=\"clasament\" class=\"clasament\"><tr><th>locul</th><th>elevul</th>";
+    for (const std::string& p : c.problems)
+        out += "<th>" + esc(p) + "</th>";
+    return out + "<th>total</th><th title=\"de la începutul concursului până la trimiterea care a "
+                 "adus totalul\">timpul</th></tr>";
+}
+
+// A student's row; `mine` on the student's own page.
+std::string ranking_row(const Contest& c, const Row& r, bool mine) {
+    std::string out = std::string(mine ? "<tr class=\"eu\">" : "<tr>") + "<td class=\"numar\">" +
+                      std::to_string(r.place) + "</td><td>" + esc(r.name) +
+                      (mine ? " <span class=\"mic\">(tu)</span>" : "") + "</td>";
+    for (size_t k = 0; k < c.problems.size(); k++) {
+        if (r.best[k] < 0)
+            out += r.sent[k] ? "<td class=\"k-asteapta\">…</td>" : "<td></td>";
+        else
+            out += "<td class=\"numar k-" + esc(r.kinds[k]) + "\">" + std::to_string(r.best[k]) +
+                   "</td>";
+    }
+    return out + "<td class=\"numar\"><b>" + std::to_string(r.total) +
+           "</b></td><td class=\"numar\">" + (r.total > 0 ? elapsed(r.reached) : std::string()) +
+           "</td></tr>";
+}
+
+// The line under the ranking: final, or as of when (the freeze, for a student who sees it).
+std::string ranking_time(const Contest& c, int64_t now, int64_t shown_at) {
+    if (now >= c.ends)
+        return "<p class=\"mic\" data-gata>Clasamentul final: concursul s-a încheiat la " +
+               esc(clock_of(c.ends)) + ".</p>";
+    return "<p class=\"mic\">Clasamentul de la " + esc(clock_of(shown_at)) +
+           "<span class=\"nu-tipari\">; se actualizează singur</span>.</p>";
+}
+
 std::string ranking_part(const Visit& v, const Contest& c) {
     const bool teacher = v.session.role == "teacher";
     const int64_t now = now_seconds();
     const bool cold = frozen(c, now);
-    std::string out;
-    if (cold && !teacher)
-        out += "<p class=\"mesaj inghetat\">Clasamentul e înghețat de la " +
-               esc(clock_of(c.ends - c.freeze)) +
-               ": trimiterile de după se văd aici la sfârșitul concursului, la " +
-               esc(clock_of(c.ends)) + ".</p>";
-    else if (cold)
-        out += "<p class=\"mesaj nu-tipari\">Elevii văd clasamentul înghețat de la " +
-               esc(clock_of(c.ends - c.freeze)) + " până la sfârșit (" + esc(clock_of(c.ends)) +
-               "); aici e cel adevărat.</p>";
+    std::string out = cold ? freeze_note(c, teacher) : "";
     const std::vector<Row> rows = ranking(c, cold && !teacher ? c.ends - c.freeze : 0);
-    out += "<table id=\"clasament\" class=\"clasament\"><tr><th>locul</th><th>elevul</th>";
-    for (const std::string& p : c.problems)
-        out += "<th>" + esc(p) + "</th>";
-    out += "<th>total</th><th title=\"de la începutul concursului până la trimiterea care a "
-           "adus totalul\">timpul</th></tr>";
-    for (const Row& r : rows) {
-        const bool mine = !teacher && r.user == v.session.user_id;
-        out += std::string(mine ? "<tr class=\"eu\">" : "<tr>") + "<td class=\"numar\">" +
-               std::to_string(r.place) + "</td><td>" + esc(r.name) +
-               (mine ? " <span class=\"mic\">(tu)</span>" : "") + "</td>";
-        for (size_t k = 0; k < c.problems.size(); k++) {
-            if (r.best[k] < 0)
-                out += r.sent[k] ? "<td class=\"k-asteapta\">…</td>" : "<td></td>";
-            else
-                out += "<td class=\"numar k-" + esc(r.kinds[k]) + "\">" +
-                       std::to_string(r.best[k]) + "</td>";
-        }
-        out += "<td class=\"numar\"><b>" + std::to_string(r.total) +
-               "</b></td><td class=\"numar\">" +
-               (r.total > 0 ? elapsed(r.reached) : std::string()) + "</td></tr>";
-    }
+    out += ranking_head(c);
+    for (const Row& r : rows)
+        out += ranking_row(c, r, !teacher && r.user == v.session.user_id);
     out += "</table>";
-    if (now >= c.ends)
-        out += "<p class=\"mic\" data-gata>Clasamentul final: concursul s-a încheiat la " +
-               esc(clock_of(c.ends)) + ".</p>";
-    else
-        out += "<p class=\"mic\">Clasamentul de la " +
-               esc(clock_of(cold && !teacher ? c.ends - c.freeze : now)) +
-               "<span class=\"nu-tipari\">; se actualizează singur</span>.</p>";
-    return out;
+    return out + ranking_time(c, now, cold && !teacher ? c.ends - c.freeze : now);
 }
 
 Response ranking_csv(const Contest& c) {
@@ -480,6 +518,20 @@ ContestAccess contest_access(const Visit& v, const std::string& exercise) {
     return practice ? ContestAccess::allowed : ContestAccess::as_usual;
 }
 
+// After the last contest with `exercise` ended for the student, the exercise is theirs to submit
+// to only when it is open to the class.
+bool open_after(const Visit& v, const std::string& exercise, const Contest& ended, int64_t ended_at,
+                Response& refusal) {
+    Query open("SELECT open FROM exercises WHERE name = ?");
+    open.bind(exercise);
+    if (open.step() && open.integer(0))
+        return true;
+    refusal = fail(v, 403, "Concursul s-a încheiat",
+                   "Concursul „" + ended.name + "” s-a încheiat la " + clock_of(ended_at) +
+                       ". Soluția nu a fost primită.");
+    return false;
+}
+
 bool contest_may_submit(const Visit& v, const std::string& exercise, int64_t& contest,
                         Response& refusal) {
     contest = 0;
@@ -515,14 +567,7 @@ bool contest_may_submit(const Visit& v, const std::string& exercise, int64_t& co
     }
     if (!ended || practice)
         return true;
-    Query open("SELECT open FROM exercises WHERE name = ?");
-    open.bind(exercise);
-    if (open.step() && open.integer(0))
-        return true;
-    refusal = fail(v, 403, "Concursul s-a încheiat",
-                   "Concursul „" + ended->name + "” s-a încheiat la " + clock_of(ended_at) +
-                       ". Soluția nu a fost primită.");
-    return false;
+    return open_after(v, exercise, *ended, ended_at, refusal);
 }
 
 void contest_submitted(const Response& stored, int64_t contest) {
@@ -643,22 +688,27 @@ std::string contest_form(const Visit& v, const Contest& c, const std::string& ac
            button + "</button></form>";
 }
 
-// The contest a form describes; "" when it is whole, else what is wrong. The start and the end
-// may also come as seconds from now (incepe_in, sfarsit_in), and the minutes as seconds
-// (secunde, inghetare_sec): what scripts and tests send.
-std::string read_form(const Visit& v, Contest& c) {
-    const int64_t now = now_seconds();
+std::string read_name(const Visit& v, Contest& c) {
     c.name = trim(form_value(v.request, "nume"));
     if (c.name.empty() || c.name.size() > 100)
         return "Numele concursului lipsește sau are peste 100 de octeți.";
     if (esc(c.name).find("\\x") != std::string::npos || c.name.find('\n') != std::string::npos)
         return "Numele concursului nu este un rând de text.";
+    return "";
+}
+
+std::string read_problems(const Visit& v, Contest& c) {
     c.problems.clear();
     for (const std::string& name : exercise_list())
         if (form_value(v.request, "problema_" + name) == "1")
             c.problems.push_back(name);
-    if (c.problems.empty())
-        return "Alegeți cel puțin o problemă.";
+    return c.problems.empty() ? "Alegeți cel puțin o problemă." : "";
+}
+
+// The start and the end: as seconds from now, or as the form's time, which shows whole minutes
+// (a time left as the form showed it keeps its seconds); an empty start is now.
+std::string read_times(const Visit& v, Contest& c) {
+    const int64_t now = now_seconds();
     const struct {
         const char* field;
         const char* seconds;
@@ -683,8 +733,11 @@ std::string read_form(const Visit& v, Contest& c) {
         else
             return std::string(t.label) + " lipsește.";
     }
-    if (c.ends <= c.starts)
-        return "Sfârșitul trebuie să vină după început.";
+    return c.ends <= c.starts ? "Sfârșitul trebuie să vină după început." : "";
+}
+
+// Each student's minutes and the freeze's, in minutes or (secunde, inghetare_sec) in seconds.
+std::string read_durations(const Visit& v, Contest& c) {
     const int64_t minutes = whole(v, "minute", 0), seconds = whole(v, "secunde", -1),
                   freeze = whole(v, "inghetare", 0), freeze_seconds = whole(v, "inghetare_sec", -1);
     if (minutes < 0 || minutes > 1440)
@@ -695,6 +748,18 @@ std::string read_form(const Visit& v, Contest& c) {
     c.freeze = freeze_seconds >= 0 ? freeze_seconds : freeze * 60;
     if (c.freeze >= c.ends - c.starts)
         return "Înghețarea ține mai mult decât concursul.";
+    return "";
+}
+
+// The contest a form describes; "" when it is whole, else what is wrong. The start and the end
+// may also come as seconds from now (incepe_in, sfarsit_in), and the minutes as seconds
+// (secunde, inghetare_sec): what scripts and tests send.
+std::string read_form(const Visit& v, Contest& c) {
+    for (auto part : {read_name, read_problems, read_times, read_durations}) {
+        const std::string wrong = part(v, c);
+        if (!wrong.empty())
+            return wrong;
+    }
     c.hidden = form_value(v.request, "ascuns") == "1";
     c.practice = form_value(v.request, "antrenament") == "1";
     return "";

@@ -17,62 +17,46 @@ namespace judecator {
 
 namespace {
 
-MHD_Daemon* daemon_handle = nullptr;
-Handler handler;
-HttpSettings settings;
-
 // The most fields a form may have: a form of the judge has a handful.
 const size_t MAX_FIELDS = 64;
 
-using Clock = std::chrono::steady_clock;
+using Clock = HttpServer::Clock;
 
-// The connections still waiting for a request's headers, and by when they must have them. A
-// sweeper shuts down the socket of one past its deadline; libmicrohttpd then closes it. The lock
-// is held from the lookup to the shutdown, and by the notice of a connection's end, which comes
-// before its socket is closed: the descriptor shut down is always the connection's own.
-struct Waiting {
-    int socket = -1;
-    Clock::time_point deadline = Clock::time_point::max();
-};
-std::mutex waiting_lock;
-std::map<MHD_Connection*, Waiting> waiting;
-std::condition_variable sweeper_wakes;
-bool sweeper_stops = false;
-std::thread sweeper;
-
-void wait_for_headers(MHD_Connection* connection, unsigned seconds) {
-    const std::lock_guard<std::mutex> hold(waiting_lock);
-    const auto found = waiting.find(connection);
-    if (found != waiting.end())
+void wait_for_headers(HttpServer& server, MHD_Connection* connection, unsigned seconds) {
+    const std::lock_guard<std::mutex> hold(server.waiting_lock);
+    const auto found = server.waiting.find(connection);
+    if (found != server.waiting.end())
         found->second.deadline = Clock::now() + std::chrono::seconds(seconds);
 }
 
-void headers_arrived(MHD_Connection* connection) {
-    const std::lock_guard<std::mutex> hold(waiting_lock);
-    const auto found = waiting.find(connection);
-    if (found != waiting.end())
+void headers_arrived(HttpServer& server, MHD_Connection* connection) {
+    const std::lock_guard<std::mutex> hold(server.waiting_lock);
+    const auto found = server.waiting.find(connection);
+    if (found != server.waiting.end())
         found->second.deadline = Clock::time_point::max();
 }
 
-void on_connection(void*, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+void on_connection(void* cls, MHD_Connection* connection, void**,
+                   MHD_ConnectionNotificationCode code) {
+    HttpServer& server = *static_cast<HttpServer*>(cls);
+    const std::lock_guard<std::mutex> hold(server.waiting_lock);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         const MHD_ConnectionInfo* info =
             MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        const std::lock_guard<std::mutex> hold(waiting_lock);
-        waiting[connection] = {info ? static_cast<int>(info->connect_fd) : -1,
-                               Clock::now() + std::chrono::seconds(settings.header_seconds)};
+        server.waiting[connection] = {info ? static_cast<int>(info->connect_fd) : -1,
+                                      Clock::now() +
+                                          std::chrono::seconds(server.settings.header_seconds)};
     } else {
-        const std::lock_guard<std::mutex> hold(waiting_lock);
-        waiting.erase(connection);
+        server.waiting.erase(connection);
     }
 }
 
-void sweep() {
-    std::unique_lock<std::mutex> hold(waiting_lock);
-    while (!sweeper_stops) {
-        sweeper_wakes.wait_for(hold, std::chrono::milliseconds(250));
+void sweep(HttpServer& server) {
+    std::unique_lock<std::mutex> hold(server.waiting_lock);
+    while (!server.sweeper_stops) {
+        server.sweeper_wakes.wait_for(hold, std::chrono::milliseconds(250));
         const Clock::time_point now = Clock::now();
-        for (auto& [connection, w] : waiting)
+        for (auto& [connection, w] : server.waiting)
             if (w.deadline <= now && w.socket >= 0) {
                 shutdown(w.socket, SHUT_RDWR);
                 w.deadline = Clock::time_point::max();
@@ -152,77 +136,94 @@ std::string client_address(MHD_Connection* connection) {
     return text;
 }
 
-MHD_Result answer(void*, MHD_Connection* connection, const char* url, const char* method,
-                  const char*, const char* upload, size_t* upload_size, void** state) {
-    auto* p = static_cast<Pending*>(*state);
-    if (!p) {
-        headers_arrived(connection);
-        p = new Pending;
-        *state = p;
-        Request& r = p->request;
-        r.method = method;
-        r.path = url;
-        r.address = client_address(connection);
-        MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, collect, &r.query);
-        MHD_get_connection_values(connection, MHD_COOKIE_KIND, collect, &r.cookies);
-        const char* length =
-            MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
-        if (length && std::strtoull(length, nullptr, 10) > settings.body_limit(r.path)) {
-            p->answered = true;
-            return send(connection, settings.too_large());
-        }
-        if (r.method == "POST")
-            p->post = MHD_create_post_processor(connection, 16 * 1024, field, p);
+// A request's first call: its headers are whole. Answered at once when its body is announced
+// larger than the bound.
+MHD_Result begin(HttpServer& server, MHD_Connection* connection, const char* url,
+                 const char* method, void** state) {
+    headers_arrived(server, connection);
+    auto* p = new Pending;
+    *state = p;
+    Request& r = p->request;
+    r.method = method;
+    r.path = url;
+    r.address = client_address(connection);
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, collect, &r.query);
+    MHD_get_connection_values(connection, MHD_COOKIE_KIND, collect, &r.cookies);
+    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
+    if (length && std::strtoull(length, nullptr, 10) > server.settings.body_limit(r.path)) {
+        p->answered = true;
+        return send(connection, server.settings.too_large());
+    }
+    if (r.method == "POST")
+        p->post = MHD_create_post_processor(connection, 16 * 1024, field, p);
+    return MHD_YES;
+}
+
+// A piece of the request's body.
+MHD_Result receive(HttpServer& server, Pending& p, const char* upload, size_t size) {
+    if (p.answered)
+        return MHD_YES;
+    p.received += size;
+    // libmicrohttpd takes a response only before or after the body: a body that grows past the
+    // bound without saying its length (chunked) is read on, unprocessed, and answered at its
+    // end; one that goes on far past the bound loses its connection.
+    const size_t bound = server.settings.body_limit(p.request.path);
+    if (p.received > 4 * bound)
+        return MHD_NO;
+    if (p.received > bound || p.too_large) {
+        p.too_large = true;
         return MHD_YES;
     }
+    if (!p.post || p.request.malformed || MHD_post_process(p.post, upload, size) != MHD_YES)
+        p.request.malformed = true;
+    return MHD_YES;
+}
+
+// The request is whole: the handler's answer.
+MHD_Result finish(HttpServer& server, MHD_Connection* connection, Pending& p) {
+    if (p.answered)
+        return MHD_YES;
+    p.answered = true;
+    if (p.too_large)
+        return send(connection, server.settings.too_large());
+    // A body in which the decoder found no field (parts under another boundary than the one
+    // announced, a part without its header) is as unreadable as a broken one.
+    if (p.post && p.received > 0 && p.fields == 0)
+        p.request.malformed = true;
+    // A multipart body that stops before its last boundary shows only here.
+    if (p.post && MHD_destroy_post_processor(p.post) != MHD_YES)
+        p.request.malformed = true;
+    p.post = nullptr;
+    return send(connection, server.handler(p.request));
+}
+
+MHD_Result answer(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                  const char*, const char* upload, size_t* upload_size, void** state) {
+    HttpServer& server = *static_cast<HttpServer*>(cls);
+    auto* p = static_cast<Pending*>(*state);
+    if (!p)
+        return begin(server, connection, url, method, state);
     if (*upload_size > 0) {
         const size_t size = *upload_size;
         *upload_size = 0;
-        if (p->answered)
-            return MHD_YES;
-        p->received += size;
-        // libmicrohttpd takes a response only before or after the body: a body that grows past
-        // the bound without saying its length (chunked) is read on, unprocessed, and answered
-        // at its end; one that goes on far past the bound loses its connection.
-        if (p->received > 4 * settings.body_limit(p->request.path))
-            return MHD_NO;
-        if (p->received > settings.body_limit(p->request.path) || p->too_large) {
-            p->too_large = true;
-            return MHD_YES;
-        }
-        if (!p->post || p->request.malformed)
-            p->request.malformed = true;
-        else if (MHD_post_process(p->post, upload, size) != MHD_YES)
-            p->request.malformed = true;
-        return MHD_YES;
+        return receive(server, *p, upload, size);
     }
-    if (p->answered)
-        return MHD_YES;
-    p->answered = true;
-    if (p->too_large)
-        return send(connection, settings.too_large());
-    // A body in which the decoder found no field (parts under another boundary than the one
-    // announced, a part without its header) is as unreadable as a broken one.
-    if (p->post && p->received > 0 && p->fields == 0)
-        p->request.malformed = true;
-    // A multipart body that stops before its last boundary shows only here.
-    if (p->post && MHD_destroy_post_processor(p->post) != MHD_YES)
-        p->request.malformed = true;
-    p->post = nullptr;
-    return send(connection, handler(p->request));
+    return finish(server, connection, *p);
 }
 
-void completed(void*, MHD_Connection* connection, void** state, MHD_RequestTerminationCode) {
+void completed(void* cls, MHD_Connection* connection, void** state, MHD_RequestTerminationCode) {
+    HttpServer& server = *static_cast<HttpServer*>(cls);
     delete static_cast<Pending*>(*state);
     *state = nullptr;
-    wait_for_headers(connection, settings.timeout_seconds); // the next request's, if one comes
+    // the next request's, if one comes
+    wait_for_headers(server, connection, server.settings.timeout_seconds);
 }
 
 } // namespace
 
-std::string start_http(const HttpSettings& s, Handler h, int& port) {
-    settings = s;
-    handler = std::move(h);
+std::string start_http(HttpServer& server, const HttpSettings& s, Handler h, int& port) {
+    server.settings = s;
+    server.handler = std::move(h);
     sockaddr_in v4{};
     sockaddr_in6 v6{};
     const sockaddr* address = nullptr;
@@ -240,35 +241,35 @@ std::string start_http(const HttpSettings& s, Handler h, int& port) {
         return "adresa \"" + s.address + "\" nu este o adresa IP";
     }
     errno = 0;
-    daemon_handle = MHD_start_daemon(
-        flags, static_cast<uint16_t>(s.port), nullptr, nullptr, answer, nullptr,
+    server.daemon = MHD_start_daemon(
+        flags, static_cast<uint16_t>(s.port), nullptr, nullptr, answer, &server,
         MHD_OPTION_SOCK_ADDR, address, MHD_OPTION_THREAD_POOL_SIZE, s.threads,
         MHD_OPTION_CONNECTION_TIMEOUT, s.timeout_seconds, MHD_OPTION_CONNECTION_LIMIT,
         s.connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, s.per_address,
-        MHD_OPTION_NOTIFY_CONNECTION, on_connection, nullptr, MHD_OPTION_NOTIFY_COMPLETED,
-        completed, nullptr, MHD_OPTION_END);
-    if (!daemon_handle)
+        MHD_OPTION_NOTIFY_CONNECTION, on_connection, &server, MHD_OPTION_NOTIFY_COMPLETED,
+        completed, &server, MHD_OPTION_END);
+    if (!server.daemon)
         return "nu se poate asculta pe " + s.address + ":" + std::to_string(s.port) +
                (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
-    sweeper_stops = false;
-    sweeper = std::thread(sweep);
-    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_handle, MHD_DAEMON_INFO_BIND_PORT);
+    server.sweeper_stops = false;
+    server.sweeper = std::thread(sweep, std::ref(server));
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(server.daemon, MHD_DAEMON_INFO_BIND_PORT);
     port = info ? info->port : s.port;
     return "";
 }
 
-void stop_http() {
-    if (sweeper.joinable()) {
+void stop_http(HttpServer& server) {
+    if (server.sweeper.joinable()) {
         {
-            const std::lock_guard<std::mutex> hold(waiting_lock);
-            sweeper_stops = true;
+            const std::lock_guard<std::mutex> hold(server.waiting_lock);
+            server.sweeper_stops = true;
         }
-        sweeper_wakes.notify_all();
-        sweeper.join();
+        server.sweeper_wakes.notify_all();
+        server.sweeper.join();
     }
-    if (daemon_handle)
-        MHD_stop_daemon(daemon_handle);
-    daemon_handle = nullptr;
+    if (server.daemon)
+        MHD_stop_daemon(server.daemon);
+    server.daemon = nullptr;
 }
 
 std::string form_value(const Request& r, const std::string& name) {

@@ -5,10 +5,17 @@
 // handler's response goes back as it is.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+struct MHD_Connection;
+struct MHD_Daemon;
 
 namespace judecator {
 
@@ -50,10 +57,33 @@ struct HttpSettings {
 
 using Handler = std::function<Response(const Request&)>;
 
+// One server: its daemon, what it was started with, and the connections still waiting for a
+// request's headers, by when they must have them. A sweeper thread shuts down the socket of one
+// past its deadline; libmicrohttpd then closes it. `waiting_lock` is held from the lookup to the
+// shutdown, and by the notice of a connection's end, which comes before its socket is closed:
+// the descriptor shut down is always the connection's own. libmicrohttpd's callbacks reach the
+// server through their closure pointer.
+struct HttpServer {
+    using Clock = std::chrono::steady_clock;
+    struct Waiting {
+        int socket = -1;
+        Clock::time_point deadline = Clock::time_point::max();
+    };
+    MHD_Daemon* daemon = nullptr;
+    HttpSettings settings;
+    Handler handler;
+    std::mutex waiting_lock;
+    std::map<MHD_Connection*, Waiting> waiting;
+    std::condition_variable sweeper_wakes;
+    bool sweeper_stops = false;
+    std::thread sweeper;
+};
+
 // Starts serving; "" on success, else why it could not. `port` gets the port it listens on.
-std::string start_http(const HttpSettings& settings, Handler handler, int& port);
+std::string start_http(HttpServer& server, const HttpSettings& settings, Handler handler,
+                       int& port);
 
 // Stops serving, waiting for the requests in flight.
-void stop_http();
+void stop_http(HttpServer& server);
 
 } // namespace judecator

@@ -6,7 +6,8 @@
 //
 // This file is the start: the command line, the data folder and its lock, the database, the
 // teacher's first link, the graders (coada.cpp) and the HTTP server (http.cpp, pagini.cpp), then
-// waiting for the signal that stops them.
+// waiting for the signal that stops them. What the judge holds while it runs is one Judge
+// (judecator.h), made here and passed to what needs it.
 #include "adrese.h"
 #include "aparare.h"
 #include "baza.h"
@@ -15,12 +16,13 @@
 #include "grup.h"
 #include "http.h"
 #include "izolare.h"
+#include "judecator.h"
 #include "limite.h"
 #include "notare_web.h"
 #include "pagini.h"
+#include "probleme_notare.h"
 #include "rulare.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -32,7 +34,6 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace judecator {
@@ -71,15 +72,6 @@ const char* const USAGE =
     "La prima pornire scrie linkul cu care profesorul isi alege parola (bun o singura data).\n"
     "Cod de iesire: 0 la oprire, 1 cand nu poate porni (spune de ce), 2 pentru o comanda "
     "gresita.\n";
-
-struct Options {
-    std::string data_dir;
-    int port = 8080;
-    std::string address = "127.0.0.1";
-    int runs = std::max(1u, std::thread::hardware_concurrency());
-    bool isolated = true;
-    bool teacher_from_network = false;
-};
 
 [[noreturn]] void usage_error(const std::string& message) {
     std::fprintf(stderr, "judecator: %s\n(judecator --help arata utilizarea)\n", message.c_str());
@@ -177,7 +169,7 @@ std::string base_url(const Options& o, int port) {
 }
 
 // The teacher's account, and while it has no password, a new one-time link to set one.
-std::string setup_link(const Options& o, int port) {
+std::string setup_link(const Judge& judge) {
     Transaction t;
     Query exists("SELECT COALESCE(secret, '') FROM users WHERE role = 'teacher'");
     std::string secret;
@@ -192,30 +184,25 @@ std::string setup_link(const Options& o, int port) {
     if (secret.empty()) {
         const std::string token = random_hex(24);
         set_setting("setup_token", token_hash(token));
-        link = base_url(o, port) + "/initializare?cod=" + token;
+        link = base_url(judge.options, judge.port) + "/initializare?cod=" + token;
     }
     t.commit();
     return link;
 }
 
-} // namespace
-
-} // namespace judecator
-
-using namespace judecator;
-
-int main(int argc, char** argv) {
-    // The data, the scratch folder and what the runs leave: the judge's user's alone.
-    umask(077);
-    prepare_grading();
-    const Options o = parse(argc, argv);
+// The signals that stop the judge, blocked in every thread so that main alone takes them.
+sigset_t block_stop_signals() {
     sigset_t stopping;
     sigemptyset(&stopping);
     for (int s : {SIGINT, SIGTERM, SIGHUP})
         sigaddset(&stopping, s);
     pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    return stopping;
+}
 
+// What stops the judge before it touches its data: no sandbox, unless it may run without.
+void check_machine(const Options& o) {
     if (o.isolated && !isolation_problem().empty())
         cannot_start("solutiile nu pot fi izolate: " + isolation_problem() + "; " +
                      isolation_remedy() +
@@ -224,80 +211,102 @@ int main(int argc, char** argv) {
     const std::string stack = notare::stack_shortfall(notare::Settings());
     if (!stack.empty())
         std::fprintf(stderr, "judecator: %s\n", stack.c_str());
+}
+
+// The data folder, the judge's user's alone and locked, its database open and the graders ready.
+void open_data(Judge& judge) {
+    const std::string& dir = judge.options.data_dir;
     std::error_code error;
-    fs::create_directories(o.data_dir, error);
-    if (error || !fs::is_directory(o.data_dir))
-        cannot_start("nu se poate crea directorul " + o.data_dir +
-                     (error ? ": " + error.message() : ""));
-    fs::permissions(o.data_dir, fs::perms::owner_all, fs::perm_options::replace, error);
-    lock_data(o.data_dir);
-    int workers = 1;
+    fs::create_directories(dir, error);
+    if (error || !fs::is_directory(dir))
+        cannot_start("nu se poate crea directorul " + dir + (error ? ": " + error.message() : ""));
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, error);
+    lock_data(dir);
     try {
-        open_database(o.data_dir);
+        open_database(dir);
         if (!start_accounts())
             cannot_start("libsodium nu porneste");
         forget_old(now_seconds());
         requeue_interrupted();
-        refresh_upload_limit();
+        refresh_upload_limit(judge);
     } catch (const DbError& e) {
         cannot_start(std::string("baza de date: ") + e.what());
     }
     try {
-        keep_private(o.data_dir);
-        workers = start_grading(o.isolated, o.runs, scratch_folder(o.data_dir));
+        keep_private(dir);
+        keep_problems_in(dir, judge.options.isolated);
+        judge.workers =
+            start_grading(judge.options.isolated, judge.options.runs, scratch_folder(dir));
     } catch (const std::exception& e) {
         cannot_start(e.what());
     }
-    site.data_dir = o.data_dir;
-    site.isolated = o.isolated;
-    site.teacher_from_network = o.teacher_from_network;
-    site.workers = workers;
+}
 
+void start_http_server(Judge& judge) {
     HttpSettings http;
-    http.address = o.address;
-    http.port = o.port;
+    http.address = judge.options.address;
+    http.port = judge.options.port;
     // Sixteen, so that the logins waiting for their checks (intrare.cpp) hold half at most.
     http.threads = 16;
-    http.body_limit = body_limit;
-    http.too_large = too_large;
-    int port = 0;
-    const std::string failed = start_http(http, handle, port);
+    http.body_limit = [&judge](const std::string& path) { return body_limit(judge, path); };
+    http.too_large = [&judge] { return too_large(judge); };
+    const std::string failed = start_http(
+        judge.http, http, [&judge](const Request& r) { return handle(judge, r); }, judge.port);
     if (!failed.empty())
         cannot_start(failed);
-    std::string link;
-    try {
-        link = setup_link(o, port);
-    } catch (const DbError& e) {
-        stop_http();
-        cannot_start(std::string("baza de date: ") + e.what());
-    }
-    site.urls = student_urls(o.address, port);
-    start_workers(workers);
+}
+
+// Where the judge listens, and the teacher's first link when there is one.
+void announce(const Judge& judge, const std::string& link) {
+    const Options& o = judge.options;
     std::printf("judecator: asculta la %s/ (datele in %s, %d evaluari deodata%s%s; %s)\n",
-                base_url(o, port).c_str(), o.data_dir.c_str(), workers,
+                base_url(o, judge.port).c_str(), o.data_dir.c_str(), judge.workers,
                 o.isolated ? "" : ", fara izolare",
                 o.teacher_from_network ? ", profesorul si din retea (--profesor-din-retea)" : "",
                 group_description().c_str());
     if (o.address != "127.0.0.1")
-        for (const std::string& url : site.urls)
+        for (const std::string& url : judge.urls)
             std::printf("judecator: elevii intra la %s\n", url.c_str());
     if (!link.empty())
         std::printf("judecator: profesorul isi alege parola la %s (link bun o singura data)\n",
                     link.c_str());
     std::fflush(stdout);
+}
 
-    int signal = 0;
+void start(Judge& judge) {
+    check_machine(judge.options);
+    open_data(judge);
+    start_http_server(judge);
+    std::string link;
+    try {
+        link = setup_link(judge);
+    } catch (const DbError& e) {
+        stop_http(judge.http);
+        cannot_start(std::string("baza de date: ") + e.what());
+    }
+    judge.urls = student_urls(judge.options.address, judge.port);
+    start_workers(judge.workers);
+    announce(judge, link);
+}
+
+// Until a signal to stop comes; the old sessions forgotten every hour. The signal that came.
+int serve(const sigset_t& stopping) {
     for (;;) {
         timespec hour{3600, 0};
-        signal = sigtimedwait(&stopping, nullptr, &hour);
+        const int signal = sigtimedwait(&stopping, nullptr, &hour);
         if (signal > 0)
-            break;
+            return signal;
         try {
             forget_old(now_seconds());
         } catch (const DbError&) {
         }
     }
-    stop_http();
+}
+
+// The judge's exit status.
+int stop(Judge& judge, int signal) {
+    stop_http(judge.http);
+    stop_checkers(judge.logins);
     stop_workers();
     end_grading();
     const std::string lost = runner_lost();
@@ -311,4 +320,21 @@ int main(int argc, char** argv) {
     }
     std::printf("judecator: oprit (%s)\n", signal_name(signal).c_str());
     return 0;
+}
+
+} // namespace
+
+} // namespace judecator
+
+using namespace judecator;
+
+int main(int argc, char** argv) {
+    // The data, the scratch folder and what the runs leave: the judge's user's alone.
+    umask(077);
+    prepare_grading();
+    Judge judge;
+    judge.options = parse(argc, argv);
+    const sigset_t stopping = block_stop_signals();
+    start(judge);
+    return stop(judge, serve(stopping));
 }

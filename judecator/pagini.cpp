@@ -21,6 +21,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace judecator {
@@ -32,13 +33,13 @@ using notare::key_of;
 using notare::Kind;
 using notare::kind_of;
 using notare::kind_of_key;
+using notare::language_extension;
 using notare::language_name;
+using notare::other_language;
 using notare::windows_habits;
 using rulare::read_file;
 
 namespace fs = std::filesystem;
-
-Site site;
 
 const Limit LIMITS[] = {
     {"per_minute", 5, 1, 1000, "Trimiteri pe minut ale unui elev"},
@@ -58,7 +59,22 @@ namespace {
 
 const char* const COOKIE = "sesiune";
 
-std::atomic<int64_t> upload_kb{64};
+// The path's parts that a route's pattern takes, in order.
+using Args = std::vector<std::string>;
+
+// Who may open a route's page: anyone, anyone from the judge's own machine (the teacher's login
+// and first link), anyone logged in, or a student or the teacher alone.
+enum class Role { anyone, teachers_door, logged_in, student, teacher };
+
+// A route: the method it takes ("" any of GET, HEAD and POST; GET takes HEAD too), its path's
+// pattern, who may open it and its page. In a pattern, "{}" takes one part of the path that is
+// not empty ("{}.json" one that ends so), and a last "*" the rest of the path, even empty.
+struct Route {
+    const char* method;
+    const char* pattern;
+    Role role;
+    Response (*page)(Visit& v, const Args& args);
+};
 
 bool starts_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -236,9 +252,10 @@ std::string teacher_login_form(const Visit& v, const std::string& message) {
 // window, or the address has logged in too often this minute; the seconds to wait, or 0. A name
 // is never refused from an address that has not failed with it: a classmate's wrong codes do
 // not lock a student out.
-int64_t login_wait(const std::string& name, const std::string& address, std::string& which) {
+int64_t login_wait(const Visit& v, const std::string& name, std::string& which) {
+    const std::string& address = v.request.address;
     const int64_t window = limit("login_window") * 60, now = now_seconds();
-    if (const int64_t wait = login_rate_wait(address, limit("logins_per_minute"))) {
+    if (const int64_t wait = login_rate_wait(v.judge.logins, address, limit("logins_per_minute"))) {
         which = "prea multe intrări de la această adresă în ultimul minut (limita: " +
                 std::to_string(limit("logins_per_minute")) + ")";
         return wait;
@@ -304,14 +321,11 @@ std::string typed_code(const std::string& text) {
     return code;
 }
 
-Response student_login(Visit& v) {
-    const std::string name = trim(form_value(v.request, "nume")), key = folded_name(name),
-                      code = typed_code(form_value(v.request, "cod"));
-    std::string which;
-    if (const int64_t wait = login_wait(key, v.request.address, which))
-        return too_many_logins(v, which, wait);
-    // The name as typed: with or without diacritics, in any case, any blanks. The list refuses
-    // two names that fold alike; of an older class that has them, the one spelled so comes first.
+// The students whose name folds as `key`, with their stored codes: the name as typed, with or
+// without diacritics, in any case, any blanks. The list refuses two names that fold alike; of an
+// older class that has them, the one spelled as `name` comes first.
+std::vector<std::pair<int64_t, std::string>> students_named(const std::string& name,
+                                                            const std::string& key) {
     std::vector<std::pair<int64_t, std::string>> matches;
     Query q("SELECT id, COALESCE(secret, ''), name FROM users WHERE role = 'student'");
     while (q.step())
@@ -321,11 +335,32 @@ Response student_login(Visit& v) {
             else
                 matches.push_back({q.integer(0), q.text(1)});
         }
+    return matches;
+}
+
+Response wrong_name_or_code(const Visit& v, const std::string& name) {
+    return page(v, "Intrare",
+                login_form(v,
+                           "Numele sau codul nu sunt bune. Verifică numele: cel de pe "
+                           "cartonașul tău, cum l-a scris profesorul (literele mari sau mici, "
+                           "diacriticele și spațiile nu contează). Verifică și codul: cele 8 "
+                           "caractere de pe cartonaș (litere și cifre, fără 0, O, 1, l sau I).",
+                           name),
+                403);
+}
+
+Response student_login(Visit& v, const Args&) {
+    const std::string name = trim(form_value(v.request, "nume")), key = folded_name(name),
+                      code = typed_code(form_value(v.request, "cod"));
+    std::string which;
+    if (const int64_t wait = login_wait(v, key, which))
+        return too_many_logins(v, which, wait);
+    const std::vector<std::pair<int64_t, std::string>> matches = students_named(name, key);
     int64_t id = 0;
-    if (matches.empty() && check_secret(code, decoy()) == Check::busy)
+    if (matches.empty() && check_secret(v.judge.logins, code, decoy()) == Check::busy)
         return checks_busy(v);
     for (const auto& [candidate, stored] : matches) {
-        const Check check = check_secret(code, stored);
+        const Check check = check_secret(v.judge.logins, code, stored);
         if (check == Check::busy)
             return checks_busy(v);
         if (check == Check::matches) {
@@ -335,30 +370,23 @@ Response student_login(Visit& v) {
     }
     if (!id) {
         login_failed(key, v.request.address);
-        return page(v, "Intrare",
-                    login_form(v,
-                               "Numele sau codul nu sunt bune. Verifică numele: cel de pe "
-                               "cartonașul tău, cum l-a scris profesorul (literele mari sau mici, "
-                               "diacriticele și spațiile nu contează). Verifică și codul: cele 8 "
-                               "caractere de pe cartonaș (litere și cifre, fără 0, O, 1, l sau I).",
-                               name),
-                    403);
+        return wrong_name_or_code(v, name);
     }
     log_in(v, id);
     return redirect(v, "/elev");
 }
 
-Response teacher_login(Visit& v) {
+Response teacher_login(Visit& v, const Args&) {
     const std::string password = form_value(v.request, "parola");
     std::string which;
-    if (const int64_t wait = login_wait("profesor", v.request.address, which))
+    if (const int64_t wait = login_wait(v, "profesor", which))
         return too_many_logins(v, which, wait);
     Query q("SELECT id, COALESCE(secret, '') FROM users WHERE role = 'teacher'");
     const bool known = q.step();
     const int64_t id = known ? q.integer(0) : 0;
     const std::string stored = known ? q.text(1) : "";
     q.done();
-    const Check check = check_secret(password, stored.empty() ? decoy() : stored);
+    const Check check = check_secret(v.judge.logins, password, stored.empty() ? decoy() : stored);
     if (check == Check::busy)
         return checks_busy(v);
     if (check != Check::matches || stored.empty()) {
@@ -374,38 +402,26 @@ bool setup_token_valid(const std::string& token) {
     return !token.empty() && !stored.empty() && same_token(token_hash(token), stored);
 }
 
-Response setup(Visit& v) {
-    const std::string token =
-        v.request.method == "POST" ? form_value(v.request, "cod") : query_value(v.request, "cod");
+// The teacher's password set, once: the link's token used up in the same transaction.
+Response save_password(Visit& v, const std::string& token, const std::string& password) {
+    const std::string stored = hash_secret(password);
+    Transaction t;
     if (!setup_token_valid(token))
-        return fail(v, 403, "Link folosit",
-                    "Acest link nu (mai) e bun: a fost folosit deja, sau judecătorul a fost "
-                    "repornit și a scris un link nou.");
-    std::string message;
-    if (v.request.method == "POST") {
-        const std::string a = form_value(v.request, "parola"), b = form_value(v.request, "parola2");
-        if (a.size() < 8)
-            message = "Parola trebuie să aibă cel puțin 8 caractere.";
-        else if (a != b)
-            message = "Cele două parole diferă.";
-        else {
-            const std::string stored = hash_secret(a);
-            Transaction t;
-            if (!setup_token_valid(token))
-                return fail(v, 403, "Link folosit", "Acest link a fost folosit deja.");
-            Query q("UPDATE users SET secret = ? WHERE role = 'teacher'");
-            q.bind(stored).run();
-            Query used("DELETE FROM settings WHERE key = 'setup_token'");
-            used.run();
-            t.commit();
-            Query who("SELECT id FROM users WHERE role = 'teacher'");
-            who.step();
-            const int64_t id = who.integer(0);
-            who.done();
-            log_in(v, id);
-            return redirect(v, "/profesor");
-        }
-    }
+        return fail(v, 403, "Link folosit", "Acest link a fost folosit deja.");
+    Query q("UPDATE users SET secret = ? WHERE role = 'teacher'");
+    q.bind(stored).run();
+    Query used("DELETE FROM settings WHERE key = 'setup_token'");
+    used.run();
+    t.commit();
+    Query who("SELECT id FROM users WHERE role = 'teacher'");
+    who.step();
+    const int64_t id = who.integer(0);
+    who.done();
+    log_in(v, id);
+    return redirect(v, "/profesor");
+}
+
+Response password_form(Visit& v, const std::string& token, const std::string& message) {
     ensure_session(v);
     std::string body = "<h1>Parola profesorului</h1>";
     if (!message.empty())
@@ -419,6 +435,24 @@ Response setup(Visit& v) {
             "type=\"password\" id=\"parola2\" name=\"parola2\" autocomplete=\"new-password\" "
             "required><br><button type=\"submit\">Salvează parola</button></form>";
     return page(v, "Parola profesorului", body);
+}
+
+// The teacher's first link: the form to choose the password, and its answer.
+Response setup(Visit& v, const Args&) {
+    const bool post = v.request.method == "POST";
+    const std::string token = post ? form_value(v.request, "cod") : query_value(v.request, "cod");
+    if (!setup_token_valid(token))
+        return fail(v, 403, "Link folosit",
+                    "Acest link nu (mai) e bun: a fost folosit deja, sau judecătorul a fost "
+                    "repornit și a scris un link nou.");
+    if (!post)
+        return password_form(v, token, "");
+    const std::string a = form_value(v.request, "parola"), b = form_value(v.request, "parola2");
+    if (a.size() < 8)
+        return password_form(v, token, "Parola trebuie să aibă cel puțin 8 caractere.");
+    if (a != b)
+        return password_form(v, token, "Cele două parole diferă.");
+    return save_password(v, token, a);
 }
 
 // ---- the student's pages ----
@@ -516,6 +550,18 @@ Response student_home(const Visit& v) {
     return page(v, "Exerciții", body);
 }
 
+// /elev: the student's home, or the contest running for them; ?parte=1 its live list alone.
+Response student_start(Visit& v, const Args&) {
+    if (query_value(v.request, "parte") == "1") {
+        Response out;
+        out.body = my_submissions(v);
+        return out;
+    }
+    if (const int64_t contest = running_contest(v))
+        return redirect(v, "/concurs/" + std::to_string(contest));
+    return student_home(v);
+}
+
 bool may_see_exercise(const Visit& v, const std::string& name) {
     if (!exercise_known(name))
         return false;
@@ -527,24 +573,26 @@ bool may_see_exercise(const Visit& v, const std::string& name) {
            (access == ContestAccess::as_usual && exercise_row(name).open);
 }
 
-Response statement(const Visit& v, const std::string& name) {
-    if (!may_see_exercise(v, name))
-        return not_found(v);
-    const ExerciseRow e = exercise_row(name);
+// The statement as a page, the rules common to every statement below it.
+std::string statement_html(const std::string& name) {
     std::string body =
         "<div class=\"enunt\">" +
         markdown(read_file((fs::path(exercise_folder_of(name)) / "enunt.md").string())) + "</div>";
     const std::string rules = read_file(common_rules());
-    if (!rules.empty()) {
-        // The statements link the rules as the file beside their folder; here they are below.
-        const std::string link = "href=\"../reguli.md\"";
-        for (size_t at = body.find(link); at != std::string::npos; at = body.find(link, at))
-            body.replace(at, link.size(), "href=\"#reguli\"");
-        body += "<details id=\"reguli\" class=\"enunt\"><summary>Regulile comune tuturor "
-                "enunțurilor</summary>" +
-                markdown(rules) + "</details>";
-    }
-    body += "<h2>Exemplele, ca fișiere</h2><ul>";
+    if (rules.empty())
+        return body;
+    // The statements link the rules as the file beside their folder; here they are below.
+    const std::string link = "href=\"../reguli.md\"";
+    for (size_t at = body.find(link); at != std::string::npos; at = body.find(link, at))
+        body.replace(at, link.size(), "href=\"#reguli\"");
+    return body +
+           "<details id=\"reguli\" class=\"enunt\"><summary>Regulile comune tuturor "
+           "enunțurilor</summary>" +
+           markdown(rules) + "</details>";
+}
+
+std::string examples_html(const std::string& name) {
+    std::string body = "<h2>Exemplele, ca fișiere</h2><ul>";
     const std::vector<fs::path> folders = example_folders(name);
     for (size_t k = 0; k < folders.size(); k++) {
         body += "<li>Exemplul " + std::to_string(k + 1) + ":";
@@ -553,37 +601,47 @@ Response statement(const Visit& v, const std::string& name) {
                     "/" + esc(f) + "\">" + esc(f) + "</a>";
         body += "</li>";
     }
-    body += "</ul>";
-    if (v.session.role == "student") {
-        body += "<h2>Trimite o soluție</h2>";
-        if (e.deadline)
-            body += "<p>Termen: " + esc(when(e.deadline)) + "</p>";
-        body +=
-            "<form method=\"post\" action=\"/exercitiu/" + esc(name) +
-            "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
-            "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
-            "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
-            "(gcc -std=c11 -O2 -lm)</option><option value=\"pas\">Pascal (fpc -O2)</option>"
-            "<option value=\"py\">Python 3 (python3 -S -B)</option></select><label "
-            "for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
-            std::to_string(limit("upload_kb")) +
-            " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
-            "accept=\".cpp,.c,.cc,.h,.pas,.py\"><label for=\"sursa\">sau lipește sursa aici</label>"
-            "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
-            "type=\"submit\">Trimite</button></form>";
-    }
+    return body + "</ul>";
+}
+
+std::string submit_form(const Visit& v, const ExerciseRow& e) {
+    std::string body = "<h2>Trimite o soluție</h2>";
+    if (e.deadline)
+        body += "<p>Termen: " + esc(when(e.deadline)) + "</p>";
+    return body + "<form method=\"post\" action=\"/exercitiu/" + esc(e.name) +
+           "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
+           "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
+           "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
+           "(gcc -std=c11 -O2 -lm)</option><option value=\"pas\">Pascal (fpc -O2)</option>"
+           "<option value=\"py\">Python 3 (python3 -S -B)</option></select><label "
+           "for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
+           std::to_string(limit("upload_kb")) +
+           " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
+           "accept=\".cpp,.c,.cc,.h,.pas,.py\"><label for=\"sursa\">sau lipește sursa aici</label>"
+           "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
+           "type=\"submit\">Trimite</button></form>";
+}
+
+// /exercitiu/NAME: the statement, its examples as files and, for a student, the form.
+Response statement(Visit& v, const Args& args) {
+    const std::string& name = args[0];
+    if (!may_see_exercise(v, name))
+        return not_found(v);
+    std::string body = statement_html(name) + examples_html(name);
+    if (v.session.role == "student")
+        body += submit_form(v, exercise_row(name));
     return page(v, name, body);
 }
 
-Response example_file(const Visit& v, const std::string& name, const std::string& rest) {
+// /exercitiu/NAME/exemplu/K/FILE: a file of the statement's example K.
+Response example_file(Visit& v, const Args& args) {
+    const std::string &name = args[0], &file_name = args[2];
     if (!may_see_exercise(v, name))
         return not_found(v);
-    const size_t slash = rest.find('/');
-    const int64_t k = number(rest.substr(0, slash));
+    const int64_t k = number(args[1]);
     const std::vector<fs::path> folders = example_folders(name);
-    if (slash == std::string::npos || k < 1 || k > static_cast<int64_t>(folders.size()))
+    if (k < 1 || k > static_cast<int64_t>(folders.size()))
         return not_found(v);
-    const std::string file_name = rest.substr(slash + 1);
     const std::vector<std::string> files = example_files(folders[k - 1]);
     if (std::find(files.begin(), files.end(), file_name) == files.end())
         return not_found(v);
@@ -605,7 +663,37 @@ Response refused(const Visit& v, const std::string& exercise, int status, const 
     return out;
 }
 
-Response submit(const Visit& v, const std::string& name) {
+// A solution as the form sent it: its source, its language and the file's name.
+struct Upload {
+    std::string source, language, filename;
+};
+
+Upload upload_of(const Request& r) {
+    Upload u;
+    const auto sent = r.files.find("fisier");
+    u.source = sent != r.files.end() ? sent->second : "";
+    u.language = key_of(kind_of_key(form_value(r, "limbaj")));
+    if (!u.source.empty()) {
+        // The file's extension decides, as at the command line, whatever its case.
+        const std::string given = r.filenames.count("fisier") ? r.filenames.at("fisier") : "";
+        // The name as the student's machine has it, without a folder (an old browser sends
+        // C:\Users\...), so that the compiler's messages name their own file.
+        const size_t slash = given.find_last_of("/\\");
+        u.filename = given.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 100);
+        if (kind_of(given) != Kind::program)
+            u.language = key_of(kind_of(given));
+        return u;
+    }
+    // A browser sends a text area's line breaks as CR LF, whatever the student typed.
+    const std::string pasted = form_value(r, "sursa");
+    for (size_t k = 0; k < pasted.size(); k++)
+        if (pasted[k] != '\r' || k + 1 == pasted.size() || pasted[k + 1] != '\n')
+            u.source += pasted[k];
+    return u;
+}
+
+// Why the exercise takes no solution from this visitor now, if it does not.
+std::optional<Response> exercise_refusal(const Visit& v, const std::string& name, int64_t now) {
     if (v.session.role != "student")
         return fail(v, 403, "Doar elevii trimit", "Doar un elev intrat în cont poate trimite.");
     if (!may_see_exercise(v, name)) {
@@ -618,35 +706,16 @@ Response submit(const Visit& v, const std::string& name) {
         return not_found(v);
     }
     const ExerciseRow e = exercise_row(name);
-    const int64_t now = now_seconds();
     if (e.deadline && now > e.deadline)
         return refused(v, name, 403, "Termen trecut",
                        "Termenul exercițiului " + name + " a trecut (" + when(e.deadline) +
                            "). Soluția nu a fost primită.");
-    const Request& r = v.request;
-    const auto upload = r.files.find("fisier");
-    std::string source = upload != r.files.end() ? upload->second : "";
-    std::string language = key_of(kind_of_key(form_value(r, "limbaj")));
-    std::string filename;
-    if (!source.empty()) {
-        // The file's extension decides, as at the command line, whatever its case.
-        const std::string given = r.filenames.count("fisier") ? r.filenames.at("fisier") : "";
-        // The name as the student's machine has it, without a folder (an old browser sends
-        // C:\Users\...), so that the compiler's messages name their own file.
-        filename = given
-                       .substr(given.find_last_of("/\\") == std::string::npos
-                                   ? 0
-                                   : given.find_last_of("/\\") + 1)
-                       .substr(0, 100);
-        if (kind_of(given) != Kind::program)
-            language = key_of(kind_of(given));
-    } else {
-        // A browser sends a text area's line breaks as CR LF, whatever the student typed.
-        const std::string pasted = form_value(r, "sursa");
-        for (size_t k = 0; k < pasted.size(); k++)
-            if (pasted[k] != '\r' || k + 1 == pasted.size() || pasted[k + 1] != '\n')
-                source += pasted[k];
-    }
+    return std::nullopt;
+}
+
+// Why the source cannot be taken, if it cannot: too large, empty, or not a text.
+std::optional<Response> source_refusal(const Visit& v, const std::string& name,
+                                       const std::string& source) {
     const int64_t kb = limit("upload_kb");
     if (static_cast<int64_t>(source.size()) > kb * 1024)
         return refused(v, name, 413, "Sursa e prea mare",
@@ -661,7 +730,11 @@ Response submit(const Visit& v, const std::string& name) {
                        "Fișierul trimis nu este un fișier sursă: are octeți care nu apar într-un "
                        "text, ca un program compilat sau o imagine. Trimite fișierul cu sursa "
                        "programului. Soluția nu a fost primită.");
-    Transaction t;
+    return std::nullopt;
+}
+
+// Inside the submission's transaction: past the student's submissions a minute, or the queue full.
+std::optional<Response> rate_refusal(const Visit& v, const std::string& name, int64_t now) {
     Query recent("SELECT COUNT(*), MIN(created) FROM submissions WHERE user_id = ? AND "
                  "created > ?");
     recent.bind(v.session.user_id).bind(now - 60);
@@ -685,20 +758,45 @@ Response submit(const Visit& v, const std::string& name) {
                            std::to_string(limit("queue_max")) +
                            "). Încearcă din nou peste un minut. Soluția aceasta nu a fost primită.",
                        60);
+    return std::nullopt;
+}
+
+// A student's solution, checked, stored and queued; the page of the submission, or the refusal.
+Response accept_solution(const Visit& v, const std::string& name) {
+    const int64_t now = now_seconds();
+    if (const std::optional<Response> refusal = exercise_refusal(v, name, now))
+        return *refusal;
+    const Upload u = upload_of(v.request);
+    if (const std::optional<Response> refusal = source_refusal(v, name, u.source))
+        return *refusal;
+    Transaction t;
+    if (const std::optional<Response> refusal = rate_refusal(v, name, now))
+        return *refusal;
     Query insert("INSERT INTO submissions(user_id, exercise, language, source, created, filename) "
                  "VALUES(?, ?, ?, ?, ?, ?)");
     insert.bind(v.session.user_id)
         .bind(name)
-        .bind(language)
-        .bind_blob(source)
+        .bind(u.language)
+        .bind_blob(u.source)
         .bind(now)
-        .bind(valid_utf8(filename) ? filename : std::string())
+        .bind(valid_utf8(u.filename) ? u.filename : std::string())
         .run();
     const int64_t id = last_id();
     enqueue(id, 1);
     t.commit();
     wake_workers();
     return redirect(v, "/trimitere/" + std::to_string(id));
+}
+
+// /exercitiu/NAME/trimite: the solution, and the contest it counts in.
+Response submit(Visit& v, const Args& args) {
+    int64_t contest = 0;
+    Response refusal;
+    if (!contest_may_submit(v, args[0], contest, refusal))
+        return refusal;
+    Response stored = accept_solution(v, args[0]);
+    contest_submitted(stored, contest);
+    return stored;
 }
 
 // The Windows habits of a source, each with a link to its line, before the compiler's messages.
@@ -716,15 +814,36 @@ std::string habits_html(const std::string& source) {
            items + "</ul></div>";
 }
 
-// A failing test's file, for its owner or the teacher: /trimitere/ID/test/K/WHAT/NAME.
-Response failed_test_file(const Visit& v, int64_t id, const std::string& rest) {
-    const size_t a = rest.find('/'), b = a == std::string::npos ? a : rest.find('/', a + 1);
-    if (b == std::string::npos)
-        return not_found(v);
-    const int64_t k = number(rest.substr(0, a));
-    const std::string what = rest.substr(a + 1, b - a - 1), name = rest.substr(b + 1);
-    std::string bytes;
-    if (!k || !test_file(id, k, what, name, bytes))
+// A source plainly written in another language than the one it was sent as: which to choose.
+std::string language_html(const std::string& source, const std::string& language) {
+    const Kind sent = kind_of_key(language);
+    const Kind other = other_language(readable_text(source, nullptr), sent);
+    if (other == Kind::program)
+        return "";
+    const std::string name = language_name(other);
+    return "<div class=\"obiceiuri\"><h2>Alt limbaj?</h2><p>Sursa pare scrisă în " + name +
+           ", dar a fost trimisă ca " + language_name(sent) + ". Trimite-o din nou ca " + name +
+           ": alege „" + name + "” din listă (un fișier încărcat are nevoie de extensia " +
+           language_extension(other) + ").</p></div>";
+}
+
+// The submission of a path's part, when there is one that the visitor may see (their own, or any
+// for the teacher); 0 when not.
+int64_t visible_submission(const Visit& v, const std::string& part, std::string& exercise) {
+    const int64_t id = number(part);
+    int64_t owner = 0;
+    if (!id || !submission_owner(id, owner, exercise) ||
+        (v.session.role != "teacher" && owner != v.session.user_id))
+        return 0;
+    return id;
+}
+
+// /trimitere/ID/test/K/WHAT/NAME: a failing test's file.
+Response failed_test_file(Visit& v, const Args& args) {
+    std::string exercise, bytes;
+    const int64_t id = visible_submission(v, args[0], exercise), k = number(args[1]);
+    const std::string &what = args[2], &name = args[3];
+    if (!id || !k || !test_file(id, k, what, name, bytes))
         return not_found(v);
     const std::string label = what == "intrare" ? "" : what + "-";
     return file("text/plain; charset=utf-8",
@@ -732,8 +851,12 @@ Response failed_test_file(const Visit& v, int64_t id, const std::string& rest) {
                 bytes);
 }
 
-// The source as it was sent: /trimitere/ID/sursa.
-Response source_file(int64_t id) {
+// /trimitere/ID/sursa: the source as it was sent.
+Response source_file(Visit& v, const Args& args) {
+    std::string exercise;
+    const int64_t id = visible_submission(v, args[0], exercise);
+    if (!id)
+        return not_found(v);
     Query q("SELECT source, language FROM submissions WHERE id = ?");
     q.bind(id);
     q.step();
@@ -741,48 +864,45 @@ Response source_file(int64_t id) {
                 q.text(0));
 }
 
-Response submission(const Visit& v, const std::string& rest) {
-    const bool as_json = rest.size() > 5 && rest.compare(rest.size() - 5, 5, ".json") == 0;
-    const bool as_file = rest.size() > 6 && rest.compare(rest.size() - 6, 6, "/sursa") == 0;
-    const size_t slash = as_file ? rest.size() - 6 : rest.find("/test/");
-    const int64_t id = number(as_json ? rest.substr(0, rest.size() - 5) : rest.substr(0, slash));
-    int64_t owner = 0;
+// /trimitere/ID.json: the submission's state, for the scripts of the tests and of the lab.
+Response submission_json(Visit& v, const Args& args) {
     std::string exercise;
-    const bool teacher = v.session.role == "teacher";
-    if (!id || !submission_owner(id, owner, exercise) || (!teacher && owner != v.session.user_id))
+    const int64_t id = visible_submission(v, args[0], exercise);
+    if (!id)
         return not_found(v);
-    if (as_file)
-        return source_file(id);
-    if (slash != std::string::npos)
-        return failed_test_file(v, id, rest.substr(slash + 6));
-    if (as_json) {
-        const State s = state_of(id);
-        std::string out = "{\"id\":" + std::to_string(id) + ",\"exercitiu\":" + json(exercise) +
-                          ",\"stare\":" + json(s.word) +
-                          ",\"pozitie\":" + std::to_string(s.position);
-        if (s.word == "evaluare" && s.progress.total)
-            out += ",\"teste\":" + std::to_string(s.progress.total) +
-                   ",\"gata\":" + std::to_string(s.progress.done) +
-                   ",\"primul_gresit\":" + std::to_string(s.progress.first_failed);
-        if (s.word == "evaluat") {
-            out += ",\"punctaj\":" + std::to_string(s.points) + ",\"verdicte\":[";
-            Query q("SELECT t.verdict FROM result_tests t JOIN submissions s ON s.id = "
-                    "t.submission_id AND s.round = t.round WHERE t.submission_id = ? ORDER BY "
-                    "t.k");
-            q.bind(id);
-            for (bool first = true; q.step(); first = false)
-                out += (first ? "" : ",") + json(q.text(0));
-            out += "],\"compilata\":" + std::string(s.kind == "EC" ? "false" : "true");
-        }
-        Response r;
-        r.type = "application/json";
-        r.body = out + "}\n";
-        return r;
+    const State s = state_of(id);
+    std::string out = "{\"id\":" + std::to_string(id) + ",\"exercitiu\":" + json(exercise) +
+                      ",\"stare\":" + json(s.word) + ",\"pozitie\":" + std::to_string(s.position);
+    if (s.word == "evaluare" && s.progress.total)
+        out += ",\"teste\":" + std::to_string(s.progress.total) +
+               ",\"gata\":" + std::to_string(s.progress.done) +
+               ",\"primul_gresit\":" + std::to_string(s.progress.first_failed);
+    if (s.word == "evaluat") {
+        out += ",\"punctaj\":" + std::to_string(s.points) + ",\"verdicte\":[";
+        Query q("SELECT t.verdict FROM result_tests t JOIN submissions s ON s.id = "
+                "t.submission_id AND s.round = t.round WHERE t.submission_id = ? ORDER BY t.k");
+        q.bind(id);
+        for (bool first = true; q.step(); first = false)
+            out += (first ? "" : ",") + json(q.text(0));
+        out += "],\"compilata\":" + std::string(s.kind == "EC" ? "false" : "true");
     }
+    Response r;
+    r.type = "application/json";
+    r.body = out + "}\n";
+    return r;
+}
+
+// /trimitere/ID: the submission's report and its source; ?parte=1 the live part alone.
+Response submission(Visit& v, const Args& args) {
+    std::string exercise;
+    const int64_t id = visible_submission(v, args[0], exercise);
+    if (!id)
+        return not_found(v);
+    const bool teacher = v.session.role == "teacher";
+    Response out;
     if (query_value(v.request, "parte") == "1") {
-        Response r;
-        r.body = submission_part(id, teacher);
-        return r;
+        out.body = submission_part(id, teacher);
+        return out;
     }
     Query src("SELECT source, language, filename FROM submissions WHERE id = ?");
     src.bind(id);
@@ -792,11 +912,12 @@ Response submission(const Visit& v, const std::string& rest) {
     const std::string body =
         "<h1>Trimiterea #" + std::to_string(id) + "</h1>" +
         (language == "c" || language == "cpp" ? habits_html(source) : std::string()) +
-        "<div data-viu=\"/trimitere/" + std::to_string(id) + "?parte=1\">" +
-        submission_part(id, teacher) + "</div><h2>Sursa (" + language_name(kind_of_key(language)) +
+        language_html(source, language) + "<div data-viu=\"/trimitere/" + std::to_string(id) +
+        "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
+        language_name(kind_of_key(language)) +
         (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
         source_listing(source, "/trimitere/" + std::to_string(id) + "/sursa");
-    Response out = page(v, "Trimiterea #" + std::to_string(id), body);
+    out = page(v, "Trimiterea #" + std::to_string(id), body);
     // Without scripts, a page still waiting for its verdict reloads itself.
     const size_t head = out.body.find("</head>");
     if (state_of(id).word != "evaluat" && head != std::string::npos)
@@ -804,7 +925,9 @@ Response submission(const Visit& v, const std::string& rest) {
     return out;
 }
 
-Response shared_page(const Visit& v, const std::string& name) {
+// /pagina/NAME: a page shared by every exercise, such as the common rules.
+Response shared_page(Visit& v, const Args& args) {
+    const std::string& name = args[0];
     const std::vector<std::string> pages = shared_pages();
     if (std::find(pages.begin(), pages.end(), name) == pages.end())
         return not_found(v);
@@ -814,103 +937,157 @@ Response shared_page(const Visit& v, const std::string& name) {
                     "</div>");
 }
 
-Response route(Visit& v) {
-    const Request& r = v.request;
-    const std::string& path = r.path;
-    const bool post = r.method == "POST";
-    if (r.method != "GET" && r.method != "HEAD" && !post)
-        return fail(v, 405, "Metodă nepermisă", "Judecătorul primește doar GET și POST.");
-    if (post) {
-        if (r.malformed)
-            return fail(v, 400, "Formular stricat",
-                        "Formularul trimis nu a putut fi citit. Reîncărcați pagina și încercați "
-                        "din nou.");
-        if (v.session.id.empty() || !same_token(form_value(r, "csrf"), v.session.csrf))
-            return fail(v, 403, "Formular expirat",
-                        "Formularul nu poartă semnătura sesiunii tale (a expirat, sau vine din "
-                        "altă parte). Reîncărcați pagina și încercați din nou.");
+// ---- the routes ----
+
+Response front_page(Visit& v, const Args&) {
+    if (v.session.role == "student")
+        return redirect(v, "/elev");
+    if (v.session.role == "teacher")
+        return redirect(v, "/profesor");
+    ensure_session(v);
+    return page(v, "Intrare", login_form(v, "", ""));
+}
+
+Response teacher_login_page(Visit& v, const Args&) {
+    ensure_session(v);
+    return page(v, "Intrarea profesorului", teacher_login_form(v, ""));
+}
+
+Response log_out(Visit& v, const Args&) {
+    end_session(v.session.id);
+    v.session = Session();
+    v.set_cookie = std::string(COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
+    return redirect(v, "/");
+}
+
+Response teacher_contests(Visit& v, const Args& args) {
+    return teacher_contest_page(v, "concursuri" + args[0]);
+}
+
+Response teacher_alike(Visit& v, const Args& args) {
+    return teacher_contest_page(v, "asemanari" + args[0]);
+}
+
+Response teachers(Visit& v, const Args& args) {
+    return teacher_page(v, args.empty() ? "" : args[0]);
+}
+
+Response contests(Visit& v, const Args& args) {
+    return contest_page(v, args.empty() ? "" : "/" + args[0]);
+}
+
+Response rules(Visit& v, const Args&) {
+    return redirect(v, "/pagina/" + fs::path(common_rules()).stem().string());
+}
+
+// Every page, by its method and path: the first route that fits a request is its page.
+const Route ROUTES[] = {
+    {"", "/", Role::anyone, front_page},
+    {"POST", "/intrare", Role::anyone, student_login},
+    {"POST", "/profesor/intrare", Role::teachers_door, teacher_login},
+    {"GET", "/profesor/intrare", Role::teachers_door, teacher_login_page},
+    {"", "/initializare", Role::teachers_door, setup},
+    {"POST", "/iesire", Role::anyone, log_out},
+    {"", "/profesor/concursuri*", Role::teacher, teacher_contests},
+    {"", "/profesor/asemanari*", Role::teacher, teacher_alike},
+    {"", "/profesor", Role::teacher, teachers},
+    {"", "/profesor/*", Role::teacher, teachers},
+    {"", "/concurs", Role::logged_in, contests},
+    {"", "/concurs/*", Role::logged_in, contests},
+    {"", "/elev", Role::student, student_start},
+    {"", "/exercitiu/{}", Role::logged_in, statement},
+    {"POST", "/exercitiu/{}/trimite", Role::logged_in, submit},
+    {"", "/exercitiu/{}/exemplu/{}/{}", Role::logged_in, example_file},
+    {"", "/trimitere/{}.json", Role::logged_in, submission_json},
+    {"", "/trimitere/{}", Role::logged_in, submission},
+    {"", "/trimitere/{}/test/{}/{}/*", Role::logged_in, failed_test_file},
+    {"", "/trimitere/{}/sursa", Role::logged_in, source_file},
+    {"", "/reguli.md", Role::logged_in, rules},
+    {"", "/pagina/{}", Role::logged_in, shared_page},
+};
+
+// Whether `path` fits `pattern`, the parts it takes appended to `args`.
+bool fits(const std::string& pattern, const std::string& path, Args& args) {
+    size_t p = 0, at = 0;
+    while (p < pattern.size()) {
+        if (pattern[p] == '*') {
+            args.push_back(path.substr(at));
+            return true;
+        }
+        if (pattern.compare(p, 2, "{}") == 0) {
+            // The part ends where the path's part does, less the pattern's text after "{}".
+            p += 2;
+            const size_t tail = std::min(pattern.find('/', p), pattern.size()) - p;
+            const size_t end = std::min(path.find('/', at), path.size());
+            if (end - at <= tail || path.compare(end - tail, tail, pattern, p, tail) != 0)
+                return false;
+            args.push_back(path.substr(at, end - tail - at));
+            at = end - tail;
+        } else if (at < path.size() && path[at] == pattern[p]) {
+            p++, at++;
+        } else {
+            return false;
+        }
     }
-    const bool teachers =
-        path == "/profesor" || starts_with(path, "/profesor/") || path == "/initializare";
-    if (teachers && !site.teacher_from_network && !from_this_machine(r.address))
+    return at == path.size();
+}
+
+bool method_fits(const char* method, const std::string& asked) {
+    return !*method || asked == method || (asked == "HEAD" && std::string(method) == "GET");
+}
+
+// The refusals of a request before its route: a method the judge does not take, and a form
+// that cannot be read or that does not carry its session's token.
+std::optional<Response> request_refusal(const Visit& v) {
+    const Request& r = v.request;
+    if (r.method != "GET" && r.method != "HEAD" && r.method != "POST")
+        return fail(v, 405, "Metodă nepermisă", "Judecătorul primește doar GET și POST.");
+    if (r.method == "POST" && r.malformed)
+        return fail(v, 400, "Formular stricat",
+                    "Formularul trimis nu a putut fi citit. Reîncărcați pagina și încercați "
+                    "din nou.");
+    if (r.method == "POST" &&
+        (v.session.id.empty() || !same_token(form_value(r, "csrf"), v.session.csrf)))
+        return fail(v, 403, "Formular expirat",
+                    "Formularul nu poartă semnătura sesiunii tale (a expirat, sau vine din "
+                    "altă parte). Reîncărcați pagina și încercați din nou.");
+    return std::nullopt;
+}
+
+// A route's refusals: the teacher's pages from another machine, unless the judge was started
+// with --profesor-din-retea; a page of the logged in for a visitor; the teacher's for a student.
+std::optional<Response> role_refusal(const Visit& v, Role role) {
+    const bool teachers = role == Role::teacher || role == Role::teachers_door;
+    if (teachers && !v.judge.options.teacher_from_network && !from_this_machine(v.request.address))
         return fail(v, 403, "Doar de pe calculatorul judecătorului",
                     "Paginile profesorului se deschid doar pe calculatorul pe care rulează "
                     "judecătorul, la adresa 127.0.0.1. Ca să se deschidă și din rețea, "
                     "judecătorul se pornește cu --profesor-din-retea.");
-    const std::string& role = v.session.role;
-    if (path == "/") {
-        if (role == "student")
-            return redirect(v, "/elev");
-        if (role == "teacher")
-            return redirect(v, "/profesor");
-        ensure_session(v);
-        return page(v, "Intrare", login_form(v, "", ""));
-    }
-    if (path == "/intrare" && post)
-        return student_login(v);
-    if (path == "/profesor/intrare") {
-        if (post)
-            return teacher_login(v);
-        ensure_session(v);
-        return page(v, "Intrarea profesorului", teacher_login_form(v, ""));
-    }
-    if (path == "/initializare")
-        return setup(v);
-    if (path == "/iesire" && post) {
-        end_session(v.session.id);
-        v.session = Session();
-        v.set_cookie = std::string(COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
+    if (role != Role::anyone && role != Role::teachers_door && v.session.role.empty())
         return redirect(v, "/");
+    if (role == Role::teacher && v.session.role != "teacher")
+        return fail(v, 403, "Doar profesorul", "Pagina aceasta este doar a profesorului.");
+    return std::nullopt;
+}
+
+// The page of a request: the first route that fits it and whose role is the visitor's (a
+// student's page, for another, is as missing); a visitor not logged in goes to the login.
+Response route(Visit& v) {
+    if (const std::optional<Response> refused = request_refusal(v))
+        return *refused;
+    Args args;
+    for (const Route& route : ROUTES) {
+        args.clear();
+        if (!method_fits(route.method, v.request.method) ||
+            !fits(route.pattern, v.request.path, args))
+            continue;
+        if (const std::optional<Response> refused = role_refusal(v, route.role))
+            return *refused;
+        if (route.role == Role::student && v.session.role != "student")
+            continue;
+        return route.page(v, args);
     }
-    if (role.empty())
-        return redirect(v, "/");
-    if (role == "teacher" &&
-        (starts_with(path, "/profesor/concursuri") || starts_with(path, "/profesor/asemanari")))
-        return teacher_contest_page(v, path.substr(10));
-    if (path == "/concurs" || starts_with(path, "/concurs/"))
-        return contest_page(v, path.substr(8));
-    if (starts_with(path, "/profesor/") || path == "/profesor") {
-        if (role != "teacher")
-            return fail(v, 403, "Doar profesorul", "Pagina aceasta este doar a profesorului.");
-        return teacher_page(v, path.size() > 10 ? path.substr(10) : "");
-    }
-    if (path == "/elev" && role == "student") {
-        if (query_value(r, "parte") == "1") {
-            Response out;
-            out.body = my_submissions(v);
-            return out;
-        }
-        if (const int64_t contest = running_contest(v))
-            return redirect(v, "/concurs/" + std::to_string(contest));
-        return student_home(v);
-    }
-    if (starts_with(path, "/exercitiu/")) {
-        const std::string rest = path.substr(11);
-        const size_t slash = rest.find('/');
-        const std::string name = rest.substr(0, slash);
-        if (slash == std::string::npos)
-            return statement(v, name);
-        const std::string after = rest.substr(slash + 1);
-        if (after == "trimite" && post) {
-            int64_t contest = 0;
-            Response refusal;
-            if (!contest_may_submit(v, name, contest, refusal))
-                return refusal;
-            Response stored = submit(v, name);
-            contest_submitted(stored, contest);
-            return stored;
-        }
-        if (starts_with(after, "exemplu/"))
-            return example_file(v, name, after.substr(8));
-        return not_found(v);
-    }
-    if (starts_with(path, "/trimitere/"))
-        return submission(v, path.substr(11));
-    if (path == "/reguli.md")
-        return redirect(v, "/pagina/" + fs::path(common_rules()).stem().string());
-    if (starts_with(path, "/pagina/"))
-        return shared_page(v, path.substr(8));
-    return not_found(v);
+    return v.session.role.empty() ? redirect(v, "/") : not_found(v);
 }
 
 Response static_file(const std::string& path) {
@@ -955,8 +1132,8 @@ int64_t limit(const char* key) {
     return 0;
 }
 
-void refresh_upload_limit() {
-    upload_kb = limit("upload_kb");
+void refresh_upload_limit(Judge& judge) {
+    judge.upload_kb = limit("upload_kb");
 }
 
 std::string csrf_field(const Visit& v) {
@@ -1070,68 +1247,40 @@ std::string progress_part(int64_t id) {
     return out;
 }
 
-} // namespace
+// A test's CPU time and memory, each with its limit when it has one: "0.12 s / 1.00 s".
+std::string time_and_memory(double seconds, double limit_seconds, int64_t kb, int64_t limit_kb) {
+    char cell[96];
+    std::snprintf(cell, sizeof cell, "%.2f s", seconds);
+    std::string time = cell, memory;
+    if (limit_seconds > 0) {
+        std::snprintf(cell, sizeof cell, " / %.2f s", limit_seconds);
+        time += cell;
+    }
+    std::snprintf(cell, sizeof cell, "%.1f MB", static_cast<double>(kb) / 1024);
+    memory = cell;
+    if (limit_kb > 0) {
+        std::snprintf(cell, sizeof cell, " / %.0f MB", static_cast<double>(limit_kb) / 1024);
+        memory += cell;
+    }
+    return "<td class=\"numar\">" + time + "</td><td class=\"numar\">" + memory + "</td>";
+}
 
-std::string submission_part(int64_t id, bool teacher) {
-    Query q("SELECT s.exercise, s.created, s.round, u.name, s.filename FROM submissions s JOIN "
-            "users u ON u.id = s.user_id WHERE s.id = ?");
-    q.bind(id);
-    if (!q.step())
-        return "";
-    const std::string exercise = q.text(0), file_name = q.text(4);
-    const int64_t round = q.integer(2);
-    std::string out = "<p>Exercițiul <a href=\"/exercitiu/" + esc(exercise) + "\">" +
-                      esc(exercise) + "</a>, trimisă la " + esc(when(q.integer(1))) +
-                      (teacher ? " de " + esc(q.text(3)) : std::string()) + ".</p>";
-    const State s = state_of(id);
-    if (s.word == "coada")
-        return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
-               ". Pagina se actualizează singură.</p>" + waiting_for_own(id);
-    if (s.word == "evaluare")
-        return out + progress_part(id);
-    Query r("SELECT points, compiled, compiler_output, error, seed, isolated, graded FROM results "
-            "WHERE submission_id = ? AND round = ?");
-    r.bind(id).bind(round);
-    if (!r.step())
-        return out;
-    out += "<p class=\"" + std::string(r.integer(0) == 100 ? "bun" : "mesaj") +
-           "\" data-gata>Punctaj: <b id=\"punctaj\">" + std::to_string(r.integer(0)) +
-           "</b> din 100 <span class=\"mic\">(evaluată la " + esc(when(r.integer(6))) +
-           ", sămânța " + std::to_string(r.integer(4)) + (r.integer(5) ? "" : ", fără izolare") +
-           ")</span></p>";
-    if (!r.text(3).empty())
-        return out + "<p class=\"eroare\">Evaluarea nu s-a putut face: " + esc(r.text(3)) + "</p>";
-    if (!r.integer(1))
-        return out + "<h2>Eroare de compilare</h2><pre class=\"compilator\">" +
-               compiler_html(r.text(2), file_name) + "</pre>";
+// The tests of a graded round: the first failing one, then a row of the table each, then the
+// failing ones with their files.
+std::string tests_html(int64_t id, int64_t round) {
     Query t("SELECT k, what, kind, verdict, seconds, peak_kb, limit_seconds, limit_kb, detail "
             "FROM result_tests WHERE submission_id = ? AND round = ? ORDER BY k");
     t.bind(id).bind(round);
-    std::string rows, first;
-    char cell[96];
+    std::string rows, first, out;
     while (t.step()) {
         const std::string k = std::to_string(t.integer(0));
-        std::snprintf(cell, sizeof cell, "%.2f s", t.real(4));
-        std::string time = cell, memory;
-        if (t.real(6) > 0) {
-            std::snprintf(cell, sizeof cell, " / %.2f s", t.real(6));
-            time += cell;
-        }
-        std::snprintf(cell, sizeof cell, "%.1f MB", static_cast<double>(t.integer(5)) / 1024);
-        memory = cell;
-        if (t.integer(7) > 0) {
-            std::snprintf(cell, sizeof cell, " / %.0f MB",
-                          static_cast<double>(t.integer(7)) / 1024);
-            memory += cell;
-        }
         const bool failed = t.text(2) != "OK";
         const std::string verdict = esc(with_diacritics(t.text(3)));
         rows += "<tr><td class=\"numar\">" + k + "</td><td>" +
                 esc(description_with_diacritics(t.text(1))) + "</td><td class=\"k-" +
                 esc(t.text(2)) + "\">" +
-                (failed ? "<a href=\"#test" + k + "\">" + verdict + "</a>" : verdict) +
-                "</td><td class=\"numar\">" + time + "</td><td class=\"numar\">" + memory +
-                "</td></tr>";
+                (failed ? "<a href=\"#test" + k + "\">" + verdict + "</a>" : verdict) + "</td>" +
+                time_and_memory(t.real(4), t.real(6), t.integer(5), t.integer(7)) + "</tr>";
         if (failed && first.empty())
             first = "<p>Testul " + k + " (" + esc(description_with_diacritics(t.text(1))) +
                     "): <b>" + verdict + "</b> (<a href=\"#test" + k +
@@ -1146,7 +1295,50 @@ std::string submission_part(int64_t id, bool teacher) {
            rows + "</table>" + (details.empty() ? "" : "<h2>Testele greșite</h2>" + details);
 }
 
-Response handle(const Request& r) {
+// A graded round: its points, then why it could not be graded, the compiler's messages, or
+// its tests.
+std::string result_html(int64_t id, int64_t round, const std::string& file_name) {
+    Query r("SELECT points, compiled, compiler_output, error, seed, isolated, graded FROM results "
+            "WHERE submission_id = ? AND round = ?");
+    r.bind(id).bind(round);
+    if (!r.step())
+        return "";
+    const std::string out =
+        "<p class=\"" + std::string(r.integer(0) == 100 ? "bun" : "mesaj") +
+        "\" data-gata>Punctaj: <b id=\"punctaj\">" + std::to_string(r.integer(0)) +
+        "</b> din 100 <span class=\"mic\">(evaluată la " + esc(when(r.integer(6))) + ", sămânța " +
+        std::to_string(r.integer(4)) + (r.integer(5) ? "" : ", fără izolare") + ")</span></p>";
+    if (!r.text(3).empty())
+        return out + "<p class=\"eroare\">Evaluarea nu s-a putut face: " + esc(r.text(3)) + "</p>";
+    if (!r.integer(1))
+        return out + "<h2>Eroare de compilare</h2><pre class=\"compilator\">" +
+               compiler_html(r.text(2), file_name) + "</pre>";
+    return out + tests_html(id, round);
+}
+
+} // namespace
+
+std::string submission_part(int64_t id, bool teacher) {
+    Query q("SELECT s.exercise, s.created, s.round, u.name, s.filename FROM submissions s JOIN "
+            "users u ON u.id = s.user_id WHERE s.id = ?");
+    q.bind(id);
+    if (!q.step())
+        return "";
+    const std::string exercise = q.text(0), file_name = q.text(4);
+    const int64_t round = q.integer(2);
+    const std::string out = "<p>Exercițiul <a href=\"/exercitiu/" + esc(exercise) + "\">" +
+                            esc(exercise) + "</a>, trimisă la " + esc(when(q.integer(1))) +
+                            (teacher ? " de " + esc(q.text(3)) : std::string()) + ".</p>";
+    const State s = state_of(id);
+    if (s.word == "coada")
+        return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
+               ". Pagina se actualizează singură.</p>" + waiting_for_own(id);
+    if (s.word == "evaluare")
+        return out + progress_part(id);
+    return out + result_html(id, round, file_name);
+}
+
+Response handle(Judge& judge, const Request& r) {
     if (r.path.compare(0, 8, "/static/") == 0) {
         Response out = static_file(r.path);
         if (out.status == 404)
@@ -1157,7 +1349,7 @@ Response handle(const Request& r) {
     }
     Response out;
     try {
-        Visit v{r, {}, ""};
+        Visit v{judge, r, {}, ""};
         const auto c = r.cookies.find(COOKIE);
         if (c != r.cookies.end())
             find_session(c->second, v.session);
@@ -1183,18 +1375,18 @@ Response handle(const Request& r) {
     return out;
 }
 
-Response too_large() {
+Response too_large(const Judge& judge) {
     return bare(413, "Cererea e prea mare",
-                "Ce ai trimis depășește limita de " + std::to_string(upload_kb.load()) +
+                "Ce ai trimis depășește limita de " + std::to_string(judge.upload_kb.load()) +
                     " KB a unei surse. Nimic nu a fost salvat; trimite un fișier mai mic.",
                 0);
 }
 
-size_t body_limit(const std::string& path) {
+size_t body_limit(const Judge& judge, const std::string& path) {
     // A teacher's problem, a zip of its tests, is the one larger upload.
     if (path == "/profesor/probleme")
         return PROBLEM_UPLOAD_BYTES;
-    return static_cast<size_t>(upload_kb.load()) * 1024 * 2 + 64 * 1024;
+    return static_cast<size_t>(judge.upload_kb.load()) * 1024 * 2 + 64 * 1024;
 }
 
 } // namespace judecator

@@ -5,6 +5,7 @@
 
 #include "conturi.h"
 #include "http.h"
+#include "judecator.h"
 
 #include <cstdint>
 #include <string>
@@ -12,32 +13,20 @@
 
 namespace judecator {
 
-// What the pages need of the server's start: where the data is, and how it was started.
-struct Site {
-    std::string data_dir;
-    bool isolated = true;
-    int workers = 1;
-    std::vector<std::string> urls; // the addresses the students type, e.g. http://10.0.0.5:8080
-    // The teacher's login and pages from other machines too; otherwise only from the judge's
-    // own (loopback), since the lab's plain HTTP is read by whoever shares its network.
-    bool teacher_from_network = false;
-};
-
-extern Site site;
-
 // The answer to a request; never throws.
-Response handle(const Request& request);
+Response handle(Judge& judge, const Request& request);
 
 // The page sent for a body over the limit.
-Response too_large();
+Response too_large(const Judge& judge);
 
 // The most bytes a request body may hold.
-size_t body_limit(const std::string& path);
+size_t body_limit(const Judge& judge, const std::string& path);
 
 // ---- shared by the pages of each kind (pagini.cpp, profesor.cpp) ----
 
 // A request and its session; the cookie to set, when the session is new.
 struct Visit {
+    Judge& judge;
     const Request& request;
     Session session;
     std::string set_cookie;
@@ -54,7 +43,7 @@ extern const size_t LIMIT_COUNT;
 int64_t limit(const char* key);
 // Reads the upload limit again, which the HTTP threads take a body's bound from; at the start
 // and after the teacher's settings change.
-void refresh_upload_limit();
+void refresh_upload_limit(Judge& judge);
 
 std::string csrf_field(const Visit& v);
 Response page(const Visit& v, const std::string& title, const std::string& body, int status = 200);

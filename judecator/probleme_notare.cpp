@@ -41,8 +41,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Set once at the start (keep_problems_in): every list of the exercises reaches the problems'
+// folder, from the pages and the graders alike.
+struct {
+    fs::path root;
+    bool isolated = true;
+} store;
+
 fs::path problems_root() {
-    return fs::path(site.data_dir) / "probleme";
+    return store.root;
 }
 
 // A folder of its own below `parent`, removed with everything in it when it goes.
@@ -72,7 +79,7 @@ class Scratch {
 Context context_in(const fs::path& root) {
     Context c;
     c.scratch_root = root;
-    c.isolated = site.isolated;
+    c.isolated = store.isolated;
     c.models = notare::self_directory();
     return c;
 }
@@ -171,11 +178,107 @@ void check_runs(const Context& context, Problem& p, std::vector<std::string>& fa
                              notare::verdict_text(r.verdict));
 }
 
+// The zip unpacked into `unpacked` and read as a problem from its top folder (`top`); "" or why
+// it is not one.
+std::string unpacked_problem(const std::string& zip, const fs::path& unpacked, fs::path& top,
+                             Problem& p) {
+    fs::create_directories(unpacked);
+    const std::string refused = unpack_zip(zip, unpacked.string());
+    if (!refused.empty())
+        return refused;
+    top = top_of(unpacked);
+    return notare::read_problem(top.string(), p);
+}
+
+// Named by its one folder, else by the zip's name; an archive's NAME.in names it.
+std::string upload_name(const Problem& p, const fs::path& top, const fs::path& unpacked,
+                        const std::string& file_name) {
+    std::string name =
+        top == unpacked ? fs::path(file_name).stem().string() : top.filename().string();
+    if (p.archive && p.exercise.name != top.filename().string())
+        name = p.exercise.name;
+    name = name_from(name);
+    return name.empty() ? "problema" : name;
+}
+
+// Kept as the next version of the problem: the package as it came, and its statement laid out.
+void keep_version(const Problem& p, const fs::path& top, UploadCheck& c) {
+    const int version = own_version(c.name) + 1;
+    const fs::path kept = problems_root() / c.name / std::to_string(version);
+    std::error_code error;
+    fs::create_directories(kept, error);
+    fs::rename(top, kept / "pachet", error);
+    if (error) {
+        c.faults.push_back("problema nu se poate pastra: " + error.message());
+        return;
+    }
+    Problem moved;
+    if (notare::read_problem((kept / "pachet").string(), moved).empty()) {
+        moved.title = p.title;
+        const std::string laid = lay_out_statement(moved, kept / "enunt");
+        if (!laid.empty())
+            c.faults.push_back(laid);
+    }
+    write_file((kept / "rezumat.txt").string(), c.summary);
+    c.accepted = c.faults.empty();
+    c.version = version;
+}
+
 using Key = std::tuple<std::string, unsigned, int>;
 std::mutex prepared_lock;
 std::map<Key, std::shared_future<OwnAnswers>> prepared;
 
+// The answers of a key, shared by every grading that asks for them: `ready` is theirs, and true
+// when this caller is the first and makes them, through `made`.
+bool claimed(const Key& key, std::promise<OwnAnswers>& made,
+             std::shared_future<OwnAnswers>& ready) {
+    const std::lock_guard<std::mutex> held(prepared_lock);
+    const auto found = prepared.find(key);
+    if (found != prepared.end()) {
+        ready = found->second;
+        return false;
+    }
+    ready = made.get_future().share();
+    prepared[key] = ready;
+    return true;
+}
+
+// A teacher's problem read from its package, its programs built and its tests, given and
+// generated, answered by its model.
+OwnAnswers answers_of(const std::string& name, const std::string& package, Settings& settings) {
+    auto p = std::make_shared<Problem>();
+    const std::string wrong = notare::read_problem(package, *p);
+    if (!wrong.empty())
+        throw InternalError("problema " + name + ": " + wrong);
+    p->exercise.name = name;
+    // The model's, checker's and generator's programs stay as long as the judge runs.
+    std::error_code error;
+    const fs::path programs = problems_root() / ".programe";
+    fs::create_directories(programs, error);
+    std::string pattern = (programs / (name + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        throw InternalError("nu se poate crea un director in " + programs.string());
+    const Context context = context_in(pattern);
+    std::string failed = notare::prepare_problem(context, *p);
+    std::vector<StoredTest> tests = p->tests;
+    if (failed.empty())
+        failed = notare::add_generated(context, *p, settings, tests);
+    if (!failed.empty())
+        throw InternalError("problema " + name + ": " + failed);
+    for (size_t k = 0; k < tests.size(); k++)
+        tests[k].number = k + 1;
+    OwnAnswers own;
+    own.expected = notare::problem_answers(context, *p, tests);
+    own.problem = p;
+    return own;
+}
+
 } // namespace
+
+void keep_problems_in(const std::string& data_dir, bool isolated) {
+    store.root = fs::path(data_dir) / "probleme";
+    store.isolated = isolated;
+}
 
 std::vector<std::string> own_problem_names() {
     std::vector<std::string> names;
@@ -214,37 +317,23 @@ UploadCheck check_upload(const std::string& zip, const std::string& file_name) {
     UploadCheck c;
     Scratch upload(problems_root());
     const fs::path unpacked = upload.path / "arhiva";
-    fs::create_directories(unpacked);
-    const std::string refused = unpack_zip(zip, unpacked.string());
-    if (!refused.empty()) {
-        c.faults.push_back(refused);
-        return c;
-    }
-    const fs::path top = top_of(unpacked);
+    fs::path top;
     Problem p;
-    const std::string wrong = notare::read_problem(top.string(), p);
+    const std::string wrong = unpacked_problem(zip, unpacked, top, p);
     if (!wrong.empty()) {
         c.faults.push_back(wrong);
         return c;
     }
-    // Named by its one folder, else by the zip's name; an archive's NAME.in names it.
-    std::string name =
-        top == unpacked ? fs::path(file_name).stem().string() : top.filename().string();
-    if (p.archive && p.exercise.name != top.filename().string())
-        name = p.exercise.name;
-    name = name_from(name);
-    if (name.empty())
-        name = "problema";
-    c.name = name;
-    if (find_exercise(name))
-        c.faults.push_back("numele " + name +
+    c.name = upload_name(p, top, unpacked, file_name);
+    if (find_exercise(c.name))
+        c.faults.push_back("numele " + c.name +
                            " e al unui exercitiu inclus: redenumiti directorul "
                            "sau arhiva");
     if (!fs::is_regular_file(p.exercise.statement) && p.statement_tex.empty())
         c.faults.push_back("lipseste enuntul: enunt.md sau problem_statement/problem.ro.md");
     if (!c.faults.empty())
         return c;
-    p.exercise.name = name;
+    p.exercise.name = c.name;
     std::vector<Expected> expected;
     {
         const Scratch runs(problems_root());
@@ -253,26 +342,7 @@ UploadCheck check_upload(const std::string& zip, const std::string& file_name) {
     if (!c.faults.empty())
         return c;
     c.summary = notare::problem_summary(p);
-    // Kept as the next version: the package as it came, and its statement laid out.
-    const int version = own_version(name) + 1;
-    const fs::path kept = problems_root() / name / std::to_string(version);
-    std::error_code error;
-    fs::create_directories(kept, error);
-    fs::rename(top, kept / "pachet", error);
-    if (error) {
-        c.faults.push_back("problema nu se poate pastra: " + error.message());
-        return c;
-    }
-    Problem moved;
-    if (notare::read_problem((kept / "pachet").string(), moved).empty()) {
-        moved.title = p.title;
-        const std::string laid = lay_out_statement(moved, kept / "enunt");
-        if (!laid.empty())
-            c.faults.push_back(laid);
-    }
-    write_file((kept / "rezumat.txt").string(), c.summary);
-    c.accepted = c.faults.empty();
-    c.version = version;
+    keep_version(p, top, c);
     return c;
 }
 
@@ -284,45 +354,9 @@ OwnAnswers own_answers(const std::string& name, Settings& settings) {
     const Key key{package, settings.seed, settings.tests};
     std::promise<OwnAnswers> made;
     std::shared_future<OwnAnswers> ready;
-    bool mine = false;
-    {
-        const std::lock_guard<std::mutex> held(prepared_lock);
-        const auto found = prepared.find(key);
-        if (found != prepared.end()) {
-            ready = found->second;
-        } else {
-            ready = made.get_future().share();
-            prepared[key] = ready;
-            mine = true;
-        }
-    }
-    if (mine) {
+    if (claimed(key, made, ready)) {
         try {
-            auto p = std::make_shared<Problem>();
-            const std::string wrong = notare::read_problem(package, *p);
-            if (!wrong.empty())
-                throw InternalError("problema " + name + ": " + wrong);
-            p->exercise.name = name;
-            // The model's, checker's and generator's programs stay as long as the judge runs.
-            std::error_code error;
-            const fs::path programs = problems_root() / ".programe";
-            fs::create_directories(programs, error);
-            std::string pattern = (programs / (name + "-XXXXXX")).string();
-            if (!mkdtemp(pattern.data()))
-                throw InternalError("nu se poate crea un director in " + programs.string());
-            const Context context = context_in(pattern);
-            std::string failed = notare::prepare_problem(context, *p);
-            std::vector<StoredTest> tests = p->tests;
-            if (failed.empty())
-                failed = notare::add_generated(context, *p, settings, tests);
-            if (!failed.empty())
-                throw InternalError("problema " + name + ": " + failed);
-            for (size_t k = 0; k < tests.size(); k++)
-                tests[k].number = k + 1;
-            OwnAnswers own;
-            own.expected = notare::problem_answers(context, *p, tests);
-            own.problem = p;
-            made.set_value(own);
+            made.set_value(answers_of(name, package, settings));
         } catch (...) {
             const std::lock_guard<std::mutex> held(prepared_lock);
             prepared.erase(key);

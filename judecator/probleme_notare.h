@@ -14,6 +14,10 @@
 
 namespace judecator {
 
+// Where the problems are kept (DATA/probleme) and whether their runs go in a sandbox; called once
+// by main, before any other function here.
+void keep_problems_in(const std::string& data_dir, bool isolated);
+
 // The problems' names, in the order of their names.
 std::vector<std::string> own_problem_names();
 

@@ -146,10 +146,10 @@ Response class_page(const Visit& v) {
         "execuție</span><span class=\"k-FL\">FL fișier lipsă</span><span class=\"k-EC\">EC "
         "eroare de compilare</span></p><div data-viu=\"/profesor?parte=1\">" +
         class_live() + "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
-        std::to_string(site.workers) + " evaluări deodată · sămânța " +
+        std::to_string(v.judge.workers) + " evaluări deodată · sămânța " +
         std::to_string(setting_number("seed", DEFAULT_SEED)) + ", " +
         std::to_string(setting_number("tests", DEFAULT_TESTS)) + " teste generate" +
-        (site.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
+        (v.judge.options.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
     return page(v, "Clasa", body);
 }
 
@@ -206,11 +206,42 @@ Response codes_csv(const Visit& v) {
 }
 
 // The judge's addresses as a card writes them, without the "http://" a browser does not need.
-std::string typed_urls() {
+std::string typed_urls(const Judge& judge) {
     std::string text;
-    for (const std::string& url : site.urls)
+    for (const std::string& url : judge.urls)
         text += (text.empty() ? "" : " sau ") + url.substr(url.find("//") + 2);
     return text;
+}
+
+// A student's card, to cut out of the printed page: their name, their code, the address and how
+// to log in.
+std::string student_card(const std::string& name, const std::string& code,
+                         const std::string& address) {
+    return "<div class=\"cartonas\"><p class=\"nume\">" + esc(name) +
+           "</p><p>Codul: <b class=\"cod\">" + esc(code) +
+           "</b></p><p>Adresa: <b class=\"adresa\">" + esc(address) +
+           "</b></p><ol><li>Deschide browserul și scrie adresa în bara de sus, apoi "
+           "Enter.</li><li>Scrie-ți numele (literele mari și diacriticele nu contează) și "
+           "codul.</li><li>Apasă „Intră”: vezi exercițiile și trimiți soluțiile.</li></ol>"
+           "</div>";
+}
+
+// What the teacher reads above new codes: they are shown once, and where the students go.
+std::string codes_advice(const std::string& address) {
+    return "<p class=\"mesaj nu-tipari\">Codurile se arată o singură dată: "
+           "tipăriți pagina (Ctrl+P; fiecare elev are un cartonaș de decupat, "
+           "cu numele, codul, adresa judecătorului și cum se intră) sau "
+           "descărcați-le ca CSV acum. Un cod pierdut se înlocuiește cu „Cod "
+           "nou” pe pagina Elevi.</p><p class=\"nu-tipari\">Elevii intră la "
+           "adresa <b>" +
+           esc(address) + "</b> cu numele și codul lor.</p>" +
+           (address.compare(0, 4, "127.") == 0
+                ? "<p class=\"eroare\">Judecătorul ascultă doar "
+                  "pe acest calculator: de pe alt calculator adresa nu se "
+                  "deschide. Ca elevii să intre, porniți-l cu --adresa "
+                  "0.0.0.0; cartonașele au atunci adresa lui în rețeaua "
+                  "laboratorului.</p>"
+                : "");
 }
 
 // The codes, once: a table on the screen, one card per student on paper, and a CSV.
@@ -219,35 +250,16 @@ std::string codes_page(const Visit& v,
                        const std::string& note = "") {
     std::string rows, cards;
     std::vector<std::vector<std::string>> table{{"nume", "cod", "adresa"}};
-    const std::string address = typed_urls();
+    const std::string address = typed_urls(v.judge);
     for (const auto& [name, code] : codes) {
         rows += "<tr><td>" + esc(name) + "</td><td class=\"cod\">" + esc(code) + "</td></tr>";
-        cards += "<div class=\"cartonas\"><p class=\"nume\">" + esc(name) +
-                 "</p><p>Codul: <b class=\"cod\">" + esc(code) +
-                 "</b></p><p>Adresa: <b class=\"adresa\">" + esc(address) +
-                 "</b></p><ol><li>Deschide browserul și scrie adresa în bara de sus, apoi "
-                 "Enter.</li><li>Scrie-ți numele (literele mari și diacriticele nu contează) și "
-                 "codul.</li><li>Apasă „Intră”: vezi exercițiile și trimiți soluțiile.</li></ol>"
-                 "</div>";
+        cards += student_card(name, code, address);
         table.push_back({name, code, address});
     }
     return "<h1>Codurile elevilor</h1>" +
            (note.empty() ? "" : "<p class=\"mesaj nu-tipari\">" + esc(note) + "</p>") +
            (codes.empty() ? std::string()
-                          : "<p class=\"mesaj nu-tipari\">Codurile se arată o singură dată: "
-                            "tipăriți pagina (Ctrl+P; fiecare elev are un cartonaș de decupat, "
-                            "cu numele, codul, adresa judecătorului și cum se intră) sau "
-                            "descărcați-le ca CSV acum. Un cod pierdut se înlocuiește cu „Cod "
-                            "nou” pe pagina Elevi.</p><p class=\"nu-tipari\">Elevii intră la "
-                            "adresa <b>" +
-                                esc(address) + "</b> cu numele și codul lor.</p>" +
-                                (address.compare(0, 4, "127.") == 0
-                                     ? "<p class=\"eroare\">Judecătorul ascultă doar "
-                                       "pe acest calculator: de pe alt calculator adresa nu se "
-                                       "deschide. Ca elevii să intre, porniți-l cu --adresa "
-                                       "0.0.0.0; cartonașele au atunci adresa lui în rețeaua "
-                                       "laboratorului.</p>"
-                                     : "") +
+                          : codes_advice(address) +
                                 "<table class=\"coduri "
                                 "nu-tipari\"><tr><th>numele</th><th>codul</th></tr>" +
                                 rows + "</table><div class=\"cartonase\">" + cards +
@@ -261,28 +273,34 @@ std::string codes_page(const Visit& v,
 Response accounts(const Visit& v, const std::string& error = "", const std::string& pasted = "",
                   int status = 200);
 
-// Adds the names of the list that are new, keeps those already in the class (by their folded
-// name, as a student logs in with it), and hashes a new code for each new one, storing all or
-// none. On an error the list comes back in its box, as it was pasted.
-Response add_students(const Visit& v) {
-    std::vector<std::string> names, kept;
-    std::map<std::string, std::string> seen; // folded name -> as written in the list
+// The class's students by their folded name, as a student logs in with it.
+std::map<std::string, std::string> class_by_folded_name() {
     std::map<std::string, std::string> existing;
-    {
-        Query q("SELECT name FROM users WHERE role = 'student'");
-        while (q.step())
-            existing[folded_name(q.text(0))] = q.text(0);
-    }
-    const std::string text = form_value(v.request, "nume");
-    const auto refuse = [&](const std::string& why) {
-        return accounts(v, why + " Niciun elev nu a fost adăugat; lista e mai jos, neschimbată.",
-                        text, 400);
-    };
+    Query q("SELECT name FROM users WHERE role = 'student'");
+    while (q.step())
+        existing[folded_name(q.text(0))] = q.text(0);
+    return existing;
+}
+
+// Why two names of a list cannot both be in the class: the same name twice, or two that a
+// student's login would not tell apart.
+std::string same_name(const std::string& first, const std::string& name) {
+    if (first == name)
+        return "Numele „" + name + "” apare de două ori.";
+    return "Numele „" + first + "” și „" + name +
+           "” se scriu la fel fără diacritice și fără litere mari, iar la intrare elevii nu ar "
+           "putea fi deosebiți: scrieți-le diferit (de exemplu cu inițiala tatălui).";
+}
+
+// The pasted list's names, one a line: the new ones into `names`, those already in the class
+// into `kept` (as the class writes them); "" or why the list is refused.
+std::string read_names(const std::string& text, std::vector<std::string>& names,
+                       std::vector<std::string>& kept) {
+    const std::map<std::string, std::string> existing = class_by_folded_name();
+    std::map<std::string, std::string> seen; // folded name -> as written in the list
     size_t start = 0, line = 0;
     while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
+        const size_t end = std::min(text.find('\n', start), text.size());
         const std::string name = trim(text.substr(start, end - start));
         line++;
         start = end + 1;
@@ -290,16 +308,11 @@ Response add_students(const Visit& v) {
             continue;
         const std::string why = bad_name(name);
         if (!why.empty())
-            return refuse("Rândul " + std::to_string(line) + " " + why + ".");
+            return "Rândul " + std::to_string(line) + " " + why + ".";
         const std::string key = folded_name(name);
         const auto twice = seen.find(key);
         if (twice != seen.end())
-            return refuse(twice->second == name
-                              ? "Numele „" + name + "” apare de două ori."
-                              : "Numele „" + twice->second + "” și „" + name +
-                                    "” se scriu la fel fără diacritice și fără litere mari, iar "
-                                    "la intrare elevii nu ar putea fi deosebiți: scrieți-le "
-                                    "diferit (de exemplu cu inițiala tatălui).");
+            return same_name(twice->second, name);
         seen[key] = name;
         const auto found = existing.find(key);
         if (found != existing.end())
@@ -308,17 +321,12 @@ Response add_students(const Visit& v) {
         else
             names.push_back(name);
     }
-    if (names.empty() && kept.empty())
-        return refuse("Lista e goală: scrieți un nume pe fiecare rând.");
-    if (names.size() > 500)
-        return refuse("Lista e prea lungă: cel mult 500 de elevi deodată.");
-    std::string note;
-    if (!kept.empty()) {
-        note = "Erau deja în clasă și își păstrează codul: ";
-        for (size_t k = 0; k < kept.size(); k++)
-            note += (k > 0 ? ", " : "") + kept[k];
-        note += names.empty() ? ". Niciun elev nou." : ".";
-    }
+    return "";
+}
+
+// The new students stored with a new code each, all or none; their codes, to show once.
+std::vector<std::pair<std::string, std::string>>
+store_students(const std::vector<std::string>& names) {
     std::vector<std::pair<std::string, std::string>> codes;
     std::vector<std::string> hashes;
     for (const std::string& name : names) {
@@ -331,7 +339,31 @@ Response add_students(const Visit& v) {
         q.bind(names[k]).bind(hashes[k]).bind(now_seconds()).run();
     }
     t.commit();
-    return page(v, "Codurile elevilor", codes_page(v, codes, note));
+    return codes;
+}
+
+// Adds the names of the list that are new, keeps those already in the class (by their folded
+// name, as a student logs in with it), and hashes a new code for each new one, storing all or
+// none. On an error the list comes back in its box, as it was pasted.
+Response add_students(const Visit& v) {
+    std::vector<std::string> names, kept;
+    const std::string text = form_value(v.request, "nume");
+    std::string why = read_names(text, names, kept);
+    if (why.empty() && names.empty() && kept.empty())
+        why = "Lista e goală: scrieți un nume pe fiecare rând.";
+    if (why.empty() && names.size() > 500)
+        why = "Lista e prea lungă: cel mult 500 de elevi deodată.";
+    if (!why.empty())
+        return accounts(v, why + " Niciun elev nu a fost adăugat; lista e mai jos, neschimbată.",
+                        text, 400);
+    std::string note;
+    if (!kept.empty()) {
+        note = "Erau deja în clasă și își păstrează codul: ";
+        for (size_t k = 0; k < kept.size(); k++)
+            note += (k > 0 ? ", " : "") + kept[k];
+        note += names.empty() ? ". Niciun elev nou." : ".";
+    }
+    return page(v, "Codurile elevilor", codes_page(v, store_students(names), note));
 }
 
 // A new code, once the teacher has confirmed it on the page that says what it does.
@@ -397,41 +429,48 @@ Response accounts(const Visit& v, const std::string& error, const std::string& p
 
 // ---- exercises ----
 
+// An exercise's row of the exercises' page, with its forms; the message of a press on them
+// under it.
+std::string exercise_row(const Visit& v, const std::string& name, bool changed,
+                         const std::string& message) {
+    Query q("SELECT open, COALESCE(deadline, 0) FROM exercises WHERE name = ?");
+    q.bind(name);
+    const bool known = q.step();
+    const bool open = known && q.integer(0);
+    const int64_t deadline = known ? q.integer(1) : 0;
+    Query count("SELECT COUNT(*) FROM submissions WHERE exercise = ?");
+    count.bind(name);
+    count.step();
+    std::string row =
+        "<tr id=\"ex-" + esc(name) + "\"" + (changed ? " class=\"schimbat\"" : "") +
+        "><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
+        esc(statement_title(name)) + "</td><td>" + (open ? "<b>deschis</b>" : "închis") +
+        "</td><td class=\"numar\">" + std::to_string(count.integer(0)) +
+        "</td><td><form class=\"rand\" "
+        "method=\"post\" action=\"/profesor/exercitii/" +
+        esc(name) + "\">" + csrf_field(v) +
+        (open ? "<button type=\"submit\" name=\"actiune\" value=\"inchide\">Închide</button>"
+              : "<button type=\"submit\" name=\"actiune\" "
+                "value=\"deschide\">Deschide</button>") +
+        " termen <input type=\"datetime-local\" name=\"termen\" value=\"" +
+        esc(time_field(deadline)) +
+        "\"> <button type=\"submit\" name=\"actiune\" value=\"termen\">Salvează "
+        "termenul</button> <button type=\"submit\" name=\"actiune\" "
+        "value=\"reevalueaza\">Evaluează din nou</button></form></td></tr>";
+    if (changed && !message.empty())
+        row += "<tr class=\"schimbat\"><td colspan=\"5\" class=\"mesaj\">" + esc(message) +
+               "</td></tr>";
+    return row;
+}
+
 // The exercises, each row the target of #ex-NAME, where the script sends the page that a row's
 // form brings back, so that it comes back where the teacher pressed; the message of that press
 // is also in its row.
 Response exercises_page(const Visit& v, const std::string& message,
                         const std::string& changed = "") {
     std::string rows;
-    for (const std::string& name : exercise_list()) {
-        Query q("SELECT open, COALESCE(deadline, 0) FROM exercises WHERE name = ?");
-        q.bind(name);
-        const bool known = q.step();
-        const bool open = known && q.integer(0);
-        const int64_t deadline = known ? q.integer(1) : 0;
-        Query count("SELECT COUNT(*) FROM submissions WHERE exercise = ?");
-        count.bind(name);
-        count.step();
-        rows +=
-            "<tr id=\"ex-" + esc(name) + "\"" + (name == changed ? " class=\"schimbat\"" : "") +
-            "><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
-            esc(statement_title(name)) + "</td><td>" + (open ? "<b>deschis</b>" : "închis") +
-            "</td><td class=\"numar\">" + std::to_string(count.integer(0)) +
-            "</td><td><form class=\"rand\" "
-            "method=\"post\" action=\"/profesor/exercitii/" +
-            esc(name) + "\">" + csrf_field(v) +
-            (open ? "<button type=\"submit\" name=\"actiune\" value=\"inchide\">Închide</button>"
-                  : "<button type=\"submit\" name=\"actiune\" "
-                    "value=\"deschide\">Deschide</button>") +
-            " termen <input type=\"datetime-local\" name=\"termen\" value=\"" +
-            esc(time_field(deadline)) +
-            "\"> <button type=\"submit\" name=\"actiune\" value=\"termen\">Salvează "
-            "termenul</button> <button type=\"submit\" name=\"actiune\" "
-            "value=\"reevalueaza\">Evaluează din nou</button></form></td></tr>";
-        if (name == changed && !message.empty())
-            rows += "<tr class=\"schimbat\"><td colspan=\"5\" class=\"mesaj\">" + esc(message) +
-                    "</td></tr>";
-    }
+    for (const std::string& name : exercise_list())
+        rows += exercise_row(v, name, name == changed, message);
     std::string body = "<h1>Exercițiile</h1>";
     if (!message.empty())
         body += "<p class=\"bun\">" + esc(message) + "</p>";
@@ -441,6 +480,70 @@ Response exercises_page(const Visit& v, const std::string& message,
             "starea</th><th>trimiteri</th><th></th></tr>" +
             rows + "</table>";
     return page(v, "Exercițiile", body);
+}
+
+std::string open_or_close(const std::string& name, bool open) {
+    Query q("UPDATE exercises SET open = ? WHERE name = ?");
+    q.bind(open ? 1 : 0).bind(name).run();
+    return "Exercițiul " + name + (open ? " e deschis." : " e închis.");
+}
+
+// The exercise's deadline (0: none); the message says when one set has already passed.
+std::string set_deadline(const std::string& name, int64_t deadline) {
+    Query q("UPDATE exercises SET deadline = ? WHERE name = ?");
+    if (deadline)
+        q.bind(deadline);
+    else
+        q.bind_null();
+    q.bind(name).run();
+    std::string message = deadline ? "Termenul exercițiului " + name + ": " + when(deadline) + "."
+                                   : "Exercițiul " + name + " nu mai are termen.";
+    if (deadline && deadline <= now_seconds())
+        message += " Atenție: termenul a trecut deja, deci elevii nu mai pot trimite "
+                   "soluții la acest exercițiu. Dacă ați vrut altă zi, schimbați-l.";
+    return message;
+}
+
+// Before a regrading, the page that says what it does and asks to confirm it.
+Response regrade_question(const Visit& v, const std::string& name) {
+    Query count("SELECT COUNT(*) FROM submissions WHERE exercise = ?");
+    count.bind(name);
+    count.step();
+    const int64_t n = count.integer(0);
+    if (n == 0)
+        return exercises_page(
+            v, "Exercițiul " + name + " nu are încă trimiteri: nu e nimic de evaluat din nou.",
+            name);
+    return page(v, "Evaluează din nou",
+                "<h1>Evaluezi din nou " + esc(name) + "?</h1><p class=\"mesaj\">" +
+                    (n == 1 ? std::string("Singura trimitere a exercițiului ")
+                            : "Toate cele " + counted(n, "", "trimiteri") + " ale exercițiului ") +
+                    esc(name) +
+                    " intră din nou în coadă și se evaluează pe testele sămânței de acum (" +
+                    std::to_string(setting_number("seed", DEFAULT_SEED)) +
+                    "); punctajele lor se pot schimba. Elevii așteaptă în coadă după ele.</p>"
+                    "<form method=\"post\" action=\"/profesor/exercitii/" +
+                    esc(name) + "\">" + csrf_field(v) +
+                    "<input type=\"hidden\" name=\"confirmat\" value=\"da\"><input "
+                    "type=\"hidden\" name=\"actiune\" value=\"reevalueaza\"><button "
+                    "type=\"submit\">Da, evaluează din nou " +
+                    esc(name) + "</button></form><p><a href=\"/profesor/exercitii#ex-" + esc(name) +
+                    "\">Nu, înapoi la exerciții</a></p>");
+}
+
+// Every submission of the exercise in the queue again, in a new round.
+std::string regrade(const std::string& name) {
+    Query bump("UPDATE submissions SET round = round + 1 WHERE exercise = ?");
+    bump.bind(name).run();
+    Query all("SELECT id, round FROM submissions WHERE exercise = ? ORDER BY id");
+    all.bind(name);
+    std::vector<std::pair<int64_t, int64_t>> list;
+    while (all.step())
+        list.push_back({all.integer(0), all.integer(1)});
+    for (const auto& [id, round] : list)
+        enqueue(id, round);
+    return std::to_string(list.size()) + " trimiteri ale exercițiului " + name +
+           " sunt în coadă, pentru o nouă evaluare.";
 }
 
 Response change_exercise(const Visit& v, const std::string& name) {
@@ -456,62 +559,16 @@ Response change_exercise(const Visit& v, const std::string& name) {
     Query ensure("INSERT INTO exercises(name, open) VALUES(?, 0) ON CONFLICT DO NOTHING");
     ensure.bind(name).run();
     std::string message;
-    if (action == "deschide" || action == "inchide") {
-        Query q("UPDATE exercises SET open = ? WHERE name = ?");
-        q.bind(action == "deschide" ? 1 : 0).bind(name).run();
-        message = "Exercițiul " + name + (action == "deschide" ? " e deschis." : " e închis.");
-    } else if (action == "termen") {
-        Query q("UPDATE exercises SET deadline = ? WHERE name = ?");
-        if (deadline)
-            q.bind(deadline);
-        else
-            q.bind_null();
-        q.bind(name).run();
-        message = deadline ? "Termenul exercițiului " + name + ": " + when(deadline) + "."
-                           : "Exercițiul " + name + " nu mai are termen.";
-        if (deadline && deadline <= now_seconds())
-            message += " Atenție: termenul a trecut deja, deci elevii nu mai pot trimite "
-                       "soluții la acest exercițiu. Dacă ați vrut altă zi, schimbați-l.";
-    } else if (action == "reevalueaza" && form_value(v.request, "confirmat") != "da") {
-        Query count("SELECT COUNT(*) FROM submissions WHERE exercise = ?");
-        count.bind(name);
-        count.step();
-        const int64_t n = count.integer(0);
-        if (n == 0)
-            return exercises_page(
-                v, "Exercițiul " + name + " nu are încă trimiteri: nu e nimic de evaluat din nou.",
-                name);
-        return page(v, "Evaluează din nou",
-                    "<h1>Evaluezi din nou " + esc(name) + "?</h1><p class=\"mesaj\">" +
-                        (n == 1
-                             ? std::string("Singura trimitere a exercițiului ")
-                             : "Toate cele " + counted(n, "", "trimiteri") + " ale exercițiului ") +
-                        esc(name) +
-                        " intră din nou în coadă și se evaluează pe testele sămânței de acum (" +
-                        std::to_string(setting_number("seed", DEFAULT_SEED)) +
-                        "); punctajele lor se pot schimba. Elevii așteaptă în coadă după ele.</p>"
-                        "<form method=\"post\" action=\"/profesor/exercitii/" +
-                        esc(name) + "\">" + csrf_field(v) +
-                        "<input type=\"hidden\" name=\"confirmat\" value=\"da\"><input "
-                        "type=\"hidden\" name=\"actiune\" value=\"reevalueaza\"><button "
-                        "type=\"submit\">Da, evaluează din nou " +
-                        esc(name) + "</button></form><p><a href=\"/profesor/exercitii#ex-" +
-                        esc(name) + "\">Nu, înapoi la exerciții</a></p>");
-    } else if (action == "reevalueaza") {
-        Query bump("UPDATE submissions SET round = round + 1 WHERE exercise = ?");
-        bump.bind(name).run();
-        Query all("SELECT id, round FROM submissions WHERE exercise = ? ORDER BY id");
-        all.bind(name);
-        std::vector<std::pair<int64_t, int64_t>> list;
-        while (all.step())
-            list.push_back({all.integer(0), all.integer(1)});
-        for (const auto& [id, round] : list)
-            enqueue(id, round);
-        message = std::to_string(list.size()) + " trimiteri ale exercițiului " + name +
-                  " sunt în coadă, pentru o nouă evaluare.";
-    } else {
+    if (action == "deschide" || action == "inchide")
+        message = open_or_close(name, action == "deschide");
+    else if (action == "termen")
+        message = set_deadline(name, deadline);
+    else if (action == "reevalueaza" && form_value(v.request, "confirmat") != "da")
+        return regrade_question(v, name);
+    else if (action == "reevalueaza")
+        message = regrade(name);
+    else
         return fail(v, 400, "Acțiune necunoscută", "Formularul nu spune ce să se facă.");
-    }
     t.commit();
     wake_workers();
     return exercises_page(v, message, name);
@@ -617,7 +674,7 @@ Response save_settings(const Visit& v) {
     for (const Change& c : changes)
         set_setting(c.key, std::to_string(c.value));
     t.commit();
-    refresh_upload_limit();
+    refresh_upload_limit(v.judge);
     const bool tests_changed = setting_number("seed", DEFAULT_SEED) != seed ||
                                setting_number("tests", DEFAULT_TESTS) != tests;
     return settings_page(v, tests_changed

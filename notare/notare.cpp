@@ -1,5 +1,6 @@
 #include "notare.h"
 
+#include "comparare.h"
 #include "compilare.h"
 #include "executie.h"
 #include "exercitii.h"
@@ -142,8 +143,11 @@ void compile_all(Grading& g, const std::vector<Solution>& solutions, long long b
         g.grades[i].path = solutions[i].path;
         g.grades[i].name = solutions[i].name;
         g.grades[i].kept = solutions[i].kept.string();
-        if (kind_of(solutions[i].path) != Kind::program)
-            g.grades[i].habits = habits_report(rulare::read_file(solutions[i].path));
+        const Kind kind = kind_of(solutions[i].path);
+        if (kind != Kind::program) {
+            const std::string source = rulare::read_file(solutions[i].path);
+            g.grades[i].habits = habits_report(source) + language_report(source, kind);
+        }
         forget_kept(solutions[i].kept, g.s.only_test);
         if (!solutions[i].compiled.empty()) {
             g.compiled[i].program = solutions[i].compiled;
@@ -188,17 +192,25 @@ std::vector<Job> test_jobs(Grading& g) {
     return jobs;
 }
 
-// A solution's results, its score and its first failing test, once every test has run.
+// A solution's results, its score and its first failing test, once every test has run. A test
+// whose right answer is blank is passed by a program that writes nothing: it scores only for a
+// solution that also passes a test with an answer.
 void score(Grading& g, size_t i) {
     Grade& grade = g.grades[i];
-    int ok = 0;
+    int ok = 0, blank_ok = 0, answered = 0;
     for (size_t k = 0; k < g.expected.size(); k++) {
         grade.results.push_back(g.tested[i][k].result);
+        const bool blank = difference(g.expected[k].answer, "", false).empty();
+        answered += !blank;
         if (g.tested[i][k].result.verdict.kind == VerdictKind::ok)
-            ok++;
+            (blank ? blank_ok : ok)++;
         else if (grade.first_failed == 0)
             grade.first_failed = static_cast<int>(k + 1);
     }
+    if (ok > 0 || answered == 0)
+        ok += blank_ok;
+    else
+        grade.blank_unscored = blank_ok;
     grade.points = g.expected.empty() ? 100 : 100 * ok / static_cast<int>(g.expected.size());
 }
 

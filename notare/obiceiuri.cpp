@@ -169,7 +169,81 @@ size_t find(const std::string& text, const char* pattern, bool any_case) {
     return std::string::npos;
 }
 
+// The source's lines, each without its indent and its line end.
+std::vector<std::string> stripped_lines(const std::string& source) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        if (end == std::string::npos)
+            end = source.size();
+        size_t from = start, to = end;
+        while (from < to && (source[from] == ' ' || source[from] == '\t'))
+            from++;
+        while (to > from && (source[to - 1] == '\r' || source[to - 1] == ' '))
+            to--;
+        lines.push_back(source.substr(from, to - from));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool starts(const std::string& line, const char* pattern, bool any_case = false) {
+    return matches_at(line, 0, pattern, any_case);
+}
+
+bool has(const std::string& text, const char* pattern, bool any_case = false) {
+    return find(text, pattern, any_case) != std::string::npos;
+}
+
+bool python_line(const std::string& line) {
+    const bool block = !line.empty() && line.back() == ':' &&
+                       (starts(line, "if ") || starts(line, "elif ") || starts(line, "else :") ||
+                        starts(line, "for ") || starts(line, "while ") || starts(line, "def "));
+    return block || starts(line, "import ") || starts(line, "print (") ||
+           (starts(line, "from ") && line.find(" import ") != std::string::npos);
+}
+
 } // namespace
+
+Kind plain_language(const std::string& source) {
+    std::string uncommented, code;
+    blank(source, uncommented, code);
+    if (has(uncommented, "# include")) {
+        if (has(uncommented, "# include @ iostream") ||
+            has(uncommented, "# include @ bits/stdc++.h") || has(code, "using namespace std") ||
+            has(code, "cout <<") || has(code, "cin >>") || has(code, "std ::"))
+            return Kind::cpp;
+        return has(uncommented, "# include @ stdio.h") ? Kind::c : Kind::program;
+    }
+    if (has(source, "begin", true) && has(source, "end .", true) &&
+        (has(source, "writeln", true) || has(source, "readln", true) ||
+         has(source, "program ", true)))
+        return Kind::pascal;
+    const std::vector<std::string> lines = stripped_lines(source);
+    bool python = false;
+    for (const std::string& line : lines) {
+        if (!line.empty() && (line.back() == '{' || line.back() == ';'))
+            return Kind::program;
+        python = python || python_line(line);
+    }
+    return python ? Kind::python : Kind::program;
+}
+
+Kind other_language(const std::string& source, Kind sent) {
+    const Kind plain = plain_language(source);
+    if (plain == Kind::program || plain == sent || (plain == Kind::c && sent == Kind::cpp))
+        return Kind::program;
+    return plain;
+}
+
+std::string language_report(const std::string& source, Kind sent) {
+    const Kind other = other_language(source, sent);
+    if (other == Kind::program)
+        return "";
+    return "Sursa pare scrisa in " + language_name(other) + ", dar extensia ei spune " +
+           language_name(sent) + ": da-i extensia " + language_extension(other) + ".\n";
+}
 
 std::vector<Habit> windows_habits(const std::string& source) {
     std::string uncommented, code;

@@ -282,6 +282,10 @@ std::string report_footer(const Settings& s, const Grade& g) {
         if (r.verdict.kind != VerdictKind::ok)
             failed.push_back(r.number);
     std::string text = "Punctaj: " + std::to_string(g.points) + " din 100\n";
+    if (g.blank_unscored > 0)
+        text += counted(g.blank_unscored, "Un test trecut are", "teste trecute au") +
+                " raspunsul gol, pe care il da si un program care nu scrie nimic: se puncteaza "
+                "cand solutia trece si un test cu raspuns.\n";
     if (g.kept.empty())
         return text;
     if (!failed.empty()) {

@@ -64,6 +64,7 @@ struct Grade {
     std::string name; // its row in the summary
     int points = 0;
     int first_failed = 0;        // 0: none, every test was OK
+    int blank_unscored = 0;      // tests with a blank answer passed, not scored: no other passed
     bool compiled = true;        // false: a compile error, or it cannot run, and no test ran
     std::string compiler_output; // what the compiler said, when it failed
     std::string refused;         // why it cannot run at all (an empty file...), or ""

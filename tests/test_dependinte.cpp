@@ -100,8 +100,8 @@ TEST(Dependinte, InstallsWhatIsMissingOrSaysHow) {
     const std::string update = "DEBIAN_FRONTEND=noninteractive apt-get update\n";
     const std::string install = "DEBIAN_FRONTEND=noninteractive apt-get install -y ";
     const std::string judge_missing =
-        "libgtest-dev bubblewrap similarity-tester libmicrohttpd-dev libmd4c-dev libmd4c-html0-dev "
-        "libsodium-dev libarchive-dev pkg-config";
+        "libgtest-dev bubblewrap similarity-tester python3 libmicrohttpd-dev libmd4c-dev "
+        "libmd4c-html0-dev libsodium-dev libarchive-dev pkg-config";
     struct Row {
         std::string name;
         std::vector<std::string> groups;
@@ -110,7 +110,8 @@ TEST(Dependinte, InstallsWhatIsMissingOrSaysHow) {
         int status;
         std::string apt_log, installed_after;
     };
-    const std::string tests_there = "libgtest-dev\nclang-format\nbubblewrap\nsimilarity-tester\n";
+    const std::string tests_there =
+        "libgtest-dev\nclang-format\nbubblewrap\nsimilarity-tester\npython3\n";
     const std::vector<Row> rows = {
         {"nothing missing, nothing run",
          {"teste"},
@@ -127,27 +128,28 @@ TEST(Dependinte, InstallsWhatIsMissingOrSaysHow) {
          "",
          0,
          update + install + judge_missing + "\n",
-         "clang-format\nlibsqlite3-dev\nlibgtest-dev\nbubblewrap\nsimilarity-tester\nlibmicrohttpd-"
-         "dev\n"
+         "clang-format\nlibsqlite3-dev\nlibgtest-dev\nbubblewrap\nsimilarity-tester\npython3\n"
+         "libmicrohttpd-dev\n"
          "libmd4c-dev\nlibmd4c-html0-dev\nlibsodium-dev\nlibarchive-dev\npkg-config\n"},
         {"a user who may sudo without a password",
          {"construire", "teste"},
          {{"instalate", "g++\ncmake\nmake\nlibyaml-cpp-dev\nclang-format\n"},
           {"uid", "1000\n"},
           {"sudo-fara-parola", ""}},
-         "dependinte.sh: se instaleaza libgtest-dev bubblewrap similarity-tester\n",
+         "dependinte.sh: se instaleaza libgtest-dev bubblewrap similarity-tester python3\n",
          "",
          0,
-         "sudo " + update + "sudo " + install + "libgtest-dev bubblewrap similarity-tester\n",
+         "sudo " + update + "sudo " + install +
+             "libgtest-dev bubblewrap similarity-tester python3\n",
          "g++\ncmake\nmake\nlibyaml-cpp-dev\nclang-format\nlibgtest-dev\nbubblewrap\nsimilarity-"
-         "tester\n"},
+         "tester\npython3\n"},
         {"a user who may not: the line to run, and nothing run",
          {"construire", "teste"},
          {{"instalate", "g++\ncmake\nmake\nlibyaml-cpp-dev\nclang-format\n"}, {"uid", "1000\n"}},
          "",
-         "dependinte.sh: lipsesc pachetele libgtest-dev bubblewrap similarity-tester. Instalati-le "
-         "cu:\n"
-         "    sudo apt-get install libgtest-dev bubblewrap similarity-tester\n",
+         "dependinte.sh: lipsesc pachetele libgtest-dev bubblewrap similarity-tester python3. "
+         "Instalati-le cu:\n"
+         "    sudo apt-get install libgtest-dev bubblewrap similarity-tester python3\n",
          1,
          "",
          "g++\ncmake\nmake\nlibyaml-cpp-dev\nclang-format\n"},

@@ -192,6 +192,32 @@ TEST(Evaluator, PartialScore) {
     EXPECT_EQ(r.files.count("evaluare/piata/piata_64/samanta1-n20/test1/"), 0u);
 }
 
+// A program that writes nothing passes the tests whose right answer is blank: they score only
+// beside a test with an answer passed, and the report says why they did not.
+TEST(Evaluator, BlankAnswersScoreBesideAnAnswer) {
+    const std::string why = " raspunsul gol, pe care il da si un program care nu scrie nimic: se "
+                            "puncteaza cand solutia trece si un test cu raspuns.\n";
+    Graded nothing =
+        grade({"lista_inversa", "nimic.cpp", "-n", "3"}, {{"nimic.cpp", "int main() {}\n"}});
+    const size_t blank =
+        static_cast<size_t>(std::count(nothing.verdicts.begin(), nothing.verdicts.end(), "OK"));
+    ASSERT_GT(blank, 1u) << nothing.out;
+    EXPECT_NE(nothing.out.find("Punctaj: 0 din 100\n" + std::to_string(blank) +
+                               " teste trecute au" + why),
+              std::string::npos)
+        << nothing.out;
+    Graded short_lists = grade({"lista_inversa", FIXTURES + "primele_1000.cpp", "-n", "3"});
+    const long passed = std::count(short_lists.verdicts.begin(), short_lists.verdicts.end(), "OK");
+    ASSERT_GT(passed, static_cast<long>(blank)) << short_lists.out;
+    EXPECT_NE(short_lists.out.find(
+                  "Punctaj: " +
+                  std::to_string(100 * passed / static_cast<long>(short_lists.verdicts.size())) +
+                  " din 100\n"),
+              std::string::npos)
+        << short_lists.out;
+    EXPECT_EQ(short_lists.out.find(why), std::string::npos) << short_lists.out;
+}
+
 // Each fixture gets its verdict on every test, and the failing tests are kept.
 TEST(Evaluator, Verdicts) {
     struct Row {

@@ -17,6 +17,10 @@ using notare::csv_row;
 using notare::folded_name;
 using notare::Habit;
 using notare::habits_report;
+using notare::Kind;
+using notare::language_report;
+using notare::other_language;
+using notare::plain_language;
 using notare::windows_habits;
 using notare::without_diacritics;
 
@@ -83,6 +87,40 @@ TEST(Obiceiuri, CommandLineLines) {
         "Obiceiuri de Windows, care aici nu merg:\n"
         "  linia 2: fflush(stdin) goleste tastatura doar pe Windows; in C si C++ nu face "
         "asta: sterge-l, cin >> x si scanf(\" %c\", &c) sar singure peste spatii si Enter.\n");
+}
+
+// A source pasted under the wrong language: the language it is plainly written in, if any.
+TEST(Obiceiuri, PlainLanguage) {
+    const struct {
+        const char* name;
+        std::string source;
+        Kind plain;
+    } rows[] = {
+        {"Python", "n = int(input())\nfor i in range(n):\n    print(i)\n", Kind::python},
+        {"Python with a function and CR LF", "def f(x):\r\n  return x\r\nprint(f(2))\r\n",
+         Kind::python},
+        {"Python importing", "import sys\nx = sys.stdin.read()\n", Kind::python},
+        {"Pascal", "program p;\nvar n: integer;\nBEGIN\n  readln(n);\n  writeln(n)\nEND.\n",
+         Kind::pascal},
+        {"C++", "#include <iostream>\nint main() { std::cout << 1; }\n", Kind::cpp},
+        {"C++ with bits and using", "#include <bits/stdc++.h>\nusing namespace std;\n", Kind::cpp},
+        {"C", "#include <stdio.h>\nint main(void) { printf(\"1\"); return 0; }\n", Kind::c},
+        {"C++ without a header: not plain", "int main() { return 0; }\n", Kind::program},
+        {"a Python word in a C comment: C",
+         "#include <stdio.h>\n// print(x)\nint main() { return 0; }\n", Kind::c},
+        {"braces and semicolons: not Python", "if (x):\n  y = 1;\nprint (y)\n", Kind::program},
+        {"empty", "", Kind::program},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(plain_language(row.source), row.plain) << row.name;
+    const std::string python = "print(int(input()) * 2)\n", c = "#include <stdio.h>\n";
+    EXPECT_EQ(other_language(python, Kind::cpp), Kind::python);
+    EXPECT_EQ(other_language(python, Kind::python), Kind::program);
+    EXPECT_EQ(other_language(c, Kind::cpp), Kind::program); // C++ compiles C
+    EXPECT_EQ(other_language("#include <iostream>\n", Kind::c), Kind::cpp);
+    EXPECT_EQ(language_report(python, Kind::cpp),
+              "Sursa pare scrisa in Python 3, dar extensia ei spune C++: da-i extensia .py.\n");
+    EXPECT_EQ(language_report(python, Kind::python), "");
 }
 
 TEST(Diacritice, Table) {

@@ -55,7 +55,7 @@ std::string kept(const Result& r, const std::string& solution) {
 
 // 200 MB of files in each folder that is memory, under a limit of 16 MB: a memory verdict, with
 // the machine's control groups and without them (the tmpfs folders then of bounded size).
-TEST(HostileSandbox, FilesWrittenCountAsMemory) {
+TEST(OstilIzolare, FilesWrittenCountAsMemory) {
     NEEDS_BWRAP();
     for (const char* groups : {"", "CERC_FARA_CGROUP=1"}) {
         SCOPED_TRACE(groups);
@@ -69,7 +69,7 @@ TEST(HostileSandbox, FilesWrittenCountAsMemory) {
 
 // 3000 forks get at most 1100 processes, the grader running as root too (where root's processes
 // are bounded: in a control group).
-TEST(HostileSandbox, ProcessesBounded) {
+TEST(OstilIzolare, ProcessesBounded) {
     NEEDS_BWRAP();
     if (geteuid() == 0 && rulare::group_kind() == rulare::GroupKind::none)
         GTEST_SKIP() << "root without a control group: no bound on its processes";
@@ -81,7 +81,7 @@ TEST(HostileSandbox, ProcessesBounded) {
     EXPECT_LE(processes, 1100) << said;
 }
 
-TEST(HostileSandbox, HostOutOfSight) {
+TEST(OstilIzolare, HostOutOfSight) {
     NEEDS_BWRAP();
     const Result r = graded("vede_gazda.cpp", "256");
     EXPECT_EQ(kept(r, "vede_gazda.cpp"), "spatiu de nume: nu\nkallsyms: nu\nmountinfo: nu\n")

@@ -116,7 +116,7 @@ Result grade_submissions(const std::string& problem, const std::vector<std::stri
 
 } // namespace
 
-TEST(Problems, NaturalOrder) {
+TEST(Probleme, NaturalOrder) {
     const std::vector<std::pair<std::string, std::string>> ordered = {
         {"2.in", "10.in"},
         {"1.in", "2.in"},
@@ -138,7 +138,7 @@ TEST(Problems, NaturalOrder) {
 }
 
 // The package read as it is: its tests in order, their answers, its limits, files and parts.
-TEST(Problems, PackageRead) {
+TEST(Probleme, PackageRead) {
     Problem p;
     ASSERT_EQ(read_problem(PROBLEMS + "suma", p), "");
     std::vector<std::string> names;
@@ -167,7 +167,7 @@ TEST(Problems, PackageRead) {
 }
 
 // What is wrong with a folder, named in one line.
-TEST(Problems, WrongFolders) {
+TEST(Probleme, WrongFolders) {
     struct Case {
         std::string name;
         Files files;
@@ -225,7 +225,7 @@ TEST(Problems, WrongFolders) {
 
 // The three namings of an olympiad archive, each in the order of its numbers; the solution
 // reads NAME.in and writes NAME.out.
-TEST(Problems, ArchiveNames) {
+TEST(Probleme, ArchiveNames) {
     struct Case {
         std::string name;
         std::vector<std::string> files; // each .in, whose .ok is beside it
@@ -264,7 +264,7 @@ TEST(Problems, ArchiveNames) {
 // A stdin problem whose limits problem.yaml gives: the model right, a sum in an int wrong on the
 // large sum, a slow one stopped at the time limit of 1 s, a crash on one number; the answer
 // that data/secret leaves out is the model's, and the generator's tests come after the rest.
-TEST(Problems, PackageGrades) {
+TEST(Probleme, PackageGrades) {
     const Result r = grade_submissions("suma", {"-n", "2", "--exporta", "teste"});
     ASSERT_EQ(r.files.count("clasa.csv"), 1u);
     const std::map<std::string, Row> rows = csv_rows(r.files.at("clasa.csv"));
@@ -311,7 +311,7 @@ TEST(Problems, PackageGrades) {
 }
 
 // A checker decides: two different right answers pass, a wrong one fails with its reason.
-TEST(Problems, CheckerDecides) {
+TEST(Probleme, CheckerDecides) {
     const Result r = grade_submissions("pereche", {});
     ASSERT_EQ(r.files.count("clasa.csv"), 1u);
     const std::map<std::string, Row> rows = csv_rows(r.files.at("clasa.csv"));
@@ -326,7 +326,7 @@ TEST(Problems, CheckerDecides) {
 }
 
 // An olympiad archive: cifre.in read, cifre.out written, default limits.
-TEST(Problems, ArchiveGrades) {
+TEST(Probleme, ArchiveGrades) {
     const Result r = evaluate({PROBLEMS + "cifre", FIXTURES + "probleme/cifre.cpp",
                                FIXTURES + "probleme/cifre_int.cpp", "--csv", "clasa.csv"});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
@@ -340,7 +340,7 @@ TEST(Problems, ArchiveGrades) {
 
 // A command that names neither a built-in nor a folder, and a problem that cannot be graded,
 // are wrong commands, said in one line.
-TEST(Problems, WrongCommands) {
+TEST(Probleme, WrongCommands) {
     Result r = evaluate({"nu_exista", FIXTURES + "probleme/cifre.cpp"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("exercitiu necunoscut \"nu_exista\" (si nici directorul unei probleme)"),
@@ -359,7 +359,7 @@ TEST(Problems, WrongCommands) {
 
 // A built-in written as a problem's folder grades as the built-in: the same tests, the same
 // verdicts.
-TEST(Problems, PackageOfABuiltIn) {
+TEST(Probleme, PackageOfABuiltIn) {
     struct Case {
         std::string exercise, solution;
     };
@@ -392,7 +392,7 @@ TEST(Problems, PackageOfABuiltIn) {
 
 // The package layout's default validator: words, whatever the whitespace between them, letters'
 // case forgiven unless case_sensitive, numbers within the tolerances that the flags give.
-TEST(Problems, ComparedByWords) {
+TEST(Probleme, ComparedByWords) {
     struct Case {
         std::string expected, output, flags;
         bool right;

@@ -11,7 +11,7 @@ GROUPS_IN_ORDER="construire teste judecator browser limbaje"
 packages_of() { # group
     case "$1" in
     construire) echo g++ cmake make libyaml-cpp-dev ;;
-    teste) echo libgtest-dev clang-format bubblewrap similarity-tester ;;
+    teste) echo libgtest-dev clang-format bubblewrap similarity-tester python3 ;;
     judecator)
         echo libmicrohttpd-dev libsqlite3-dev libmd4c-dev libmd4c-html0-dev libsodium-dev \
             libarchive-dev pkg-config bubblewrap similarity-tester
@@ -29,7 +29,7 @@ Utilizare: tools/dependinte.sh GRUP...
 Instaleaza cu apt-get pachetele Debian ale grupurilor care lipsesc (ca root sau prin sudo fara
 parola); altfel spune comanda de rulat. --lista scrie pachetele grupurilor pe un rand (fara grup:
 toate).
-Grupuri: construire (compilatorul, CMake, make), teste (make test, make format-check),
+Grupuri: construire (compilatorul, CMake, make), teste (make test, make lint, make format-check),
 judecator (make judecator), browser (testul judecatorului in browser), limbaje (Free Pascal si
 Python 3, pentru solutiile .pas si .py: make test, make judecator).
 EOF

@@ -89,6 +89,13 @@ class SameVerdicts(unittest.TestCase):
                 i = int(r.header("Location").rsplit("/", 1)[1])
                 self.assertEqual(jc.wait_graded(s, i)["punctaj"], 100, fixture)
                 self.assertIn("<h2>Sursa (%s)</h2>" % name, s.get("/trimitere/%d" % i).text)
+            # Python pasted with the menu left at C++: the page says which language to choose.
+            with open(os.path.join(SOLUTII, "inversa.py"), encoding="utf-8") as f:
+                r = s.post("/exercitiu/lista_inversa/trimite", {"limbaj": "cpp", "sursa": f.read()})
+            i = int(r.header("Location").rsplit("/", 1)[1])
+            self.assertEqual(jc.wait_graded(s, i)["punctaj"], 0)
+            self.assertIn("Sursa pare scrisă în Python 3, dar a fost trimisă ca C++. Trimite-o din "
+                          "nou ca Python 3: alege „Python 3” din listă", s.get("/trimitere/%d" % i).text)
         finally:
             judge.stop()
             judge.remove()
