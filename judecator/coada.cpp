@@ -7,6 +7,7 @@
 #include "progres.h"
 #include "rapoarte.h"
 #include "rulare.h"
+#include "verdict.h"
 
 #include <atomic>
 #include <cerrno>
@@ -79,7 +80,8 @@ bool store_result(const Taken& t, const WebGrade& g) {
     result.bind(t.id)
         .bind(t.round)
         .bind(g.points)
-        .bind(g.error.empty() ? g.first_kind : std::string("EI"))
+        .bind(g.error.empty() ? g.first_kind
+                              : notare::kind_abbreviation(notare::VerdictKind::internal))
         .bind(g.compiled ? 1 : 0)
         .bind(g.compiler_output)
         .bind(g.error)

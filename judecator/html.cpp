@@ -1,11 +1,18 @@
 #include "html.h"
 
+#include "verdict.h"
+
 #include <md4c-html.h>
 
 #include <cstdio>
 #include <ctime>
 
 namespace judecator {
+
+using notare::kind_named;
+using notare::KindInfo;
+using notare::legend_entry;
+using notare::verdict_kinds;
 
 namespace {
 
@@ -55,6 +62,16 @@ template <typename Put> void visible(const std::string& text, Put put) {
     }
 }
 
+// Each verdict kind's colours, in its cells and in a legend.
+std::string kind_styles() {
+    std::string css;
+    for (const KindInfo& k : verdict_kinds())
+        css += std::string("td.k-") + k.abbrev + ", .legenda .k-" + k.abbrev +
+               " { background: " + k.colour + ";" +
+               (*k.text_colour ? std::string(" color: ") + k.text_colour + ";" : "") + " }\n";
+    return css;
+}
+
 void append(const MD_CHAR* text, MD_SIZE size, void* out) {
     static_cast<std::string*>(out)->append(text, size);
 }
@@ -100,6 +117,19 @@ bool valid_utf8(const std::string& text) {
         k += n;
     }
     return true;
+}
+
+std::string kind_words(const std::string& kind) {
+    const KindInfo* k = kind_named(kind);
+    return k ? k->words : esc(kind);
+}
+
+std::string kind_legend() {
+    std::string out;
+    for (const KindInfo& k : verdict_kinds())
+        out += std::string("<span class=\"k-") + k.abbrev + "\">" + legend_entry(k, k.words) +
+               "</span>";
+    return out;
 }
 
 std::string json(const std::string& text) {
@@ -207,7 +237,7 @@ document.addEventListener('submit', function (e) {
 });
 )";
 
-const char* const STYLE = R"(body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 16px;
+const std::string STYLE = R"(body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 16px;
   margin: 0; color: #1d1d1d; background: #fafafa; }
 header { background: #23466e; color: #fff; padding: 8px 24px; display: flex;
   align-items: center; gap: 24px; flex-wrap: wrap; }
@@ -240,20 +270,12 @@ input[type=text], input[type=password], input[type=number], input[type=datetime-
   font-size: 16px; padding: 4px 6px; width: 280px; }
 textarea { width: 100%; font-family: "DejaVu Sans Mono", monospace; font-size: 14px; }
 button, input[type=submit] { font-size: 16px; padding: 4px 14px; margin: 8px 0; cursor: pointer; }
-td.k-OK { background: #b9e7b9; } td.k-RG { background: #f2a7a7; }
-td.k-LT { background: #f6cf8d; } td.k-LM { background: #cdb6ef; }
-td.k-EE { background: #f19fd0; } td.k-FL { background: #eeea98; }
-td.k-EC { background: #c9c9c9; } td.k-EI { background: #999; color: #fff; }
-td.k-asteapta { background: #fff; color: #777; }
+)" + kind_styles() + R"(td.k-asteapta { background: #fff; color: #777; }
 td.numar { text-align: right; }
 .mic { font-size: 13px; color: #555; }
 .coduri td { font-size: 18px; padding: 8px 16px; }
 .coduri td.cod { font-family: "DejaVu Sans Mono", monospace; font-weight: bold; }
 .legenda span { display: inline-block; padding: 2px 8px; margin-right: 6px; border: 1px solid #bbb; }
-.legenda .k-OK { background: #b9e7b9; } .legenda .k-RG { background: #f2a7a7; }
-.legenda .k-LT { background: #f6cf8d; } .legenda .k-LM { background: #cdb6ef; }
-.legenda .k-EE { background: #f19fd0; } .legenda .k-FL { background: #eeea98; }
-.legenda .k-EC { background: #c9c9c9; }
 .clasament th, .clasament td { padding: 6px 12px; font-size: 17px; }
 .clasament tr.eu td:nth-child(-n+2) { background: #ffe58a; font-weight: bold; }
 .inghetat { background: #dceeff; border-color: #7fa9d6; }

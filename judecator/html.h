@@ -29,8 +29,15 @@ int64_t parse_time(const std::string& text);
 // A time as a datetime-local field holds it, "" for 0 (none).
 std::string time_field(int64_t at);
 
-// The script of the live parts, and the style sheet.
+// A verdict's two letters (a result's first kind) in words, for who does not tell colours apart.
+std::string kind_words(const std::string& kind);
+
+// The legend of the verdicts' colours: a span of each kind's, with its two letters and its words.
+std::string kind_legend();
+
+// The script of the live parts, and the style sheet (each verdict's colours from the library's
+// table of kinds).
 extern const char* const SCRIPT;
-extern const char* const STYLE;
+extern const std::string STYLE;
 
 } // namespace judecator

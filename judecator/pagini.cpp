@@ -59,9 +59,6 @@ namespace {
 
 const char* const COOKIE = "sesiune";
 
-// The path's parts that a route's pattern takes, in order.
-using Args = std::vector<std::string>;
-
 // Who may open a route's page: anyone, anyone from the judge's own machine (the teacher's login
 // and first link), anyone logged in, or a student or the teacher alone.
 enum class Role { anyone, teachers_door, logged_in, student, teacher };
@@ -960,20 +957,8 @@ Response log_out(Visit& v, const Args&) {
     return redirect(v, "/");
 }
 
-Response teacher_contests(Visit& v, const Args& args) {
-    return teacher_contest_page(v, "concursuri" + args[0]);
-}
-
-Response teacher_alike(Visit& v, const Args& args) {
-    return teacher_contest_page(v, "asemanari" + args[0]);
-}
-
-Response teachers(Visit& v, const Args& args) {
-    return teacher_page(v, args.empty() ? "" : args[0]);
-}
-
-Response contests(Visit& v, const Args& args) {
-    return contest_page(v, args.empty() ? "" : "/" + args[0]);
+Response missing(Visit& v, const Args&) {
+    return not_found(v);
 }
 
 Response rules(Visit& v, const Args&) {
@@ -988,12 +973,7 @@ const Route ROUTES[] = {
     {"GET", "/profesor/intrare", Role::teachers_door, teacher_login_page},
     {"", "/initializare", Role::teachers_door, setup},
     {"POST", "/iesire", Role::anyone, log_out},
-    {"", "/profesor/concursuri*", Role::teacher, teacher_contests},
-    {"", "/profesor/asemanari*", Role::teacher, teacher_alike},
-    {"", "/profesor", Role::teacher, teachers},
-    {"", "/profesor/*", Role::teacher, teachers},
-    {"", "/concurs", Role::logged_in, contests},
-    {"", "/concurs/*", Role::logged_in, contests},
+
     {"", "/elev", Role::student, student_start},
     {"", "/exercitiu/{}", Role::logged_in, statement},
     {"POST", "/exercitiu/{}/trimite", Role::logged_in, submit},
@@ -1004,6 +984,36 @@ const Route ROUTES[] = {
     {"", "/trimitere/{}/sursa", Role::logged_in, source_file},
     {"", "/reguli.md", Role::logged_in, rules},
     {"", "/pagina/{}", Role::logged_in, shared_page},
+    {"", "/concurs", Role::logged_in, contests},
+    {"", "/concurs/", Role::logged_in, contests},
+    {"", "/concurs/{}", Role::logged_in, contest},
+    {"", "/concurs/{}/", Role::logged_in, contest},
+    {"", "/concurs/{}/clasament", Role::logged_in, contest_ranking},
+    {"", "/concurs/{}/clasament.csv", Role::logged_in, contest_ranking_csv},
+
+    {"", "/profesor", Role::teacher, teacher_class},
+    {"", "/profesor/", Role::teacher, teacher_class},
+    {"", "/profesor/tabel.csv", Role::teacher, teacher_class_csv},
+    {"GET", "/profesor/elevi", Role::teacher, teacher_students},
+    {"POST", "/profesor/elevi", Role::teacher, teacher_add_students},
+    {"POST", "/profesor/coduri.csv", Role::teacher, teacher_codes_csv},
+    {"POST", "/profesor/elevi/{}/cod", Role::teacher, teacher_new_code},
+    {"", "/profesor/exercitii", Role::teacher, teacher_exercises},
+    {"POST", "/profesor/exercitii/{}", Role::teacher, teacher_change_exercise},
+    {"", "/profesor/probleme", Role::teacher, teacher_problems},
+    {"", "/profesor/probleme/*", Role::teacher, teacher_problems},
+    {"", "/profesor/trimiteri", Role::teacher, teacher_submissions},
+    {"GET", "/profesor/setari", Role::teacher, teacher_settings},
+    {"POST", "/profesor/setari", Role::teacher, teacher_save_settings},
+    {"GET", "/profesor/concursuri", Role::teacher, teacher_contests},
+    {"POST", "/profesor/concursuri", Role::teacher, teacher_new_contest},
+    {"GET", "/profesor/concursuri/{}", Role::teacher, teacher_contest},
+    {"POST", "/profesor/concursuri/{}", Role::teacher, teacher_change_contest},
+    {"", "/profesor/asemanari", Role::teacher, teacher_alike},
+    {"", "/profesor/asemanari/pereche", Role::teacher, teacher_alike_pair},
+    // Any other of the teacher's paths: refused from another machine or to a student, as the
+    // teacher's pages are, and missing for the teacher.
+    {"", "/profesor/*", Role::teacher, missing},
 };
 
 // Whether `path` fits `pattern`, the parts it takes appended to `args`.
@@ -1183,19 +1193,6 @@ int64_t number(const std::string& text) {
         text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     return std::stoll(text);
-}
-
-std::string kind_words(const std::string& kind) {
-    static const char* const WORDS[][2] = {
-        {"OK", "toate testele bune"},  {"RG", "răspuns greșit"},
-        {"LT", "limită de timp"},      {"LM", "limită de memorie"},
-        {"EE", "eroare la execuție"},  {"FL", "fișier lipsă"},
-        {"EC", "eroare de compilare"}, {"EI", "evaluarea nu s-a putut face"},
-    };
-    for (const auto& w : WORDS)
-        if (kind == w[0])
-            return w[1];
-    return esc(kind);
 }
 
 std::string statement_title(const std::string& name) {

@@ -210,6 +210,23 @@ std::string missing_output(const std::string& expected, const std::vector<std::s
     return text + "\n";
 }
 
+std::string under_verdict(const std::string& line) {
+    return INDENT + line + "\n";
+}
+
+std::vector<std::string> unindented(const std::string& lines) {
+    std::vector<std::string> result;
+    const size_t indent = std::string(INDENT).size();
+    for (size_t start = 0; start < lines.size();) {
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        const bool indented = lines.compare(start, indent, INDENT) == 0 && end - start >= indent;
+        const size_t from = indented ? start + indent : start;
+        result.push_back(lines.substr(from, end - from));
+        start = end + 1;
+    }
+    return result;
+}
+
 std::string megabytes(long long kb) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MB", kb / 1024.0);
@@ -265,7 +282,7 @@ std::string compile_error_report(const Compiled& c) {
     char text[256];
     if (!c.refused.empty()) {
         std::snprintf(text, sizeof text, "%5s  %-38s %s\n", "-", "pornirea", "Nu se poate rula");
-        return text + std::string("       ") + shown(c.refused) + "\nPunctaj: 0 din 100\n";
+        return text + under_verdict(shown(c.refused)) + "Punctaj: 0 din 100\n";
     }
     Verdict failed;
     failed.kind = VerdictKind::compile;

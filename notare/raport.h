@@ -40,6 +40,13 @@ std::string first_error_line(const std::string& err);
 std::string missing_output(const std::string& expected, const std::vector<std::string>& left,
                            size_t console_bytes);
 
+// A line as the report writes it under a verdict: indented, with its line end.
+std::string under_verdict(const std::string& line);
+
+// Lines written under a verdict (by the functions above) as a front end lays them out itself:
+// each without the report's indent and its line end.
+std::vector<std::string> unindented(const std::string& lines);
+
 // A size in kilobytes as the report writes it, e.g. "3.1 MB".
 std::string megabytes(long long kb);
 

@@ -1,11 +1,16 @@
-// The init at PID 1 of a sandbox: `init PROGRAM ARGS...` starts the program, waits for it and
-// for whatever it leaves, then writes an InitReport on descriptor INIT_REPORT_FD and exits 0.
+// The init at PID 1 of a sandbox: `init [--setup-delay-ms MS] PROGRAM ARGS...` starts the
+// program, waits for it and for whatever it leaves, then exits 0. On descriptor INIT_REPORT_FD it
+// writes the moment it starts the program, the moment everything has ended, then an InitReport.
+// The delay, a test's, makes the set-up that much longer.
 // A SIGTERM, SIGINT or SIGHUP ends every process of the sandbox first. Any other exit status
 // means it could not do its job, and it then writes nothing.
 #include "izolare.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -14,6 +19,7 @@
 #include <unistd.h>
 
 using rulare::INIT_REPORT_FD;
+using rulare::InitMoment;
 using rulare::InitReport;
 
 namespace {
@@ -71,6 +77,29 @@ long long files_kb() {
     return kb;
 }
 
+bool write_moment() {
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
+        return false;
+    InitMoment moment;
+    moment.monotonic_ns = now.tv_sec * 1000000000ll + now.tv_nsec;
+    return write(INIT_REPORT_FD, &moment, sizeof moment) == sizeof moment;
+}
+
+// The set-up that a test makes longer, as a loaded machine does.
+bool delay_setup(int& argc, char**& argv) {
+    if (argc < 3 || std::strcmp(argv[1], "--setup-delay-ms") != 0)
+        return true;
+    const long ms = std::atol(argv[2]);
+    timespec pause{ms / 1000, ms % 1000 * 1000000};
+    while (nanosleep(&pause, &pause) != 0)
+        if (errno != EINTR)
+            return false;
+    argc -= 2;
+    argv += 2;
+    return true;
+}
+
 bool handle_stops() {
     struct sigaction stop {};
     stop.sa_handler = end_everything;
@@ -86,8 +115,9 @@ int main(int argc, char** argv) {
     InitReport report{};
     int said[2];
     // Not dumpable: the program cannot trace it nor open its descriptors through /proc.
-    if (argc < 2 || prctl(PR_SET_DUMPABLE, 0) != 0 || !handle_stops() ||
-        fcntl(INIT_REPORT_FD, F_SETFD, FD_CLOEXEC) != 0 || pipe2(said, O_CLOEXEC) != 0)
+    if (prctl(PR_SET_DUMPABLE, 0) != 0 || !handle_stops() || !delay_setup(argc, argv) || argc < 2 ||
+        fcntl(INIT_REPORT_FD, F_SETFD, FD_CLOEXEC) != 0 || pipe2(said, O_CLOEXEC) != 0 ||
+        !write_moment())
         return 2;
     const pid_t program = fork();
     if (program < 0)
@@ -97,7 +127,7 @@ int main(int argc, char** argv) {
     close(said[1]);
     report.exec_error = exec_error(said[0]);
     close(said[0]);
-    if (!reap_all(program, report.status))
+    if (!reap_all(program, report.status) || !write_moment())
         return 4;
     rusage usage{};
     if (getrusage(RUSAGE_CHILDREN, &usage) != 0)

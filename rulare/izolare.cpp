@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -146,7 +147,8 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
                                          const std::string& dir,
                                          const std::vector<std::string>& env,
                                          const std::vector<std::string>& readable,
-                                         long long memory_bytes) {
+                                         const Limits& limits) {
+    const long long memory_bytes = limits.resident_bytes;
     // At PID 1 the init, not a process of bwrap's: it reports the program's status and usage.
     std::vector<std::string> c = {
         find_bwrap(),    "--unshare-all", "--as-pid-1", "--die-with-parent",
@@ -175,8 +177,11 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
     add_work(c, dir, env);
     // The kernel spares PID 1 of a namespace the signals it has no handler for (an abort, the
     // write cap): the program runs below the init.
-    c.insert(c.end(),
-             {"--ro-bind", init_program(), "/init", "--remount-ro", "/", "--", "/init", program});
+    c.insert(c.end(), {"--ro-bind", init_program(), "/init", "--remount-ro", "/", "--", "/init"});
+    if (limits.setup_delay_seconds > 0)
+        c.insert(c.end(), {"--setup-delay-ms",
+                           std::to_string(std::lround(limits.setup_delay_seconds * 1000))});
+    c.push_back(program);
     c.insert(c.end(), argv.begin() + 1, argv.end());
     return c;
 }

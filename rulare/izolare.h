@@ -6,13 +6,19 @@
 // working directory, seen inside as /lucru, is the only other place it can write.
 #pragma once
 
+#include "rulare.h"
+
 #include <string>
 #include <vector>
 
 namespace rulare {
 
-// What the sandbox's init (init.cpp, at PID 1) writes on descriptor INIT_REPORT_FD once the
-// program and everything it started have ended.
+// What the sandbox's init (init.cpp, at PID 1) writes on descriptor INIT_REPORT_FD: an
+// InitMoment just before it starts the program, another once the program and everything it
+// started have ended, then an InitReport.
+struct InitMoment {
+    long long monotonic_ns = 0; // CLOCK_MONOTONIC, which the sandbox shares with the host
+};
 struct InitReport {
     int status = 0;                 // the program's wait status
     int exec_error = 0;             // the errno of its exec, 0 when it started
@@ -38,12 +44,12 @@ void prepare_sandbox();
 // The command line that runs argv inside a sandbox around `dir`, with the variables of `env`
 // ("NAME=value") set and the files of `readable` readable at their own paths, below the init.
 // The program argv[0] is seen inside as /program/ and its file name, unless it is part of the
-// system. Its tmpfs folders together hold at most `memory_bytes` where no control group counts
-// their pages (0: 64 MB each).
+// system. Its tmpfs folders together hold at most the limits' resident_bytes where no control
+// group counts their pages (0: 64 MB each).
 std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
                                          const std::string& dir,
                                          const std::vector<std::string>& env,
                                          const std::vector<std::string>& readable,
-                                         long long memory_bytes);
+                                         const Limits& limits);
 
 } // namespace rulare

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -292,6 +293,13 @@ void set_limits(const Limits& limits, long long processes, int fd) {
     limit(RLIMIT_NPROC, processes, fd, "RLIMIT_NPROC");
 }
 
+// A test's slower start; nanosleep is async-signal-safe.
+void delay(double seconds) {
+    timespec pause{static_cast<time_t>(seconds), static_cast<long>(std::fmod(seconds, 1) * 1e9)};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
 // What the child gets from the parent besides the request.
 struct Start {
     int report = -1;         // where it says what failed before the program started
@@ -325,6 +333,8 @@ struct Start {
     set_limits(r.limits, s.processes, fd);
     if (!r.limits.isolated && !r.dir.empty() && chdir(r.dir.c_str()) != 0)
         child_fails(fd, "chdir", r.dir.c_str(), false);
+    if (!r.limits.isolated && r.limits.setup_delay_seconds > 0)
+        delay(r.limits.setup_delay_seconds);
     execve(s.args[0], s.args, s.envp);
     child_fails(fd, "exec", s.args[0], !r.limits.isolated);
 }
@@ -350,11 +360,55 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+const Clock::time_point UNKNOWN = Clock::time_point::max();
+
+// When a run's steps happened. The program starts at its exec, or in a sandbox when its init
+// says (InitMoment on `record`), which may be seconds after bwrap's exec on a loaded machine:
+// joining the control groups and building the sandbox are not the program's time.
+struct Moments {
+    Clock::time_point forked, exec = UNKNOWN, started = UNKNOWN, ended = UNKNOWN;
+    int record = -1; // the init's descriptor
+    int due = 0;     // how many of its moments are still to be read there
+};
+
+// The next moment the init wrote, waiting for it; false when it wrote none.
+bool read_moment(Moments& m) {
+    InitMoment moment;
+    if (m.due == 0 || !read_all(m.record, &moment, sizeof moment)) {
+        m.due = 0;
+        return false;
+    }
+    // Within what this process has seen, should the clocks ever differ.
+    const Clock::time_point now = Clock::now(),
+                            said = Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::nanoseconds(moment.monotonic_ns)));
+    const Clock::time_point at = std::min(now, std::max(m.forked, said));
+    (m.due == 2 ? m.started : m.ended) = at;
+    m.due--;
+    return true;
+}
+
+// The moments the init has written by now, without waiting.
+void read_moments_written(Moments& m) {
+    while (m.due > 0) {
+        pollfd ready{m.record, POLLIN, 0};
+        if (poll(&ready, 1, 0) != 1)
+            return;
+        if (!(ready.revents & POLLIN) || !read_moment(m)) {
+            m.due = 0;
+            return;
+        }
+    }
+}
+
 // Whether the run is past its CPU time, wall-clock guard or memory cap; the outcome says which.
-bool past_limits(pid_t child, const Limits& limits, Clock::time_point start, Polled& polled,
+// Once the program has ended, the init's last steps are not its time.
+bool past_limits(pid_t child, const Limits& limits, const Moments& m, Polled& polled,
                  Outcome& outcome) {
     static const long ticks_per_second = sysconf(_SC_CLK_TCK);
     static const long long page_kb = sysconf(_SC_PAGESIZE) / 1024;
+    if (m.ended != UNKNOWN)
+        return false;
     long long ticks = 0, pages = 0, budget = PROCESSES;
     double starved = 0;
     tree_usage(child, ticks, pages, starved, budget);
@@ -365,11 +419,14 @@ bool past_limits(pid_t child, const Limits& limits, Clock::time_point start, Pol
     const double wall_limit =
         limits.wall_seconds > 0 ? limits.wall_seconds : 2 * limits.seconds + 1;
     // The guard does not count the time the run waited for a CPU, so that a loop on a loaded
-    // machine still ends at its CPU limit, as on an idle one; ten times the guard ends it anyway.
-    const double wall = seconds_since(start);
+    // machine still ends at its CPU limit, as on an idle one; ten times the guard ends it anyway,
+    // and a set-up that never starts the program.
+    const bool started = m.started != UNKNOWN;
+    const double wall = started ? seconds_since(m.started) : 0;
+    const double backstop = seconds_since(started ? m.started : m.forked);
     if (limits.seconds > 0 &&
-        (polled.cpu_seconds > limits.seconds || wall - polled.starved_seconds > wall_limit ||
-         wall > 10 * wall_limit))
+        (polled.cpu_seconds > limits.seconds ||
+         (started && wall - polled.starved_seconds > wall_limit) || backstop > 10 * wall_limit))
         outcome.timed_out = true;
     else if (limits.resident_bytes > 0 && pages * page_kb * 1024 > limits.resident_bytes)
         outcome.memory_cap = true;
@@ -416,11 +473,12 @@ bool ended(pid_t child) {
     return info.si_pid == child;
 }
 
-// Until the child ends (a pidfd wakes it at once) or for 2 ms, when the limits are looked at.
-void pause_briefly(int exited) {
+// Until the child ends (a pidfd wakes it at once), the init says a moment, or for 2 ms, when the
+// limits are looked at.
+void pause_briefly(int exited, const Moments& m) {
     if (exited >= 0) {
-        pollfd end{exited, POLLIN, 0};
-        poll(&end, 1, 2);
+        pollfd wake[2] = {{exited, POLLIN, 0}, {m.record, POLLIN, 0}};
+        poll(wake, m.due > 0 ? 2 : 1, 2);
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -428,8 +486,8 @@ void pause_briefly(int exited) {
 
 // Waits for the child to end, stopping it at a limit or when the runner is asked to stop;
 // then kills what is left of its group and its orphans, and reaps it: its status and usage.
-int watch(pid_t child, const Request& r, bool reaper, Clock::time_point start, Polled& polled,
-          Outcome& outcome, rusage& usage) {
+int watch(pid_t child, const Request& r, bool reaper, Moments& m, Polled& polled, Outcome& outcome,
+          rusage& usage) {
 #ifdef SYS_pidfd_open
     const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
 #else
@@ -437,17 +495,20 @@ int watch(pid_t child, const Request& r, bool reaper, Clock::time_point start, P
 #endif
     Clock::time_point deadline = Clock::time_point::max();
     while (!ended(child)) {
+        read_moments_written(m);
         if (stop_requested) {
             kill(-child, SIGKILL);
         } else if (deadline == Clock::time_point::max() &&
-                   past_limits(child, r.limits, start, polled, outcome)) {
+                   past_limits(child, r.limits, m, polled, outcome)) {
             stop_run(child, r.limits.isolated);
             deadline = Clock::now() + std::chrono::seconds(1);
         } else if (Clock::now() > deadline) {
             kill(-child, SIGKILL);
         }
-        pause_briefly(exited);
+        pause_briefly(exited, m);
     }
+    if (m.ended == UNKNOWN && !r.limits.isolated)
+        m.ended = Clock::now();
     if (exited >= 0)
         close(exited);
     kill(-child, SIGKILL);
@@ -472,9 +533,11 @@ std::string sandbox_said(const Request& r) {
 
 // In a sandbox, the status and usage are the init's; false when the sandbox failed, giving no
 // report though the run was not stopped.
-bool from_init(const Request& r, int record, int& status, Outcome& o) {
+bool from_init(const Request& r, Moments& m, int& status, Outcome& o) {
+    while (read_moment(m)) {
+    }
     InitReport report{};
-    if (read_all(record, &report, sizeof report)) {
+    if (read_all(m.record, &report, sizeof report)) {
         status = report.status;
         o.cpu_seconds = static_cast<double>(report.cpu_microseconds) / 1e6;
         o.peak_kb = report.peak_kb + report.files_kb;
@@ -492,12 +555,12 @@ bool from_init(const Request& r, int record, int& status, Outcome& o) {
 }
 
 // How the run ended; its CPU time over the limit is a timeout whatever the watch saw.
-void record_end(const Request& r, int status, const rusage& usage, const Polled& polled, int record,
+void record_end(const Request& r, int status, const rusage& usage, const Polled& polled, Moments& m,
                 Outcome& o) {
     o.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     o.peak_kb = usage.ru_maxrss;
-    if (r.limits.isolated && !from_init(r, record, status, o))
+    if (r.limits.isolated && !from_init(r, m, status, o))
         return;
     if (o.peak_kb == 0)
         o.peak_kb = polled.peak_kb;
@@ -537,8 +600,8 @@ void close_all(std::initializer_list<int> fds) {
 }
 
 // The parent's side once the child is forked: its group, its start, its watch, its end.
-void follow(pid_t child, const Request& r, bool reaper, Clock::time_point start, int report,
-            int record, const RunGroup* group, Outcome& o) {
+void follow(pid_t child, const Request& r, bool reaper, Moments& m, int report,
+            const RunGroup* group, Outcome& o) {
     // EACCES: the child has already run exec, after making the group itself.
     if (setpgid(child, child) != 0 && errno != EACCES && errno != ESRCH) {
         set_failure(o, "setpgid", errno);
@@ -550,13 +613,20 @@ void follow(pid_t child, const Request& r, bool reaper, Clock::time_point start,
     }
     if (start_failed(child, report, o))
         return;
+    m.exec = Clock::now();
+    if (!r.limits.isolated)
+        m.started = m.exec;
     Polled polled;
     rusage usage{};
-    const int status = watch(child, r, reaper, start, polled, o, usage);
-    o.seconds = seconds_since(start);
+    const int status = watch(child, r, reaper, m, polled, o, usage);
+    const Clock::time_point reaped = Clock::now();
     if (group && group_oom(*group))
         o.memory_cap = true;
-    record_end(r, status, usage, polled, record, o);
+    record_end(r, status, usage, polled, m, o);
+    // Where the init said neither, from bwrap's exec to its end.
+    o.seconds = std::chrono::duration<double>((m.ended != UNKNOWN ? m.ended : reaped) -
+                                              (m.started != UNKNOWN ? m.started : m.exec))
+                    .count();
     // The group's peak counts every page the run held: its files in a tmpfs too.
     if (group)
         o.peak_kb = std::max(o.peak_kb, group_peak_kb(*group));
@@ -579,9 +649,7 @@ Outcome run_here(const Request& r, bool reaper) {
     }
     // Everything the child needs is built before the fork.
     const std::vector<std::string> command =
-        r.limits.isolated
-            ? sandbox_command(r.argv, r.dir, r.env, r.readable, r.limits.resident_bytes)
-            : r.argv;
+        r.limits.isolated ? sandbox_command(r.argv, r.dir, r.env, r.readable, r.limits) : r.argv;
     if (command[0].empty()) {
         set_failure(outcome, "bwrap", ENOENT);
         return outcome;
@@ -602,7 +670,10 @@ Outcome run_here(const Request& r, bool reaper) {
     }
     const Start s{report[1],   record[1],  process_bound(), grouped ? &group : nullptr,
                   args.data(), envp.data()};
-    const auto start = Clock::now();
+    Moments moments;
+    moments.forked = Clock::now();
+    moments.record = record[0];
+    moments.due = r.limits.isolated ? 2 : 0;
     const pid_t child = fork();
     const int fork_error = errno;
     if (child == 0)
@@ -611,7 +682,7 @@ Outcome run_here(const Request& r, bool reaper) {
     if (child < 0)
         set_failure(outcome, "fork", fork_error);
     else
-        follow(child, r, reaper, start, report[0], record[0], grouped ? &group : nullptr, outcome);
+        follow(child, r, reaper, moments, report[0], grouped ? &group : nullptr, outcome);
     close_all({child < 0 ? report[0] : -1, record[0]});
     end_group(group);
     return outcome;

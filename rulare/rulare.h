@@ -15,7 +15,8 @@ namespace rulare {
 
 struct Limits {
     double seconds = 10;                // CPU time (user + system) of the program and its children
-    double wall_seconds = 0;            // a wall-clock guard, less the time it waited for a CPU
+    double wall_seconds = 0;            // a wall-clock guard from the program's start (not the
+                                        // sandbox's set-up), less the time it waited for a CPU
                                         // (0: 2 x seconds + 1 s)
     long long write_bytes = 64ll << 20; // the largest file it may write (0: no cap)
     long long resident_bytes = 0;       // killed when its resident memory passes this (0: none)
@@ -23,6 +24,8 @@ struct Limits {
     long long stack_bytes = 0;          // its stack limit (0: as inherited)
     bool isolated = false;              // inside a bubblewrap sandbox (izolare.h)
     bool writes_fail = false;           // every write to a file fails, as on a full disk
+    double setup_delay_seconds = 0;     // for tests: the start made this much slower before the
+                                        // program starts (in a sandbox, its set-up)
 };
 
 struct Outcome {
@@ -32,7 +35,7 @@ struct Outcome {
     bool wall_guard = false;     // timed out at the wall-clock guard, its CPU time within the limit
     bool wrote_too_much = false; // stopped at the write cap
     bool memory_cap = false;     // killed at the memory cap
-    double seconds = 0;          // wall time
+    double seconds = 0;          // wall time, from the moment the program itself started
     double cpu_seconds = 0;      // user + system: its own and its waited-for children's; in a
                                  // sandbox, every process's of the sandbox
     long long peak_kb = 0;       // peak resident memory

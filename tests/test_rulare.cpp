@@ -205,6 +205,28 @@ TEST(Rulare, HowRunsEnd) {
     }
 }
 
+// A start slowed down before the program runs (on a loaded machine, joining the control groups and
+// building the sandbox can take seconds) is not the program's time: a wall-clock guard shorter
+// than the delay does not end it, and its wall time does not count the delay.
+TEST(Rulare, SlowStartNotTheProgramsTime) {
+    for (const bool isolated : {false, true}) {
+        if (isolated && !isolation_problem().empty())
+            GTEST_SKIP() << "no sandbox here, isolated row skipped: " << isolation_problem();
+        SCOPED_TRACE(isolated ? "isolated" : "plain");
+        ScratchRun request;
+        request.argv = {"/bin/true"};
+        request.limits.seconds = 0.5;
+        request.limits.wall_seconds = 0.5;
+        request.limits.setup_delay_seconds = 1.2;
+        request.limits.isolated = isolated;
+        const Outcome o = run_in_scratch(request).outcome;
+        EXPECT_EQ(runner_failure(o), "");
+        EXPECT_EQ(o.exit_code, 0);
+        EXPECT_FALSE(o.timed_out) << o.cpu_seconds << " s of CPU in " << o.seconds << " s";
+        EXPECT_LT(o.seconds, 1.2);
+    }
+}
+
 // On a loaded machine a loop still ends at its CPU limit, not at the wall-clock guard: the time
 // it waited for a CPU does not count. Six loops share its CPU, so 0.3 s of CPU takes it over 2 s,
 // past the 1.6 s guard.
