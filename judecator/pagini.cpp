@@ -1292,6 +1292,25 @@ std::string tests_html(int64_t id, int64_t round) {
            rows + "</table>" + (details.empty() ? "" : "<h2>Testele greșite</h2>" + details);
 }
 
+// Why a round that passed tests scored 0: each test it passed had a blank answer. Any other test
+// passed scores at least a point among up to 100 tests: only that rule gives 0 there.
+std::string blank_answers_html(int64_t id, int64_t round, int64_t points) {
+    if (points != 0)
+        return "";
+    Query c("SELECT COUNT(*), COALESCE(SUM(kind = 'OK'), 0) FROM result_tests "
+            "WHERE submission_id = ? AND round = ?");
+    c.bind(id).bind(round);
+    if (!c.step())
+        return "";
+    const int64_t tests = c.integer(0), passed = c.integer(1);
+    if (passed == 0 || 100 * passed < tests)
+        return "";
+    return std::string("<p class=\"mesaj\">") +
+           (passed == 1 ? "Testul trecut are" : "Testele trecute au") +
+           " răspunsul gol, pe care îl dă și un program care nu scrie nimic: se punctează când "
+           "soluția trece și un test cu răspuns.</p>";
+}
+
 // A graded round: its points, then why it could not be graded, the compiler's messages, or
 // its tests.
 std::string result_html(int64_t id, int64_t round, const std::string& file_name) {
@@ -1310,7 +1329,7 @@ std::string result_html(int64_t id, int64_t round, const std::string& file_name)
     if (!r.integer(1))
         return out + "<h2>Eroare de compilare</h2><pre class=\"compilator\">" +
                compiler_html(r.text(2), file_name) + "</pre>";
-    return out + tests_html(id, round);
+    return out + blank_answers_html(id, round, r.integer(0)) + tests_html(id, round);
 }
 
 } // namespace
