@@ -837,6 +837,19 @@ Response failed_test_file(Visit& v, const Args& args) {
                 bytes);
 }
 
+// /trimitere/ID/sursa: the source as it was sent.
+Response source_file(Visit& v, const Args& args) {
+    std::string exercise;
+    const int64_t id = visible_submission(v, args[0], exercise);
+    if (!id)
+        return not_found(v);
+    Query q("SELECT source, language FROM submissions WHERE id = ?");
+    q.bind(id);
+    q.step();
+    return file("text/plain; charset=utf-8", "trimiterea-" + std::to_string(id) + "." + q.text(1),
+                q.text(0));
+}
+
 // /trimitere/ID.json: the submission's state, for the scripts of the tests and of the lab.
 Response submission_json(Visit& v, const Args& args) {
     std::string exercise;
@@ -889,7 +902,7 @@ Response submission(Visit& v, const Args& args) {
         "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
         language_name(kind_of_key(language)) +
         (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
-        source_listing(source);
+        source_listing(source, "/trimitere/" + std::to_string(id) + "/sursa");
     out = page(v, "Trimiterea #" + std::to_string(id), body);
     // Without scripts, a page still waiting for its verdict reloads itself.
     const size_t head = out.body.find("</head>");
@@ -957,6 +970,7 @@ const Route ROUTES[] = {
     {"", "/trimitere/{}.json", Role::logged_in, submission_json},
     {"", "/trimitere/{}", Role::logged_in, submission},
     {"", "/trimitere/{}/test/{}/{}/*", Role::logged_in, failed_test_file},
+    {"", "/trimitere/{}/sursa", Role::logged_in, source_file},
     {"", "/reguli.md", Role::logged_in, rules},
     {"", "/pagina/{}", Role::logged_in, shared_page},
     {"", "/concurs", Role::logged_in, contests},
@@ -1197,6 +1211,18 @@ bool submission_owner(int64_t id, int64_t& user, std::string& exercise) {
 
 namespace {
 
+// A submission waiting while another of its student's is graded: which one it waits for.
+std::string waiting_for_own(int64_t id) {
+    const int64_t before = graded_before(id);
+    if (!before)
+        return "";
+    const std::string n = std::to_string(before);
+    return "<p class=\"mic\">Întâi se termină evaluarea trimiterii <a href=\"/trimitere/" + n +
+           "\">#" + n +
+           "</a>: trimiterile unui elev se evaluează una câte una, ca să nu aștepte "
+           "colegii.</p>";
+}
+
 // A grading in flight: how many of its tests have run, and its first failing test once known.
 std::string progress_part(int64_t id) {
     Progress p;
@@ -1261,6 +1287,25 @@ std::string tests_html(int64_t id, int64_t round) {
            rows + "</table>" + (details.empty() ? "" : "<h2>Testele greșite</h2>" + details);
 }
 
+// Why a round that passed tests scored 0: each test it passed had a blank answer. Any other test
+// passed scores at least a point among up to 100 tests: only that rule gives 0 there.
+std::string blank_answers_html(int64_t id, int64_t round, int64_t points) {
+    if (points != 0)
+        return "";
+    Query c("SELECT COUNT(*), COALESCE(SUM(kind = 'OK'), 0) FROM result_tests "
+            "WHERE submission_id = ? AND round = ?");
+    c.bind(id).bind(round);
+    if (!c.step())
+        return "";
+    const int64_t tests = c.integer(0), passed = c.integer(1);
+    if (passed == 0 || 100 * passed < tests)
+        return "";
+    return std::string("<p class=\"mesaj\">") +
+           (passed == 1 ? "Testul trecut are" : "Testele trecute au") +
+           " răspunsul gol, pe care îl dă și un program care nu scrie nimic: se punctează când "
+           "soluția trece și un test cu răspuns.</p>";
+}
+
 // A graded round: its points, then why it could not be graded, the compiler's messages, or
 // its tests.
 std::string result_html(int64_t id, int64_t round, const std::string& file_name) {
@@ -1279,7 +1324,7 @@ std::string result_html(int64_t id, int64_t round, const std::string& file_name)
     if (!r.integer(1))
         return out + "<h2>Eroare de compilare</h2><pre class=\"compilator\">" +
                compiler_html(r.text(2), file_name) + "</pre>";
-    return out + tests_html(id, round);
+    return out + blank_answers_html(id, round, r.integer(0)) + tests_html(id, round);
 }
 
 } // namespace
@@ -1298,7 +1343,7 @@ std::string submission_part(int64_t id, bool teacher) {
     const State s = state_of(id);
     if (s.word == "coada")
         return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
-               ". Pagina se actualizează singură.</p>";
+               ". Pagina se actualizează singură.</p>" + waiting_for_own(id);
     if (s.word == "evaluare")
         return out + progress_part(id);
     return out + result_html(id, round, file_name);
