@@ -183,17 +183,6 @@ ExerciseRow exercise_row(const std::string& name) {
     return e;
 }
 
-// The title of a statement: its first heading, without the exercise's name before the dash.
-std::string exercise_title(const std::string& name) {
-    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
-    std::string line;
-    std::getline(in, line);
-    if (starts_with(line, "# "))
-        line = line.substr(2);
-    const size_t dash = line.find("— ");
-    return dash == std::string::npos ? line : line.substr(dash + 4);
-}
-
 // The example folders of an exercise (or of the teacher's problem of that name).
 std::vector<fs::path> example_folders(const std::string& name) {
     return notare::example_folders(exercise_folder_of(name));
@@ -536,7 +525,7 @@ Response student_home(const Visit& v) {
         if (!e.open)
             continue;
         rows += "<tr><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
-                esc(exercise_title(name)) + "</td><td>" +
+                esc(statement_title(name)) + "</td><td>" +
                 (e.deadline ? esc(when(e.deadline)) : std::string("fără termen")) + "</td></tr>";
     }
     body += rows.empty() ? "<p>Profesorul nu a deschis încă niciun exercițiu.</p>"
@@ -865,6 +854,19 @@ Response failed_test_file(Visit& v, const Args& args) {
                 bytes);
 }
 
+// /trimitere/ID/sursa: the source as it was sent.
+Response source_file(Visit& v, const Args& args) {
+    std::string exercise;
+    const int64_t id = visible_submission(v, args[0], exercise);
+    if (!id)
+        return not_found(v);
+    Query q("SELECT source, language FROM submissions WHERE id = ?");
+    q.bind(id);
+    q.step();
+    return file("text/plain; charset=utf-8", "trimiterea-" + std::to_string(id) + "." + q.text(1),
+                q.text(0));
+}
+
 // /trimitere/ID.json: the submission's state, for the scripts of the tests and of the lab.
 Response submission_json(Visit& v, const Args& args) {
     std::string exercise;
@@ -917,7 +919,7 @@ Response submission(Visit& v, const Args& args) {
         "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
         language_name(kind_of_key(language)) +
         (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
-        source_listing(source);
+        source_listing(source, "/trimitere/" + std::to_string(id) + "/sursa");
     out = page(v, "Trimiterea #" + std::to_string(id), body);
     // Without scripts, a page still waiting for its verdict reloads itself.
     const size_t head = out.body.find("</head>");
@@ -985,6 +987,7 @@ const Route ROUTES[] = {
     {"", "/trimitere/{}.json", Role::logged_in, submission_json},
     {"", "/trimitere/{}", Role::logged_in, submission},
     {"", "/trimitere/{}/test/{}/{}/*", Role::logged_in, failed_test_file},
+    {"", "/trimitere/{}/sursa", Role::logged_in, source_file},
     {"", "/reguli.md", Role::logged_in, rules},
     {"", "/pagina/{}", Role::logged_in, shared_page},
     {"", "/concurs", Role::logged_in, contests},
@@ -1199,7 +1202,13 @@ int64_t number(const std::string& text) {
 }
 
 std::string statement_title(const std::string& name) {
-    return exercise_title(name);
+    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
+    std::string line;
+    std::getline(in, line);
+    if (starts_with(line, "# "))
+        line = line.substr(2);
+    const size_t dash = line.find("— ");
+    return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
 bool exercise_known(const std::string& name) {
@@ -1218,6 +1227,18 @@ bool submission_owner(int64_t id, int64_t& user, std::string& exercise) {
 }
 
 namespace {
+
+// A submission waiting while another of its student's is graded: which one it waits for.
+std::string waiting_for_own(int64_t id) {
+    const int64_t before = graded_before(id);
+    if (!before)
+        return "";
+    const std::string n = std::to_string(before);
+    return "<p class=\"mic\">Întâi se termină evaluarea trimiterii <a href=\"/trimitere/" + n +
+           "\">#" + n +
+           "</a>: trimiterile unui elev se evaluează una câte una, ca să nu aștepte "
+           "colegii.</p>";
+}
 
 // A grading in flight: how many of its tests have run, and its first failing test once known.
 std::string progress_part(int64_t id) {
@@ -1339,7 +1360,7 @@ std::string submission_part(int64_t id, bool teacher) {
     const State s = state_of(id);
     if (s.word == "coada")
         return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
-               ". Pagina se actualizează singură.</p>";
+               ". Pagina se actualizează singură.</p>" + waiting_for_own(id);
     if (s.word == "evaluare")
         return out + progress_part(id);
     return out + result_html(id, round, file_name);

@@ -63,7 +63,7 @@ bool submission_owner(int64_t id, int64_t& user, std::string& exercise);
 
 bool exercise_known(const std::string& name);
 
-// The title of an exercise's statement, without its name.
+// The title of an exercise's statement: its first heading, without the name and the dash before it.
 std::string statement_title(const std::string& name);
 
 // ---- the pages of the route table (pagini.cpp) that other files make ----
