@@ -58,6 +58,7 @@ const size_t LIMIT_COUNT = sizeof LIMITS / sizeof LIMITS[0];
 namespace {
 
 const char* const COOKIE = "sesiune";
+const char* const HINT_COOKIE = "a_intrat";
 
 // Who may open a route's page: anyone, anyone from the judge's own machine (the teacher's login
 // and first link), anyone logged in, or a student or the teacher alone.
@@ -107,12 +108,19 @@ void ensure_session(Visit& v) {
     v.set_cookie = cookie_for(v.session.id);
 }
 
-// A logged-in session for `user`, replacing the visitor's.
+// A logged-in session for `user`, replacing the visitor's. A second cookie, without a secret,
+// says that this browser was logged in: the login page then says why a session it had is gone.
 void log_in(Visit& v, int64_t user) {
     if (!v.session.id.empty())
         end_session(v.session.id);
     v.session = new_session(user);
     v.set_cookie = cookie_for(v.session.id);
+    if (v.session.role == "student")
+        v.set_hint = std::string(HINT_COOKIE) + "=1; HttpOnly; SameSite=Strict; Path=/";
+}
+
+void forget_hint(Visit& v) {
+    v.set_hint = std::string(HINT_COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
 }
 
 // The pages shared by every exercise, such as the common rules: the .md files beside the
@@ -948,7 +956,15 @@ Response front_page(Visit& v, const Args&) {
     if (v.session.role == "teacher")
         return redirect(v, "/profesor");
     ensure_session(v);
-    return page(v, "Intrare", login_form(v, "", ""));
+    std::string body = login_form(v, "", "");
+    if (v.request.cookies.count(HINT_COOKIE)) {
+        body.insert(body.find("</h1>") + 5,
+                    "<p class=\"mesaj\">Ai fost scos din judecător: profesorul ți-a dat un cod "
+                    "nou sau pagina a stat prea mult nefolosită. Intră din nou cu numele tău și "
+                    "cu codul (cel nou, dacă ai primit altul).</p>");
+        forget_hint(v);
+    }
+    return page(v, "Intrare", body);
 }
 
 Response teacher_login_page(Visit& v, const Args&) {
@@ -960,6 +976,7 @@ Response log_out(Visit& v, const Args&) {
     end_session(v.session.id);
     v.session = Session();
     v.set_cookie = std::string(COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
+    forget_hint(v);
     return redirect(v, "/");
 }
 
@@ -1377,13 +1394,15 @@ Response handle(Judge& judge, const Request& r) {
     }
     Response out;
     try {
-        Visit v{judge, r, {}, ""};
+        Visit v{judge, r, {}, "", ""};
         const auto c = r.cookies.find(COOKIE);
         if (c != r.cookies.end())
             find_session(c->second, v.session);
         out = route(v);
         if (!v.set_cookie.empty())
             out.headers.push_back({"Set-Cookie", v.set_cookie});
+        if (!v.set_hint.empty())
+            out.headers.push_back({"Set-Cookie", v.set_hint});
     } catch (const DbError& e) {
         std::fprintf(stderr, "judecator: %s %s: %s\n", r.method.c_str(), r.path.c_str(), e.what());
         return e.cannot_write()

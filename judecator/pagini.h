@@ -30,6 +30,7 @@ struct Visit {
     const Request& request;
     Session session;
     std::string set_cookie;
+    std::string set_hint; // the cookie that says this browser was logged in, set or cleared
 };
 
 // The limits a teacher can set, with their defaults.
