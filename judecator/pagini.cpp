@@ -590,22 +590,29 @@ std::string examples_html(const std::string& name) {
     return body + "</ul>";
 }
 
-std::string submit_form(const Visit& v, const ExerciseRow& e) {
-    std::string body = "<h2>Trimite o soluție</h2>";
+// The form to send a solution; `source` and `language` fill it again after a refusal.
+std::string submit_form(const Visit& v, const ExerciseRow& e, const std::string& source = "",
+                        const std::string& language = "cpp") {
+    static const char* const MENU[][2] = {{"cpp", "C++ (g++ -std=c++17 -O2)"},
+                                          {"c", "C (gcc -std=c11 -O2 -lm)"},
+                                          {"pas", "Pascal (fpc -O2)"},
+                                          {"py", "Python 3 (python3 -S -B)"}};
+    std::string body = "<h2>Trimite o soluție</h2>", options;
     if (e.deadline)
         body += "<p>Termen: " + esc(when(e.deadline)) + "</p>";
+    for (const auto& item : MENU)
+        options += std::string("<option value=\"") + item[0] + "\"" +
+                   (language == item[0] ? " selected" : "") + ">" + item[1] + "</option>";
     return body + "<form method=\"post\" action=\"/exercitiu/" + esc(e.name) +
            "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
-           "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
-           "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
-           "(gcc -std=c11 -O2 -lm)</option><option value=\"pas\">Pascal (fpc -O2)</option>"
-           "<option value=\"py\">Python 3 (python3 -S -B)</option></select><label "
-           "for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
+           "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">" +
+           options +
+           "</select><label for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
            std::to_string(limit("upload_kb")) +
            " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
            "accept=\".cpp,.c,.cc,.h,.pas,.py\"><label for=\"sursa\">sau lipește sursa aici</label>"
-           "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
-           "type=\"submit\">Trimite</button></form>";
+           "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\">" +
+           esc(source) + "</textarea><br><button type=\"submit\">Trimite</button></form>";
 }
 
 // /exercitiu/NAME: the statement, its examples as files and, for a student, the form.
@@ -638,10 +645,11 @@ Response example_file(Visit& v, const Args& args) {
 // A submission refused: the page says why and leads back to the exercise, where the student
 // sends it again.
 Response refused(const Visit& v, const std::string& exercise, int status, const std::string& title,
-                 const std::string& message, int64_t retry_after = 0) {
+                 const std::string& message, int64_t retry_after = 0,
+                 const std::string& after = "") {
     Response out = page(v, title,
-                        "<h1>" + esc(title) + "</h1><p class=\"eroare\">" + esc(message) +
-                            "</p><p><a href=\"/exercitiu/" + esc(exercise) +
+                        "<h1>" + esc(title) + "</h1><p class=\"eroare\">" + esc(message) + "</p>" +
+                            after + "<p><a href=\"/exercitiu/" + esc(exercise) +
                             "\">Înapoi la exercițiul " + esc(exercise) + "</a></p>",
                         status);
     if (retry_after > 0)
@@ -719,8 +727,17 @@ std::optional<Response> source_refusal(const Visit& v, const std::string& name,
     return std::nullopt;
 }
 
+// The refused source in the form again, so that waiting does not lose it.
+std::string form_again(const Visit& v, const std::string& name, const Upload& u) {
+    std::string text = readable_text(u.source, nullptr);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // a browser sends CR LF
+    return "<p>Sursa ta este păstrată aici: trimite-o din nou după ce trece timpul.</p>" +
+           submit_form(v, exercise_row(name), text, u.language);
+}
+
 // Inside the submission's transaction: past the student's submissions a minute, or the queue full.
-std::optional<Response> rate_refusal(const Visit& v, const std::string& name, int64_t now) {
+std::optional<Response> rate_refusal(const Visit& v, const std::string& name, const Upload& u,
+                                     int64_t now) {
     Query recent("SELECT COUNT(*), MIN(created) FROM submissions WHERE user_id = ? AND "
                  "created > ?");
     recent.bind(v.session.user_id).bind(now - 60);
@@ -733,7 +750,7 @@ std::optional<Response> rate_refusal(const Visit& v, const std::string& name, in
                            " pe minut. Încearcă din nou peste " +
                            counted(wait, "o secundă", "secunde") +
                            ". Soluția aceasta nu a fost primită.",
-                       wait);
+                       wait, form_again(v, name, u));
     }
     Query waiting("SELECT COUNT(*) FROM queue");
     waiting.step();
@@ -743,7 +760,7 @@ std::optional<Response> rate_refusal(const Visit& v, const std::string& name, in
                            " la evaluare, cât permite limita cozii (" +
                            std::to_string(limit("queue_max")) +
                            "). Încearcă din nou peste un minut. Soluția aceasta nu a fost primită.",
-                       60);
+                       60, form_again(v, name, u));
     return std::nullopt;
 }
 
@@ -756,7 +773,7 @@ Response accept_solution(const Visit& v, const std::string& name) {
     if (const std::optional<Response> refusal = source_refusal(v, name, u.source))
         return *refusal;
     Transaction t;
-    if (const std::optional<Response> refusal = rate_refusal(v, name, now))
+    if (const std::optional<Response> refusal = rate_refusal(v, name, u, now))
         return *refusal;
     Query insert("INSERT INTO submissions(user_id, exercise, language, source, created, filename) "
                  "VALUES(?, ?, ?, ?, ?, ?)");
