@@ -76,7 +76,7 @@ def multipart(boundary, parts, end=True):
     return out + (b"--" + boundary + b"--\r\n" if end else b"")
 
 
-class Hostile(unittest.TestCase):
+class Ostil(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # Each cleanup as soon as its part is there: they run when setUpClass fails too.
