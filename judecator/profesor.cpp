@@ -625,9 +625,13 @@ Response settings_page(const Visit& v, const std::string& message) {
             "type=\"number\" id=\"samanta\" name=\"samanta\" min=\"0\" max=\"4294967295\" "
             "value=\"" +
             std::to_string(setting_number("seed", DEFAULT_SEED)) +
-            "\"><label for=\"teste\">Teste generate, pe lângă exemplu</label><input "
+            "\"><label for=\"teste\">Teste generate la întâmplare, după exemplele din enunț și "
+            "testele la limite</label><input "
             "type=\"number\" id=\"teste\" name=\"teste\" min=\"1\" max=\"100\" value=\"" +
-            std::to_string(setting_number("tests", DEFAULT_TESTS)) + "\"><h2>Limite</h2>";
+            std::to_string(setting_number("tests", DEFAULT_TESTS)) +
+            "\"><h2>Limitele judecătorului</h2><p class=\"mic\">Limita de timp și cea de memorie "
+            "ale soluțiilor sunt cele scrise în enunțul fiecărui exercițiu. Aici sunt limitele "
+            "trimiterilor, ale intrărilor și ale compilării.</p>";
     for (size_t k = 0; k < LIMIT_COUNT; k++) {
         const Limit& l = LIMITS[k];
         body += "<label for=\"" + std::string(l.key) + "\">" + l.label +
