@@ -20,7 +20,6 @@ LIMIT = 40
 # Files whose functions are still being split into smaller ones, relative to the source tree.
 PENDING = [
     "judecator/coada.cpp",
-    "judecator/notare_web.cpp",
     "judecator/rapoarte.cpp",
     "judecator/sursa.cpp",
 ]
