@@ -106,7 +106,7 @@ class Reservation {
     long long bytes_;
 };
 
-// The runs of a grading, in the place of `order` among the gradings (the queue's order).
+// The runs of a grading, in the place of `order` among the gradings (the order they began in).
 Context context_in(const fs::path& root, int64_t order) {
     Context c;
     c.scratch_root = root;

@@ -60,9 +60,6 @@ namespace {
 
 const char* const COOKIE = "sesiune";
 
-// The path's parts that a route's pattern takes, in order.
-using Args = std::vector<std::string>;
-
 // Who may open a route's page: anyone, anyone from the judge's own machine (the teacher's login
 // and first link), anyone logged in, or a student or the teacher alone.
 enum class Role { anyone, teachers_door, logged_in, student, teacher };
@@ -178,17 +175,6 @@ ExerciseRow exercise_row(const std::string& name) {
         e.deadline = q.integer(1);
     }
     return e;
-}
-
-// The title of a statement: its first heading, without the exercise's name before the dash.
-std::string exercise_title(const std::string& name) {
-    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
-    std::string line;
-    std::getline(in, line);
-    if (starts_with(line, "# "))
-        line = line.substr(2);
-    const size_t dash = line.find("— ");
-    return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
 // The example folders of an exercise (or of the teacher's problem of that name).
@@ -533,7 +519,7 @@ Response student_home(const Visit& v) {
         if (!e.open)
             continue;
         rows += "<tr><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
-                esc(exercise_title(name)) + "</td><td>" +
+                esc(statement_title(name)) + "</td><td>" +
                 (e.deadline ? esc(when(e.deadline)) : std::string("fără termen")) + "</td></tr>";
     }
     body += rows.empty() ? "<p>Profesorul nu a deschis încă niciun exercițiu.</p>"
@@ -598,22 +584,29 @@ std::string examples_html(const std::string& name) {
     return body + "</ul>";
 }
 
-std::string submit_form(const Visit& v, const ExerciseRow& e) {
-    std::string body = "<h2>Trimite o soluție</h2>";
+// The form to send a solution; `source` and `language` fill it again after a refusal.
+std::string submit_form(const Visit& v, const ExerciseRow& e, const std::string& source = "",
+                        const std::string& language = "cpp") {
+    static const char* const MENU[][2] = {{"cpp", "C++ (g++ -std=c++17 -O2)"},
+                                          {"c", "C (gcc -std=c11 -O2 -lm)"},
+                                          {"pas", "Pascal (fpc -O2)"},
+                                          {"py", "Python 3 (python3 -S -B)"}};
+    std::string body = "<h2>Trimite o soluție</h2>", options;
     if (e.deadline)
         body += "<p>Termen: " + esc(when(e.deadline)) + "</p>";
+    for (const auto& item : MENU)
+        options += std::string("<option value=\"") + item[0] + "\"" +
+                   (language == item[0] ? " selected" : "") + ">" + item[1] + "</option>";
     return body + "<form method=\"post\" action=\"/exercitiu/" + esc(e.name) +
            "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
-           "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
-           "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
-           "(gcc -std=c11 -O2 -lm)</option><option value=\"pas\">Pascal (fpc -O2)</option>"
-           "<option value=\"py\">Python 3 (python3 -S -B)</option></select><label "
-           "for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
+           "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">" +
+           options +
+           "</select><label for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
            std::to_string(limit("upload_kb")) +
            " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
            "accept=\".cpp,.c,.cc,.h,.pas,.py\"><label for=\"sursa\">sau lipește sursa aici</label>"
-           "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
-           "type=\"submit\">Trimite</button></form>";
+           "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\">" +
+           esc(source) + "</textarea><br><button type=\"submit\">Trimite</button></form>";
 }
 
 // /exercitiu/NAME: the statement, its examples as files and, for a student, the form.
@@ -646,10 +639,11 @@ Response example_file(Visit& v, const Args& args) {
 // A submission refused: the page says why and leads back to the exercise, where the student
 // sends it again.
 Response refused(const Visit& v, const std::string& exercise, int status, const std::string& title,
-                 const std::string& message, int64_t retry_after = 0) {
+                 const std::string& message, int64_t retry_after = 0,
+                 const std::string& after = "") {
     Response out = page(v, title,
-                        "<h1>" + esc(title) + "</h1><p class=\"eroare\">" + esc(message) +
-                            "</p><p><a href=\"/exercitiu/" + esc(exercise) +
+                        "<h1>" + esc(title) + "</h1><p class=\"eroare\">" + esc(message) + "</p>" +
+                            after + "<p><a href=\"/exercitiu/" + esc(exercise) +
                             "\">Înapoi la exercițiul " + esc(exercise) + "</a></p>",
                         status);
     if (retry_after > 0)
@@ -727,8 +721,17 @@ std::optional<Response> source_refusal(const Visit& v, const std::string& name,
     return std::nullopt;
 }
 
+// The refused source in the form again, so that waiting does not lose it.
+std::string form_again(const Visit& v, const std::string& name, const Upload& u) {
+    std::string text = readable_text(u.source, nullptr);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // a browser sends CR LF
+    return "<p>Sursa ta este păstrată aici: trimite-o din nou după ce trece timpul.</p>" +
+           submit_form(v, exercise_row(name), text, u.language);
+}
+
 // Inside the submission's transaction: past the student's submissions a minute, or the queue full.
-std::optional<Response> rate_refusal(const Visit& v, const std::string& name, int64_t now) {
+std::optional<Response> rate_refusal(const Visit& v, const std::string& name, const Upload& u,
+                                     int64_t now) {
     Query recent("SELECT COUNT(*), MIN(created) FROM submissions WHERE user_id = ? AND "
                  "created > ?");
     recent.bind(v.session.user_id).bind(now - 60);
@@ -741,7 +744,7 @@ std::optional<Response> rate_refusal(const Visit& v, const std::string& name, in
                            " pe minut. Încearcă din nou peste " +
                            counted(wait, "o secundă", "secunde") +
                            ". Soluția aceasta nu a fost primită.",
-                       wait);
+                       wait, form_again(v, name, u));
     }
     Query waiting("SELECT COUNT(*) FROM queue");
     waiting.step();
@@ -751,7 +754,7 @@ std::optional<Response> rate_refusal(const Visit& v, const std::string& name, in
                            " la evaluare, cât permite limita cozii (" +
                            std::to_string(limit("queue_max")) +
                            "). Încearcă din nou peste un minut. Soluția aceasta nu a fost primită.",
-                       60);
+                       60, form_again(v, name, u));
     return std::nullopt;
 }
 
@@ -764,7 +767,7 @@ Response accept_solution(const Visit& v, const std::string& name) {
     if (const std::optional<Response> refusal = source_refusal(v, name, u.source))
         return *refusal;
     Transaction t;
-    if (const std::optional<Response> refusal = rate_refusal(v, name, now))
+    if (const std::optional<Response> refusal = rate_refusal(v, name, u, now))
         return *refusal;
     Query insert("INSERT INTO submissions(user_id, exercise, language, source, created, filename) "
                  "VALUES(?, ?, ?, ?, ?, ?)");
@@ -845,6 +848,19 @@ Response failed_test_file(Visit& v, const Args& args) {
                 bytes);
 }
 
+// /trimitere/ID/sursa: the source as it was sent.
+Response source_file(Visit& v, const Args& args) {
+    std::string exercise;
+    const int64_t id = visible_submission(v, args[0], exercise);
+    if (!id)
+        return not_found(v);
+    Query q("SELECT source, language FROM submissions WHERE id = ?");
+    q.bind(id);
+    q.step();
+    return file("text/plain; charset=utf-8", "trimiterea-" + std::to_string(id) + "." + q.text(1),
+                q.text(0));
+}
+
 // /trimitere/ID.json: the submission's state, for the scripts of the tests and of the lab.
 Response submission_json(Visit& v, const Args& args) {
     std::string exercise;
@@ -897,7 +913,7 @@ Response submission(Visit& v, const Args& args) {
         "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
         language_name(kind_of_key(language)) +
         (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
-        source_listing(source);
+        source_listing(source, "/trimitere/" + std::to_string(id) + "/sursa");
     out = page(v, "Trimiterea #" + std::to_string(id), body);
     // Without scripts, a page still waiting for its verdict reloads itself.
     const size_t head = out.body.find("</head>");
@@ -941,20 +957,8 @@ Response log_out(Visit& v, const Args&) {
     return redirect(v, "/");
 }
 
-Response teacher_contests(Visit& v, const Args& args) {
-    return teacher_contest_page(v, "concursuri" + args[0]);
-}
-
-Response teacher_alike(Visit& v, const Args& args) {
-    return teacher_contest_page(v, "asemanari" + args[0]);
-}
-
-Response teachers(Visit& v, const Args& args) {
-    return teacher_page(v, args.empty() ? "" : args[0]);
-}
-
-Response contests(Visit& v, const Args& args) {
-    return contest_page(v, args.empty() ? "" : "/" + args[0]);
+Response missing(Visit& v, const Args&) {
+    return not_found(v);
 }
 
 Response rules(Visit& v, const Args&) {
@@ -969,12 +973,7 @@ const Route ROUTES[] = {
     {"GET", "/profesor/intrare", Role::teachers_door, teacher_login_page},
     {"", "/initializare", Role::teachers_door, setup},
     {"POST", "/iesire", Role::anyone, log_out},
-    {"", "/profesor/concursuri*", Role::teacher, teacher_contests},
-    {"", "/profesor/asemanari*", Role::teacher, teacher_alike},
-    {"", "/profesor", Role::teacher, teachers},
-    {"", "/profesor/*", Role::teacher, teachers},
-    {"", "/concurs", Role::logged_in, contests},
-    {"", "/concurs/*", Role::logged_in, contests},
+
     {"", "/elev", Role::student, student_start},
     {"", "/exercitiu/{}", Role::logged_in, statement},
     {"POST", "/exercitiu/{}/trimite", Role::logged_in, submit},
@@ -982,8 +981,39 @@ const Route ROUTES[] = {
     {"", "/trimitere/{}.json", Role::logged_in, submission_json},
     {"", "/trimitere/{}", Role::logged_in, submission},
     {"", "/trimitere/{}/test/{}/{}/*", Role::logged_in, failed_test_file},
+    {"", "/trimitere/{}/sursa", Role::logged_in, source_file},
     {"", "/reguli.md", Role::logged_in, rules},
     {"", "/pagina/{}", Role::logged_in, shared_page},
+    {"", "/concurs", Role::logged_in, contests},
+    {"", "/concurs/", Role::logged_in, contests},
+    {"", "/concurs/{}", Role::logged_in, contest},
+    {"", "/concurs/{}/", Role::logged_in, contest},
+    {"", "/concurs/{}/clasament", Role::logged_in, contest_ranking},
+    {"", "/concurs/{}/clasament.csv", Role::logged_in, contest_ranking_csv},
+
+    {"", "/profesor", Role::teacher, teacher_class},
+    {"", "/profesor/", Role::teacher, teacher_class},
+    {"", "/profesor/tabel.csv", Role::teacher, teacher_class_csv},
+    {"GET", "/profesor/elevi", Role::teacher, teacher_students},
+    {"POST", "/profesor/elevi", Role::teacher, teacher_add_students},
+    {"POST", "/profesor/coduri.csv", Role::teacher, teacher_codes_csv},
+    {"POST", "/profesor/elevi/{}/cod", Role::teacher, teacher_new_code},
+    {"", "/profesor/exercitii", Role::teacher, teacher_exercises},
+    {"POST", "/profesor/exercitii/{}", Role::teacher, teacher_change_exercise},
+    {"", "/profesor/probleme", Role::teacher, teacher_problems},
+    {"", "/profesor/probleme/*", Role::teacher, teacher_problems},
+    {"", "/profesor/trimiteri", Role::teacher, teacher_submissions},
+    {"GET", "/profesor/setari", Role::teacher, teacher_settings},
+    {"POST", "/profesor/setari", Role::teacher, teacher_save_settings},
+    {"GET", "/profesor/concursuri", Role::teacher, teacher_contests},
+    {"POST", "/profesor/concursuri", Role::teacher, teacher_new_contest},
+    {"GET", "/profesor/concursuri/{}", Role::teacher, teacher_contest},
+    {"POST", "/profesor/concursuri/{}", Role::teacher, teacher_change_contest},
+    {"", "/profesor/asemanari", Role::teacher, teacher_alike},
+    {"", "/profesor/asemanari/pereche", Role::teacher, teacher_alike_pair},
+    // Any other of the teacher's paths: refused from another machine or to a student, as the
+    // teacher's pages are, and missing for the teacher.
+    {"", "/profesor/*", Role::teacher, missing},
 };
 
 // Whether `path` fits `pattern`, the parts it takes appended to `args`.
@@ -1166,7 +1196,13 @@ int64_t number(const std::string& text) {
 }
 
 std::string statement_title(const std::string& name) {
-    return exercise_title(name);
+    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
+    std::string line;
+    std::getline(in, line);
+    if (starts_with(line, "# "))
+        line = line.substr(2);
+    const size_t dash = line.find("— ");
+    return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
 bool exercise_known(const std::string& name) {
@@ -1185,6 +1221,18 @@ bool submission_owner(int64_t id, int64_t& user, std::string& exercise) {
 }
 
 namespace {
+
+// A submission waiting while another of its student's is graded: which one it waits for.
+std::string waiting_for_own(int64_t id) {
+    const int64_t before = graded_before(id);
+    if (!before)
+        return "";
+    const std::string n = std::to_string(before);
+    return "<p class=\"mic\">Întâi se termină evaluarea trimiterii <a href=\"/trimitere/" + n +
+           "\">#" + n +
+           "</a>: trimiterile unui elev se evaluează una câte una, ca să nu aștepte "
+           "colegii.</p>";
+}
 
 // A grading in flight: how many of its tests have run, and its first failing test once known.
 std::string progress_part(int64_t id) {
@@ -1250,6 +1298,25 @@ std::string tests_html(int64_t id, int64_t round) {
            rows + "</table>" + (details.empty() ? "" : "<h2>Testele greșite</h2>" + details);
 }
 
+// Why a round that passed tests scored 0: each test it passed had a blank answer. Any other test
+// passed scores at least a point among up to 100 tests: only that rule gives 0 there.
+std::string blank_answers_html(int64_t id, int64_t round, int64_t points) {
+    if (points != 0)
+        return "";
+    Query c("SELECT COUNT(*), COALESCE(SUM(kind = 'OK'), 0) FROM result_tests "
+            "WHERE submission_id = ? AND round = ?");
+    c.bind(id).bind(round);
+    if (!c.step())
+        return "";
+    const int64_t tests = c.integer(0), passed = c.integer(1);
+    if (passed == 0 || 100 * passed < tests)
+        return "";
+    return std::string("<p class=\"mesaj\">") +
+           (passed == 1 ? "Testul trecut are" : "Testele trecute au") +
+           " răspunsul gol, pe care îl dă și un program care nu scrie nimic: se punctează când "
+           "soluția trece și un test cu răspuns.</p>";
+}
+
 // A graded round: its points, then why it could not be graded, the compiler's messages, or
 // its tests.
 std::string result_html(int64_t id, int64_t round, const std::string& file_name) {
@@ -1268,7 +1335,7 @@ std::string result_html(int64_t id, int64_t round, const std::string& file_name)
     if (!r.integer(1))
         return out + "<h2>Eroare de compilare</h2><pre class=\"compilator\">" +
                compiler_html(r.text(2), file_name) + "</pre>";
-    return out + tests_html(id, round);
+    return out + blank_answers_html(id, round, r.integer(0)) + tests_html(id, round);
 }
 
 } // namespace
@@ -1287,7 +1354,7 @@ std::string submission_part(int64_t id, bool teacher) {
     const State s = state_of(id);
     if (s.word == "coada")
         return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
-               ". Pagina se actualizează singură.</p>";
+               ". Pagina se actualizează singură.</p>" + waiting_for_own(id);
     if (s.word == "evaluare")
         return out + progress_part(id);
     return out + result_html(id, round, file_name);

@@ -676,32 +676,52 @@ Response save_settings(const Visit& v) {
 
 } // namespace
 
-Response teacher_page(Visit& v, const std::string& rest) {
-    const bool post = v.request.method == "POST";
-    if (rest.empty())
-        return class_page(v);
-    if (rest == "tabel.csv")
-        return class_csv();
-    if (rest == "elevi")
-        return post ? add_students(v) : accounts(v);
-    if (rest == "coduri.csv" && post)
-        return codes_csv(v);
-    if (rest.compare(0, 6, "elevi/") == 0 && post) {
-        const std::string id = rest.substr(6, rest.find('/', 6) - 6);
-        if (rest == "elevi/" + id + "/cod")
-            return new_code(v, number(id));
-    }
-    if (rest == "exercitii")
-        return exercises_page(v, "");
-    if (rest.compare(0, 10, "exercitii/") == 0 && post)
-        return change_exercise(v, rest.substr(10));
-    if (rest == "probleme" || rest.compare(0, 9, "probleme/") == 0)
-        return problems_page(v, rest.size() > 9 ? rest.substr(9) : "");
-    if (rest == "trimiteri")
-        return submissions_page(v);
-    if (rest == "setari")
-        return post ? save_settings(v) : settings_page(v, "");
-    return not_found(v);
+Response teacher_class(Visit& v, const Args&) {
+    return class_page(v);
+}
+
+Response teacher_class_csv(Visit&, const Args&) {
+    return class_csv();
+}
+
+Response teacher_students(Visit& v, const Args&) {
+    return accounts(v);
+}
+
+Response teacher_add_students(Visit& v, const Args&) {
+    return add_students(v);
+}
+
+Response teacher_codes_csv(Visit& v, const Args&) {
+    return codes_csv(v);
+}
+
+Response teacher_new_code(Visit& v, const Args& args) {
+    return new_code(v, number(args[0]));
+}
+
+Response teacher_exercises(Visit& v, const Args&) {
+    return exercises_page(v, "");
+}
+
+Response teacher_change_exercise(Visit& v, const Args& args) {
+    return change_exercise(v, args[0]);
+}
+
+Response teacher_problems(Visit& v, const Args& args) {
+    return problems_page(v, args.empty() ? "" : args[0]);
+}
+
+Response teacher_submissions(Visit& v, const Args&) {
+    return submissions_page(v);
+}
+
+Response teacher_settings(Visit& v, const Args&) {
+    return settings_page(v, "");
+}
+
+Response teacher_save_settings(Visit& v, const Args&) {
+    return save_settings(v);
 }
 
 } // namespace judecator

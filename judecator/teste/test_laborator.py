@@ -25,7 +25,7 @@ VARIANTS = ["Stefan Tutuianu", "\u015etefan \u0162u\u0163uianu", "ȘTEFAN ȚUȚU
 
 
 
-class Lab(unittest.TestCase):
+class Laborator(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.judge = jc.Judge()
