@@ -59,6 +59,7 @@ const size_t LIMIT_COUNT = sizeof LIMITS / sizeof LIMITS[0];
 namespace {
 
 const char* const COOKIE = "sesiune";
+const char* const HINT_COOKIE = "a_intrat";
 
 // Who may open a route's page: anyone, anyone from the judge's own machine (the teacher's login
 // and first link), anyone logged in, or a student or the teacher alone.
@@ -101,12 +102,19 @@ void ensure_session(Visit& v) {
     v.set_cookie = cookie_for(v.session.id);
 }
 
-// A logged-in session for `user`, replacing the visitor's.
+// A logged-in session for `user`, replacing the visitor's. A second cookie, without a secret,
+// says that this browser was logged in: the login page then says why a session it had is gone.
 void log_in(Visit& v, int64_t user) {
     if (!v.session.id.empty())
         end_session(v.session.id);
     v.session = new_session(user);
     v.set_cookie = cookie_for(v.session.id);
+    if (v.session.role == "student")
+        v.set_hint = std::string(HINT_COOKIE) + "=1; HttpOnly; SameSite=Strict; Path=/";
+}
+
+void forget_hint(Visit& v) {
+    v.set_hint = std::string(HINT_COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
 }
 
 // The pages shared by every exercise, such as the common rules: the .md files beside the
@@ -451,7 +459,7 @@ std::string progress_words(const Progress& p) {
            counted(p.total, "1 test", "teste");
 }
 
-State state_of(int64_t id) {
+State state_of(const Visit& v, int64_t id) {
     State s;
     Query q("SELECT q.taken, q.placed, r.points, r.first_kind FROM submissions s "
             "LEFT JOIN queue q ON q.submission_id = s.id LEFT JOIN results r ON "
@@ -461,7 +469,7 @@ State state_of(int64_t id) {
         return s;
     if (!q.null(0)) {
         s.word = q.integer(0) ? "evaluare" : "coada";
-        if (q.integer(0) && !progress_of(id, s.progress))
+        if (q.integer(0) && !progress_of(v.judge.workers.progress, id, s.progress))
             s.progress = Progress();
         if (!q.integer(0)) {
             Query ahead("SELECT COUNT(*) FROM queue WHERE taken = 0 AND placed <= ?");
@@ -497,7 +505,7 @@ std::string my_submissions(const Visit& v) {
     std::string rows;
     bool pending = false;
     while (q.step()) {
-        const State s = state_of(q.integer(0));
+        const State s = state_of(v, q.integer(0));
         pending = pending || s.word != "evaluat";
         const std::string id = std::to_string(q.integer(0));
         rows += "<tr><td><a href=\"/trimitere/" + id + "\">#" + id + "</a></td><td>" +
@@ -781,7 +789,7 @@ Response accept_solution(const Visit& v, const std::string& name) {
     const int64_t id = last_id();
     enqueue(id, 1);
     t.commit();
-    wake_workers();
+    wake_workers(v.judge.workers);
     return redirect(v, "/trimitere/" + std::to_string(id));
 }
 
@@ -867,7 +875,7 @@ Response submission_json(Visit& v, const Args& args) {
     const int64_t id = visible_submission(v, args[0], exercise);
     if (!id)
         return not_found(v);
-    const State s = state_of(id);
+    const State s = state_of(v, id);
     std::string out = "{\"id\":" + std::to_string(id) + ",\"exercitiu\":" + json(exercise) +
                       ",\"stare\":" + json(s.word) + ",\"pozitie\":" + std::to_string(s.position);
     if (s.word == "evaluare" && s.progress.total)
@@ -895,10 +903,9 @@ Response submission(Visit& v, const Args& args) {
     const int64_t id = visible_submission(v, args[0], exercise);
     if (!id)
         return not_found(v);
-    const bool teacher = v.session.role == "teacher";
     Response out;
     if (query_value(v.request, "parte") == "1") {
-        out.body = submission_part(id, teacher);
+        out.body = submission_part(v, id);
         return out;
     }
     Query src("SELECT source, language, filename FROM submissions WHERE id = ?");
@@ -910,14 +917,14 @@ Response submission(Visit& v, const Args& args) {
         "<h1>Trimiterea #" + std::to_string(id) + "</h1>" +
         (language == "c" || language == "cpp" ? habits_html(source) : std::string()) +
         language_html(source, language) + "<div data-viu=\"/trimitere/" + std::to_string(id) +
-        "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
+        "?parte=1\">" + submission_part(v, id) + "</div><h2>Sursa (" +
         language_name(kind_of_key(language)) +
         (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
         source_listing(source, "/trimitere/" + std::to_string(id) + "/sursa");
     out = page(v, "Trimiterea #" + std::to_string(id), body);
     // Without scripts, a page still waiting for its verdict reloads itself.
     const size_t head = out.body.find("</head>");
-    if (state_of(id).word != "evaluat" && head != std::string::npos)
+    if (state_of(v, id).word != "evaluat" && head != std::string::npos)
         out.body.insert(head, "<noscript><meta http-equiv=\"refresh\" content=\"2\"></noscript>\n");
     return out;
 }
@@ -942,7 +949,15 @@ Response front_page(Visit& v, const Args&) {
     if (v.session.role == "teacher")
         return redirect(v, "/profesor");
     ensure_session(v);
-    return page(v, "Intrare", login_form(v, "", ""));
+    std::string body = login_form(v, "", "");
+    if (v.request.cookies.count(HINT_COOKIE)) {
+        body.insert(body.find("</h1>") + 5,
+                    "<p class=\"mesaj\">Ai fost scos din judecător: profesorul ți-a dat un cod "
+                    "nou sau pagina a stat prea mult nefolosită. Intră din nou cu numele tău și "
+                    "cu codul (cel nou, dacă ai primit altul).</p>");
+        forget_hint(v);
+    }
+    return page(v, "Intrare", body);
 }
 
 Response teacher_login_page(Visit& v, const Args&) {
@@ -954,6 +969,7 @@ Response log_out(Visit& v, const Args&) {
     end_session(v.session.id);
     v.session = Session();
     v.set_cookie = std::string(COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
+    forget_hint(v);
     return redirect(v, "/");
 }
 
@@ -1235,9 +1251,9 @@ std::string waiting_for_own(int64_t id) {
 }
 
 // A grading in flight: how many of its tests have run, and its first failing test once known.
-std::string progress_part(int64_t id) {
+std::string progress_part(const Visit& v, int64_t id) {
     Progress p;
-    if (!progress_of(id, p) || p.total == 0)
+    if (!progress_of(v.judge.workers.progress, id, p) || p.total == 0)
         return "<p class=\"mesaj\">Se evaluează acum. Pagina se actualizează singură.</p>";
     std::string out = "<p class=\"mesaj\" id=\"progres\">Acum " + progress_words(p) +
                       ". Pagina se actualizează singură.</p><progress max=\"" +
@@ -1340,7 +1356,8 @@ std::string result_html(int64_t id, int64_t round, const std::string& file_name)
 
 } // namespace
 
-std::string submission_part(int64_t id, bool teacher) {
+std::string submission_part(const Visit& v, int64_t id) {
+    const bool teacher = v.session.role == "teacher";
     Query q("SELECT s.exercise, s.created, s.round, u.name, s.filename FROM submissions s JOIN "
             "users u ON u.id = s.user_id WHERE s.id = ?");
     q.bind(id);
@@ -1351,12 +1368,12 @@ std::string submission_part(int64_t id, bool teacher) {
     const std::string out = "<p>Exercițiul <a href=\"/exercitiu/" + esc(exercise) + "\">" +
                             esc(exercise) + "</a>, trimisă la " + esc(when(q.integer(1))) +
                             (teacher ? " de " + esc(q.text(3)) : std::string()) + ".</p>";
-    const State s = state_of(id);
+    const State s = state_of(v, id);
     if (s.word == "coada")
         return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
                ". Pagina se actualizează singură.</p>" + waiting_for_own(id);
     if (s.word == "evaluare")
-        return out + progress_part(id);
+        return out + progress_part(v, id);
     return out + result_html(id, round, file_name);
 }
 
@@ -1371,13 +1388,15 @@ Response handle(Judge& judge, const Request& r) {
     }
     Response out;
     try {
-        Visit v{judge, r, {}, ""};
+        Visit v{judge, r, {}, "", ""};
         const auto c = r.cookies.find(COOKIE);
         if (c != r.cookies.end())
             find_session(c->second, v.session);
         out = route(v);
         if (!v.set_cookie.empty())
             out.headers.push_back({"Set-Cookie", v.set_cookie});
+        if (!v.set_hint.empty())
+            out.headers.push_back({"Set-Cookie", v.set_hint});
     } catch (const DbError& e) {
         std::fprintf(stderr, "judecator: %s %s: %s\n", r.method.c_str(), r.path.c_str(), e.what());
         return e.cannot_write()

@@ -137,7 +137,7 @@ Response class_page(const Visit& v) {
         "greșit al celei mai bune trimiteri: " +
         kind_legend() + "</p><div data-viu=\"/profesor?parte=1\">" + class_live() +
         "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
-        std::to_string(v.judge.workers) + " evaluări deodată · sămânța " +
+        std::to_string(v.judge.at_once) + " evaluări deodată · sămânța " +
         std::to_string(setting_number("seed", DEFAULT_SEED)) + ", " +
         std::to_string(setting_number("tests", DEFAULT_TESTS)) + " teste generate" +
         (v.judge.options.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
@@ -561,7 +561,7 @@ Response change_exercise(const Visit& v, const std::string& name) {
     else
         return fail(v, 400, "Acțiune necunoscută", "Formularul nu spune ce să se facă.");
     t.commit();
-    wake_workers();
+    wake_workers(v.judge.workers);
     return exercises_page(v, message, name);
 }
 
