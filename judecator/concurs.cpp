@@ -17,6 +17,8 @@
 
 namespace judecator {
 
+using notare::trim;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,13 +39,6 @@ struct Window {
     std::string phase;
     int64_t from = 0, to = 0;
 };
-
-std::string trim(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return "";
-    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
-}
 
 std::vector<std::string> problems_of(int64_t id) {
     std::vector<std::string> list;

@@ -36,6 +36,7 @@ using notare::kind_of_key;
 using notare::language_extension;
 using notare::language_name;
 using notare::other_language;
+using notare::trim;
 using notare::windows_habits;
 using rulare::read_file;
 
@@ -76,13 +77,6 @@ struct Route {
 
 bool starts_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string trim(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return "";
-    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
 }
 
 void secure(Response& out) {

@@ -21,15 +21,9 @@ namespace judecator {
 using notare::counted;
 using notare::csv_file;
 using notare::folded_name;
+using notare::trim;
 
 namespace {
-
-std::string trim(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return "";
-    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
-}
 
 // ---- the class table ----
 
