@@ -84,6 +84,34 @@ bool shown_as_copy(const std::string& path, std::string& perms) {
     return true;
 }
 
+// The absolute paths of the readable files. Where the program runs as another user, a folder is
+// shown as the regular files in it (at most 32, in the order of their names), each a copy: the
+// folder itself may be closed to that user. Each path once.
+std::vector<std::string> readable_files(const std::vector<std::string>& readable) {
+    std::vector<std::string> files;
+    for (const std::string& file : readable) {
+        const std::string path = fs::absolute(file).lexically_normal().string();
+        std::error_code error;
+        if (!own_user_namespace() || !fs::is_directory(path, error)) {
+            files.push_back(path);
+            continue;
+        }
+        std::vector<std::string> inside;
+        for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+            if (it->is_regular_file(error))
+                inside.push_back(it->path().string());
+        std::sort(inside.begin(), inside.end());
+        inside.resize(std::min<size_t>(inside.size(), 32));
+        files.insert(files.end(), inside.begin(), inside.end());
+    }
+    // Each once: bwrap makes no second copy where one is.
+    std::vector<std::string> once;
+    for (const std::string& file : files)
+        if (std::find(once.begin(), once.end(), file) == once.end())
+            once.push_back(file);
+    return once;
+}
+
 // A file of the caller's at `inside`; `copies` counts the descriptors of the copies so far.
 void add_file(std::vector<std::string>& c, const std::string& path, const std::string& inside,
               int& copies) {
@@ -326,14 +354,14 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
                        std::to_string(each), "--tmpfs", "/tmp"});
     int copies = 0;
     const std::string program = add_program(c, argv[0], copies);
-    for (const std::string& file : readable) {
-        const fs::path path = fs::absolute(file).lexically_normal();
+    for (const std::string& file : readable_files(readable)) {
+        const fs::path path = file;
         // The folders above it that bwrap makes, open to the program's user, who may be another.
         fs::path above;
         for (auto part = path.begin(); part != path.end() && std::next(part) != path.end(); ++part)
             if ((above /= *part) != "/" && !in_system(above.string() + "/"))
                 c.insert(c.end(), {"--perms", "0755", "--dir", above.string()});
-        add_file(c, path.string(), path.string(), copies);
+        add_file(c, file, file, copies);
     }
     add_work(c, dir, env, work);
     // The kernel spares PID 1 of a namespace the signals it has no handler for (an abort, the
@@ -361,11 +389,9 @@ std::vector<std::string> sandbox_copies(const std::vector<std::string>& argv,
     const std::string program = fs::absolute(argv[0]).lexically_normal().string();
     if (!in_system(program) && shown_as_copy(program, perms))
         copies.push_back(program);
-    for (const std::string& file : readable) {
-        const std::string path = fs::absolute(file).lexically_normal().string();
+    for (const std::string& path : readable_files(readable))
         if (shown_as_copy(path, perms))
             copies.push_back(path);
-    }
     return copies;
 }
 
