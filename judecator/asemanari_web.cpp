@@ -14,8 +14,6 @@
 
 namespace judecator {
 
-Response alike_page(Visit& v, const std::string& rest);
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -314,12 +312,12 @@ Response side_by_side(const Visit& v) {
 
 } // namespace
 
-Response alike_page(Visit& v, const std::string& rest) {
-    if (rest.empty())
-        return pairs_page(v);
-    if (rest == "/pereche")
-        return side_by_side(v);
-    return not_found(v);
+Response teacher_alike(Visit& v, const Args&) {
+    return pairs_page(v);
+}
+
+Response teacher_alike_pair(Visit& v, const Args&) {
+    return side_by_side(v);
 }
 
 } // namespace judecator

@@ -12,16 +12,14 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <vector>
 
 namespace judecator {
 
-namespace fs = std::filesystem;
+using notare::trim;
 
-// The pages of the look-alike solutions (asemanari_web.cpp), under /profesor/asemanari.
-Response alike_page(Visit& v, const std::string& rest);
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,13 +39,6 @@ struct Window {
     std::string phase;
     int64_t from = 0, to = 0;
 };
-
-std::string trim(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return "";
-    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
-}
 
 std::vector<std::string> problems_of(int64_t id) {
     std::vector<std::string> list;
@@ -171,17 +162,6 @@ std::string minutes_text(int64_t seconds) {
     if (seconds % 60 == 0)
         return std::to_string(seconds / 60) + (seconds == 60 ? " minut" : " minute");
     return std::to_string(seconds) + " secunde";
-}
-
-// The title of an exercise's statement: its first heading, after the name and the dash.
-std::string title_of(const std::string& name) {
-    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
-    std::string line;
-    std::getline(in, line);
-    if (line.compare(0, 2, "# ") == 0)
-        line = line.substr(2);
-    const size_t dash = line.find("— ");
-    return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
 // ---- the ranking ----
@@ -410,7 +390,7 @@ std::string problem_list(const Contest& c) {
     std::string rows;
     for (const std::string& p : c.problems)
         rows += "<tr><td><a href=\"/exercitiu/" + esc(p) + "\">" + esc(p) + "</a></td><td>" +
-                esc(title_of(p)) + "</td></tr>";
+                esc(statement_title(p)) + "</td></tr>";
     return "<table class=\"probleme\"><tr><th>problema</th><th>pe scurt</th></tr>" + rows +
            "</table>";
 }
@@ -612,29 +592,37 @@ std::string contests_box(const Visit& v) {
     return "<div class=\"mesaj concursuri\"><b>Concursuri</b><ul>" + items + "</ul></div>";
 }
 
-Response contest_page(Visit& v, const std::string& rest) {
-    if (rest.empty() || rest == "/") {
-        const int64_t now = now_seconds();
-        std::string items;
-        for (const Contest& c : all_contests())
-            items += contest_line(v, c, now);
-        return page(v, "Concursuri",
-                    "<h1>Concursuri</h1>" + (items.empty()
-                                                 ? "<p>Niciun concurs deocamdată.</p>"
-                                                 : "<ul class=\"concursuri\">" + items + "</ul>"));
-    }
-    const size_t slash = rest.find('/', 1);
+Response contests(Visit& v, const Args&) {
+    const int64_t now = now_seconds();
+    std::string items;
+    for (const Contest& c : all_contests())
+        items += contest_line(v, c, now);
+    return page(v, "Concursuri",
+                "<h1>Concursuri</h1>" + (items.empty()
+                                             ? "<p>Niciun concurs deocamdată.</p>"
+                                             : "<ul class=\"concursuri\">" + items + "</ul>"));
+}
+
+Response contest(Visit& v, const Args& args) {
     Contest c;
-    if (rest[0] != '/' || !find_contest(number(rest.substr(1, slash - 1)), c))
+    if (!find_contest(number(args[0]), c))
         return not_found(v);
-    const std::string after = slash == std::string::npos ? "" : rest.substr(slash + 1);
-    if (after.empty())
-        return one_contest(v, c);
-    if (after == "clasament")
-        return ranking_page(v, c);
-    if (after == "clasament.csv" && v.session.role == "teacher")
-        return ranking_csv(c);
-    return not_found(v);
+    return one_contest(v, c);
+}
+
+Response contest_ranking(Visit& v, const Args& args) {
+    Contest c;
+    if (!find_contest(number(args[0]), c))
+        return not_found(v);
+    return ranking_page(v, c);
+}
+
+// The ranking as CSV, the teacher's alone: for another, as missing.
+Response contest_ranking_csv(Visit& v, const Args& args) {
+    Contest c;
+    if (v.session.role != "teacher" || !find_contest(number(args[0]), c))
+        return not_found(v);
+    return ranking_csv(c);
 }
 
 // ---- the teacher's pages ----
@@ -659,7 +647,8 @@ std::string contest_form(const Visit& v, const Contest& c, const std::string& ac
     for (const std::string& name : exercise_list())
         problems += "<label class=\"bifa\"><input type=\"checkbox\" name=\"problema_" + esc(name) +
                     "\" value=\"1\"" + (has(c.problems, name) ? " checked" : "") + "> " +
-                    esc(name) + " <span class=\"mic\">" + esc(title_of(name)) + "</span></label>";
+                    esc(name) + " <span class=\"mic\">" + esc(statement_title(name)) +
+                    "</span></label>";
     return "<form method=\"post\" action=\"" + action + "\">" + csrf_field(v) +
            "<label for=\"nume\">Numele concursului</label><input type=\"text\" id=\"nume\" "
            "name=\"nume\" maxlength=\"100\" required value=\"" +
@@ -839,25 +828,30 @@ Response contest_settings(const Visit& v, Contest& c, const std::string& message
 
 } // namespace
 
-Response teacher_contest_page(Visit& v, const std::string& rest) {
-    const bool post = v.request.method == "POST";
-    if (rest.compare(0, 9, "asemanari") == 0 && (rest.size() == 9 || rest[9] == '/'))
-        return alike_page(v, rest.substr(9));
-    if (rest == "concursuri") {
-        if (!post)
-            return contests_list(v, "");
-        Contest c;
-        const std::string error = read_form(v, c);
-        if (!error.empty())
-            return fail(v, 400, "Concursul nu s-a creat", error);
-        store(c);
-        return redirect(v, "/profesor/concursuri/" + std::to_string(c.id));
-    }
+Response teacher_contests(Visit& v, const Args&) {
+    return contests_list(v, "");
+}
+
+Response teacher_new_contest(Visit& v, const Args&) {
     Contest c;
-    if (rest.compare(0, 11, "concursuri/") != 0 || !find_contest(number(rest.substr(11)), c))
+    const std::string error = read_form(v, c);
+    if (!error.empty())
+        return fail(v, 400, "Concursul nu s-a creat", error);
+    store(c);
+    return redirect(v, "/profesor/concursuri/" + std::to_string(c.id));
+}
+
+Response teacher_contest(Visit& v, const Args& args) {
+    Contest c;
+    if (!find_contest(number(args[0]), c))
         return not_found(v);
-    if (!post)
-        return contest_settings(v, c, "");
+    return contest_settings(v, c, "");
+}
+
+Response teacher_change_contest(Visit& v, const Args& args) {
+    Contest c;
+    if (!find_contest(number(args[0]), c))
+        return not_found(v);
     const std::string error = read_form(v, c);
     if (!error.empty())
         return fail(v, 400, "Concursul nu s-a schimbat", error + " Nimic nu a fost schimbat.");

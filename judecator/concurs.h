@@ -32,11 +32,21 @@ int64_t running_contest(const Visit& v);
 // The box of a student's home: the contests to come, running or ended, with their links.
 std::string contests_box(const Visit& v);
 
-// The pages under /concurs (`rest` after it), a student's or the teacher's.
-Response contest_page(Visit& v, const std::string& rest);
+// The pages of the contests, for the route table (pagini.cpp): the list, a contest, its
+// ranking and the ranking as CSV (the teacher's) of the contest numbered args[0].
+Response contests(Visit& v, const Args& args);
+Response contest(Visit& v, const Args& args);
+Response contest_ranking(Visit& v, const Args& args);
+Response contest_ranking_csv(Visit& v, const Args& args);
 
-// The teacher's pages /profesor/concursuri... and /profesor/asemanari... (`rest` after
-// /profesor/).
-Response teacher_contest_page(Visit& v, const std::string& rest);
+// The teacher's: the contests, a new one, one contest's settings and their change.
+Response teacher_contests(Visit& v, const Args& args);
+Response teacher_new_contest(Visit& v, const Args& args);
+Response teacher_contest(Visit& v, const Args& args);
+Response teacher_change_contest(Visit& v, const Args& args);
+
+// The look-alike pairs (asemanari_web.cpp), and a pair side by side.
+Response teacher_alike(Visit& v, const Args& args);
+Response teacher_alike_pair(Visit& v, const Args& args);
 
 } // namespace judecator

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -57,6 +56,7 @@ using notare::StoredTest;
 using notare::Test;
 using notare::TestResult;
 using notare::verdict_text;
+using notare::VerdictKind;
 using notare::write_or_fail;
 using rulare::Limits;
 using rulare::read_file;
@@ -80,55 +80,24 @@ struct Stopped : std::runtime_error {
     Stopped() : std::runtime_error("judecatorul se opreste") {}
 };
 
-// The runs in flight, across every grading: at most `slots` at once (the judge's -j), and a run
-// starts only while the memory of the runs in flight and its own stays under what the machine had
-// free at the start, as the evaluator's -j schedules its own runs; a run larger than the whole
-// budget runs alone. A free slot goes to the first run waiting of the oldest grading, so that one
-// submission's tests take every free slot before the next submission's get any; in that order a
-// large run waits for room rather than being overtaken for ever. Only the first run waiting is
-// woken, each with a condition of its own.
-struct Gate {
-    std::mutex lock;
-    long long budget = 0, in_flight = 0;
-    int slots = 1, running = 0;
-    // (the grading's order, the run's arrival) -> the run's own condition
-    std::map<std::pair<int64_t, uint64_t>, std::condition_variable*> waiting;
-    uint64_t arrivals = 0;
-} gate;
-
-// Under gate.lock: the first run waiting looks again whether it may start.
-void wake_first() {
-    if (!gate.waiting.empty())
-        gate.waiting.begin()->second->notify_one();
-}
+// The runs in flight, across every grading: at most the judge's -j at once, within the memory the
+// machine had free at the start, as the evaluator's -j schedules its own runs. A free slot goes
+// to the first run waiting of the oldest grading, so that one submission's tests take every free
+// slot before the next submission's get any.
+notare::MemoryGate gate(1, 0);
 
 // A run without a memory cap (the model's) counts as a solution's default limit.
 const long long UNCAPPED_BYTES = 256ll << 20;
 
+// A run's place at the gate, for as long as it runs.
 class Reservation {
   public:
     Reservation(int64_t order, long long bytes) : bytes_(bytes > 0 ? bytes : UNCAPPED_BYTES) {
-        std::condition_variable turn;
-        std::unique_lock<std::mutex> held(gate.lock);
-        const auto me = gate.waiting.emplace(std::make_pair(order, gate.arrivals++), &turn).first;
-        turn.wait(held, [this, me] {
-            return stopping || (me == gate.waiting.begin() && gate.running < gate.slots &&
-                                (gate.running == 0 || gate.budget <= 0 ||
-                                 gate.in_flight + bytes_ < gate.budget));
-        });
-        gate.waiting.erase(me);
-        if (stopping)
+        if (!gate.enter(order, bytes_))
             throw Stopped();
-        gate.running++;
-        gate.in_flight += bytes_;
-        // The next run waiting may fit in a slot too.
-        wake_first();
     }
     ~Reservation() {
-        const std::lock_guard<std::mutex> held(gate.lock);
-        gate.running--;
-        gate.in_flight -= bytes_;
-        wake_first();
+        gate.leave(bytes_);
     }
     Reservation(const Reservation&) = delete;
     Reservation& operator=(const Reservation&) = delete;
@@ -137,7 +106,7 @@ class Reservation {
     long long bytes_;
 };
 
-// The runs of a grading, in the place of `order` among the gradings (the queue's order).
+// The runs of a grading, in the place of `order` among the gradings (the order they began in).
 Context context_in(const fs::path& root, int64_t order) {
     Context c;
     c.scratch_root = root;
@@ -216,20 +185,13 @@ std::vector<Expected> answers_for(const Exercise& exercise, const Settings& sett
     return ready.get();
 }
 
-// The lines the report shows under a test's own line, without their indent.
-std::string detail_of(const std::string& lines) {
+// What the report shows under a test's own line: why it failed, then its input when small.
+std::string detail_of(const TestResult& r) {
     std::string detail;
-    size_t start = lines.find('\n');
-    while (start != std::string::npos && start + 1 < lines.size()) {
-        const size_t end = lines.find('\n', start + 1);
-        std::string line = lines.substr(start + 1, end - start - 1);
-        if (line.compare(0, 7, "       ") == 0)
-            line = line.substr(7);
-        // The notes of the kept files, which the page offers to download instead.
-        if (line.compare(0, 7, "primit/") != 0)
-            detail += line + "\n";
-        start = end;
-    }
+    for (const std::string& line : r.why)
+        detail += line + "\n";
+    for (const std::string& line : r.input)
+        detail += line + "\n";
     return detail;
 }
 
@@ -247,9 +209,25 @@ WebFile test_file(const std::string& what, const std::string& name, const std::s
     return {what, name, bytes.substr(0, KEPT_CAP), static_cast<long long>(bytes.size())};
 }
 
-// A failing test's input and expected answer, and what the solution wrote as the report kept it
-// in its folder (primit/, each file cut at 1 MB).
-std::vector<WebFile> test_files(const Expected& e, const Exercise& exercise,
+// What the solution wrote, as the report kept it in a failing test's folder (primit/, each file
+// cut at 1 MB), with each file's size before the cut.
+void received_files(const TestResult& r, const fs::path& folder, std::vector<WebFile>& files) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder / "primit", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "taiate.txt" || !entry.is_regular_file(error))
+            continue;
+        const std::string bytes = read_file(entry.path().string());
+        long long size = static_cast<long long>(bytes.size());
+        for (const notare::CutFile& cut : r.cut)
+            if (cut.name == name)
+                size = static_cast<long long>(cut.size);
+        files.push_back({"primit", name, bytes, size});
+    }
+}
+
+// A failing test's input and expected answer, and what the solution wrote.
+std::vector<WebFile> test_files(const TestResult& r, const Expected& e, const Exercise& exercise,
                                 const fs::path& folder) {
     std::vector<WebFile> files;
     for (const auto& [name, text] : e.test.files)
@@ -258,25 +236,26 @@ std::vector<WebFile> test_files(const Expected& e, const Exercise& exercise,
         files.push_back(test_file("intrare", "tastatura.txt", e.test.typed));
     files.push_back(
         test_file("asteptat", exercise.output.empty() ? "consola.txt" : exercise.output, e.answer));
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder / "primit", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "taiate.txt" || !entry.is_regular_file(error))
-            continue;
-        const std::string bytes = read_file(entry.path().string());
-        long long size = static_cast<long long>(bytes.size());
-        // The kept file is cut at KEPT_CAP already; its size before is in taiate.txt's line.
-        const std::string note = read_file((folder / "primit" / "taiate.txt").string());
-        const std::string marker = "primit/" + name + " pastreaza doar primii ";
-        const size_t at = note.find(marker);
-        if (at != std::string::npos) {
-            const size_t from = note.find(" din ", at + marker.size());
-            if (from != std::string::npos)
-                size = std::atoll(note.c_str() + from + 5);
-        }
-        files.push_back({"primit", name, bytes, size});
-    }
+    received_files(r, folder, files);
     return files;
+}
+
+// A test's result as the pages show it, with its files when it failed.
+WebTest web_test(const TestResult& r, const Expected* e, const Exercise& exercise,
+                 const fs::path& kept) {
+    WebTest t;
+    t.what = e ? e->test.what : "";
+    t.kind = kind_abbreviation(r.verdict.kind);
+    t.verdict = verdict_text(r.verdict);
+    t.seconds = r.seconds;
+    t.peak_kb = r.peak_kb;
+    t.limit_seconds = r.limit_seconds;
+    t.limit_kb = r.limit_kb;
+    t.detail = detail_of(r);
+    t.reason = r.reason;
+    if (r.verdict.kind != VerdictKind::ok && e)
+        t.files = test_files(r, *e, exercise, kept / ("test" + std::to_string(r.number)));
+    return t;
 }
 
 WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const fs::path& source,
@@ -287,26 +266,94 @@ WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const 
     w.compiled = g.compiled;
     w.compiler_output = compiler_messages(g.compiler_output, source);
     if (!g.compiled)
-        w.first_kind = "EC";
+        w.first_kind = kind_abbreviation(VerdictKind::compile);
     for (size_t k = 0; k < g.results.size(); k++) {
         const TestResult& r = g.results[k];
-        WebTest t;
-        t.what = k < expected.size() ? expected[k].test.what : "";
-        t.kind = kind_abbreviation(r.verdict.kind);
-        t.verdict = verdict_text(r.verdict);
-        t.seconds = r.seconds;
-        t.peak_kb = r.peak_kb;
-        t.limit_seconds = r.limit_seconds;
-        t.limit_kb = r.limit_kb;
-        t.detail = detail_of(r.lines);
-        t.reason = r.reason;
-        if (t.kind != "OK" && k < expected.size())
-            t.files = test_files(expected[k], exercise, kept / ("test" + std::to_string(r.number)));
-        if (t.kind != "OK" && w.first_kind == "OK")
-            w.first_kind = t.kind;
-        w.tests.push_back(t);
+        w.tests.push_back(
+            web_test(r, k < expected.size() ? &expected[k] : nullptr, exercise, kept));
+        if (r.verdict.kind != VerdictKind::ok && w.first_kind == kind_abbreviation(VerdictKind::ok))
+            w.first_kind = w.tests.back().kind;
     }
     return w;
+}
+
+// The settings of a submission's grading.
+Settings settings_of(const WebSubmission& s) {
+    Settings settings;
+    settings.tests = s.tests;
+    settings.seed = s.seed;
+    // Twice as many threads as slots: while it has tests left, this grading has a run waiting
+    // at the gate for each slot, so that slots that free at once go to its next tests rather
+    // than to a younger grading's.
+    settings.threads = 2 * runs_at_once;
+    return settings;
+}
+
+// Each test of a submission told to its caller as it ends.
+void follow_tests(Context& context, const WebSubmission& s, const std::vector<Expected>& expected) {
+    if (!s.tested)
+        return;
+    context.tested = [&s, &expected](size_t, const TestResult& r) {
+        const size_t k = r.number - 1;
+        s.tested(static_cast<int>(r.number), k < expected.size() ? expected[k].test.what : "",
+                 kind_abbreviation(r.verdict.kind), verdict_text(r.verdict));
+    };
+}
+
+// A submission's program at `program`: kept from an earlier grading of the same source, or
+// compiled now. False, with the compiler's messages in `w`, when it does not compile.
+bool program_of(const WebSubmission& s, const Context& context, const fs::path& source,
+                const fs::path& program, WebGrade& w) {
+    const std::string key = program_key(s.language, s.source);
+    if (reuse_program(key, program))
+        return true;
+    const Compiled c = compile(context, source.string(), source.parent_path() / "compilare");
+    if (stopping)
+        throw Stopped();
+    if (!c.ok) {
+        w.compiled = false;
+        w.compiler_output = compiler_messages(c.errors, source);
+        w.first_kind = kind_abbreviation(VerdictKind::compile);
+        return false;
+    }
+    std::error_code error;
+    fs::rename(c.program, program, error);
+    if (error)
+        throw InternalError("nu se poate muta programul compilat: " + error.message());
+    keep_compiled(key, program);
+    return true;
+}
+
+// A known exercise's or teacher's problem's grading of a submission, in a scratch folder of its
+// own.
+WebGrade graded(const WebSubmission& s, const Exercise* exercise) {
+    Settings settings = settings_of(s);
+    // A teacher's problem: its exercise and answers, prepared once (probleme_notare.h).
+    const OwnAnswers teachers = exercise ? OwnAnswers() : own_answers(s.exercise, settings);
+    if (teachers.problem)
+        exercise = &teachers.problem->exercise;
+    const std::vector<Expected> expected =
+        teachers.problem ? teachers.expected : answers_for(*exercise, settings, s.order);
+    if (s.started)
+        s.started(static_cast<int>(expected.size()));
+    const Scratch own;
+    const fs::path source = own.path / ("solutie" + language_extension(kind_of_key(s.language)));
+    write_or_fail(source, s.source);
+    Context context = context_in(own.path, s.order);
+    follow_tests(context, s, expected);
+    WebGrade w;
+    w.isolated = sandbox;
+    const fs::path program = own.path / "solutie";
+    if (!program_of(s, context, source, program, w))
+        return w;
+    // The failing tests kept in the scratch folder, where their files are read from.
+    const fs::path kept = own.path / "pastrate";
+    const std::vector<Grade> grades =
+        grade(context, *exercise, settings, expected,
+              {Solution{source.string(), "solutie", kept, program.string()}});
+    if (stopping)
+        throw Stopped();
+    return web_grade(grades.at(0), expected, source, *exercise, kept);
 }
 
 } // namespace
@@ -317,7 +364,7 @@ void prepare_grading() {
 
 int start_grading(bool isolated, int runs, const std::string& scratch_dir) {
     sandbox = isolated;
-    gate.budget = free_memory();
+
     // The data folder's lock is held: no other judge works in its scratch folder.
     std::error_code error;
     fs::remove_all(scratch_dir, error);
@@ -326,7 +373,7 @@ int start_grading(bool isolated, int runs, const std::string& scratch_dir) {
                             (error ? ": " + error.message() : ""));
     scratch = scratch_dir;
     runs_at_once = std::max(1, runs);
-    gate.slots = runs_at_once;
+    gate.set(runs_at_once, free_memory());
     start_programs(scratch / "programe", 256, 256ll << 20);
     return runs_at_once;
 }
@@ -339,61 +386,8 @@ WebGrade grade_submission(const WebSubmission& s) {
         w.error = "exercitiu necunoscut " + s.exercise;
         return w;
     }
-    Settings settings;
-    settings.tests = s.tests;
-    settings.seed = s.seed;
-    // Twice as many threads as slots: while it has tests left, this grading has a run waiting
-    // at the gate for each slot, so that slots that free at once go to its next tests rather
-    // than to a younger grading's.
-    settings.threads = 2 * runs_at_once;
     try {
-        // A teacher's problem: its exercise and answers, prepared once (probleme_notare.h).
-        const OwnAnswers teachers = exercise ? OwnAnswers() : own_answers(s.exercise, settings);
-        if (teachers.problem)
-            exercise = &teachers.problem->exercise;
-        const std::vector<Expected> expected =
-            teachers.problem ? teachers.expected : answers_for(*exercise, settings, s.order);
-        if (s.started)
-            s.started(static_cast<int>(expected.size()));
-        const Scratch own;
-        const fs::path source =
-            own.path / ("solutie" + language_extension(kind_of_key(s.language)));
-        write_or_fail(source, s.source);
-        Context context = context_in(own.path, s.order);
-        if (s.tested)
-            context.tested = [&s, &expected](size_t, const TestResult& r) {
-                const size_t k = r.number - 1;
-                s.tested(static_cast<int>(r.number),
-                         k < expected.size() ? expected[k].test.what : "",
-                         kind_abbreviation(r.verdict.kind), verdict_text(r.verdict));
-            };
-        // The program: kept from an earlier grading of the same source, or compiled now.
-        const std::string key = program_key(s.language, s.source);
-        const fs::path program = own.path / "solutie";
-        if (!reuse_program(key, program)) {
-            const Compiled c = compile(context, source.string(), own.path / "compilare");
-            if (stopping)
-                throw Stopped();
-            if (!c.ok) {
-                w.compiled = false;
-                w.compiler_output = compiler_messages(c.errors, source);
-                w.first_kind = "EC";
-                return w;
-            }
-            std::error_code error;
-            fs::rename(c.program, program, error);
-            if (error)
-                throw InternalError("nu se poate muta programul compilat: " + error.message());
-            keep_compiled(key, program);
-        }
-        // The failing tests kept in the scratch folder, where their files are read from.
-        const fs::path kept = own.path / "pastrate";
-        const std::vector<Grade> grades =
-            grade(context, *exercise, settings, expected,
-                  {Solution{source.string(), "solutie", kept, program.string()}});
-        if (stopping)
-            throw Stopped();
-        return web_grade(grades.at(0), expected, source, *exercise, kept);
+        return graded(s, exercise);
     } catch (const Stopped&) {
         throw;
     } catch (const InternalError& e) {
@@ -410,10 +404,8 @@ bool scratch_full() {
 }
 
 void stop_grading() {
-    const std::lock_guard<std::mutex> held(gate.lock);
     stopping = true;
-    for (const auto& [key, turn] : gate.waiting)
-        turn->notify_one();
+    gate.close();
 }
 
 void end_grading() {

@@ -44,8 +44,8 @@ struct WebSubmission {
     std::string source;
     unsigned seed = 1;
     int tests = 20;
-    // Its place among the gradings (the queue's order): the older a submission, the sooner its
-    // runs start.
+    // Its place among the gradings (the order they began in): the older a grading, the sooner
+    // its runs start.
     int64_t order = 0;
     // Called once its tests are known, with their count, then as each test ends, whatever the
     // order, with the test's number (from 1), what it is, its kind and its verdict; unset, none.

@@ -36,6 +36,7 @@ using notare::kind_of_key;
 using notare::language_extension;
 using notare::language_name;
 using notare::other_language;
+using notare::trim;
 using notare::windows_habits;
 using rulare::read_file;
 
@@ -58,9 +59,7 @@ const size_t LIMIT_COUNT = sizeof LIMITS / sizeof LIMITS[0];
 namespace {
 
 const char* const COOKIE = "sesiune";
-
-// The path's parts that a route's pattern takes, in order.
-using Args = std::vector<std::string>;
+const char* const HINT_COOKIE = "a_intrat";
 
 // Who may open a route's page: anyone, anyone from the judge's own machine (the teacher's login
 // and first link), anyone logged in, or a student or the teacher alone.
@@ -78,13 +77,6 @@ struct Route {
 
 bool starts_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string trim(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return "";
-    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
 }
 
 void secure(Response& out) {
@@ -110,12 +102,19 @@ void ensure_session(Visit& v) {
     v.set_cookie = cookie_for(v.session.id);
 }
 
-// A logged-in session for `user`, replacing the visitor's.
+// A logged-in session for `user`, replacing the visitor's. A second cookie, without a secret,
+// says that this browser was logged in: the login page then says why a session it had is gone.
 void log_in(Visit& v, int64_t user) {
     if (!v.session.id.empty())
         end_session(v.session.id);
     v.session = new_session(user);
     v.set_cookie = cookie_for(v.session.id);
+    if (v.session.role == "student")
+        v.set_hint = std::string(HINT_COOKIE) + "=1; HttpOnly; SameSite=Strict; Path=/";
+}
+
+void forget_hint(Visit& v) {
+    v.set_hint = std::string(HINT_COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
 }
 
 // The pages shared by every exercise, such as the common rules: the .md files beside the
@@ -184,17 +183,6 @@ ExerciseRow exercise_row(const std::string& name) {
         e.deadline = q.integer(1);
     }
     return e;
-}
-
-// The title of a statement: its first heading, without the exercise's name before the dash.
-std::string exercise_title(const std::string& name) {
-    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
-    std::string line;
-    std::getline(in, line);
-    if (starts_with(line, "# "))
-        line = line.substr(2);
-    const size_t dash = line.find("— ");
-    return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
 // The example folders of an exercise (or of the teacher's problem of that name).
@@ -471,7 +459,7 @@ std::string progress_words(const Progress& p) {
            counted(p.total, "1 test", "teste");
 }
 
-State state_of(int64_t id) {
+State state_of(const Visit& v, int64_t id) {
     State s;
     Query q("SELECT q.taken, q.placed, r.points, r.first_kind FROM submissions s "
             "LEFT JOIN queue q ON q.submission_id = s.id LEFT JOIN results r ON "
@@ -481,7 +469,7 @@ State state_of(int64_t id) {
         return s;
     if (!q.null(0)) {
         s.word = q.integer(0) ? "evaluare" : "coada";
-        if (q.integer(0) && !progress_of(id, s.progress))
+        if (q.integer(0) && !progress_of(v.judge.workers.progress, id, s.progress))
             s.progress = Progress();
         if (!q.integer(0)) {
             Query ahead("SELECT COUNT(*) FROM queue WHERE taken = 0 AND placed <= ?");
@@ -517,7 +505,7 @@ std::string my_submissions(const Visit& v) {
     std::string rows;
     bool pending = false;
     while (q.step()) {
-        const State s = state_of(q.integer(0));
+        const State s = state_of(v, q.integer(0));
         pending = pending || s.word != "evaluat";
         const std::string id = std::to_string(q.integer(0));
         rows += "<tr><td><a href=\"/trimitere/" + id + "\">#" + id + "</a></td><td>" +
@@ -539,7 +527,7 @@ Response student_home(const Visit& v) {
         if (!e.open)
             continue;
         rows += "<tr><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
-                esc(exercise_title(name)) + "</td><td>" +
+                esc(statement_title(name)) + "</td><td>" +
                 (e.deadline ? esc(when(e.deadline)) : std::string("fără termen")) + "</td></tr>";
     }
     body += rows.empty() ? "<p>Profesorul nu a deschis încă niciun exercițiu.</p>"
@@ -604,22 +592,29 @@ std::string examples_html(const std::string& name) {
     return body + "</ul>";
 }
 
-std::string submit_form(const Visit& v, const ExerciseRow& e) {
-    std::string body = "<h2>Trimite o soluție</h2>";
+// The form to send a solution; `source` and `language` fill it again after a refusal.
+std::string submit_form(const Visit& v, const ExerciseRow& e, const std::string& source = "",
+                        const std::string& language = "cpp") {
+    static const char* const MENU[][2] = {{"cpp", "C++ (g++ -std=c++17 -O2)"},
+                                          {"c", "C (gcc -std=c11 -O2 -lm)"},
+                                          {"pas", "Pascal (fpc -O2)"},
+                                          {"py", "Python 3 (python3 -S -B)"}};
+    std::string body = "<h2>Trimite o soluție</h2>", options;
     if (e.deadline)
         body += "<p>Termen: " + esc(when(e.deadline)) + "</p>";
+    for (const auto& item : MENU)
+        options += std::string("<option value=\"") + item[0] + "\"" +
+                   (language == item[0] ? " selected" : "") + ">" + item[1] + "</option>";
     return body + "<form method=\"post\" action=\"/exercitiu/" + esc(e.name) +
            "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
-           "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
-           "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
-           "(gcc -std=c11 -O2 -lm)</option><option value=\"pas\">Pascal (fpc -O2)</option>"
-           "<option value=\"py\">Python 3 (python3 -S -B)</option></select><label "
-           "for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
+           "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">" +
+           options +
+           "</select><label for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
            std::to_string(limit("upload_kb")) +
            " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
            "accept=\".cpp,.c,.cc,.h,.pas,.py\"><label for=\"sursa\">sau lipește sursa aici</label>"
-           "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
-           "type=\"submit\">Trimite</button></form>";
+           "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\">" +
+           esc(source) + "</textarea><br><button type=\"submit\">Trimite</button></form>";
 }
 
 // /exercitiu/NAME: the statement, its examples as files and, for a student, the form.
@@ -652,10 +647,11 @@ Response example_file(Visit& v, const Args& args) {
 // A submission refused: the page says why and leads back to the exercise, where the student
 // sends it again.
 Response refused(const Visit& v, const std::string& exercise, int status, const std::string& title,
-                 const std::string& message, int64_t retry_after = 0) {
+                 const std::string& message, int64_t retry_after = 0,
+                 const std::string& after = "") {
     Response out = page(v, title,
-                        "<h1>" + esc(title) + "</h1><p class=\"eroare\">" + esc(message) +
-                            "</p><p><a href=\"/exercitiu/" + esc(exercise) +
+                        "<h1>" + esc(title) + "</h1><p class=\"eroare\">" + esc(message) + "</p>" +
+                            after + "<p><a href=\"/exercitiu/" + esc(exercise) +
                             "\">Înapoi la exercițiul " + esc(exercise) + "</a></p>",
                         status);
     if (retry_after > 0)
@@ -733,8 +729,17 @@ std::optional<Response> source_refusal(const Visit& v, const std::string& name,
     return std::nullopt;
 }
 
+// The refused source in the form again, so that waiting does not lose it.
+std::string form_again(const Visit& v, const std::string& name, const Upload& u) {
+    std::string text = readable_text(u.source, nullptr);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // a browser sends CR LF
+    return "<p>Sursa ta este păstrată aici: trimite-o din nou după ce trece timpul.</p>" +
+           submit_form(v, exercise_row(name), text, u.language);
+}
+
 // Inside the submission's transaction: past the student's submissions a minute, or the queue full.
-std::optional<Response> rate_refusal(const Visit& v, const std::string& name, int64_t now) {
+std::optional<Response> rate_refusal(const Visit& v, const std::string& name, const Upload& u,
+                                     int64_t now) {
     Query recent("SELECT COUNT(*), MIN(created) FROM submissions WHERE user_id = ? AND "
                  "created > ?");
     recent.bind(v.session.user_id).bind(now - 60);
@@ -747,7 +752,7 @@ std::optional<Response> rate_refusal(const Visit& v, const std::string& name, in
                            " pe minut. Încearcă din nou peste " +
                            counted(wait, "o secundă", "secunde") +
                            ". Soluția aceasta nu a fost primită.",
-                       wait);
+                       wait, form_again(v, name, u));
     }
     Query waiting("SELECT COUNT(*) FROM queue");
     waiting.step();
@@ -757,7 +762,7 @@ std::optional<Response> rate_refusal(const Visit& v, const std::string& name, in
                            " la evaluare, cât permite limita cozii (" +
                            std::to_string(limit("queue_max")) +
                            "). Încearcă din nou peste un minut. Soluția aceasta nu a fost primită.",
-                       60);
+                       60, form_again(v, name, u));
     return std::nullopt;
 }
 
@@ -770,7 +775,7 @@ Response accept_solution(const Visit& v, const std::string& name) {
     if (const std::optional<Response> refusal = source_refusal(v, name, u.source))
         return *refusal;
     Transaction t;
-    if (const std::optional<Response> refusal = rate_refusal(v, name, now))
+    if (const std::optional<Response> refusal = rate_refusal(v, name, u, now))
         return *refusal;
     Query insert("INSERT INTO submissions(user_id, exercise, language, source, created, filename) "
                  "VALUES(?, ?, ?, ?, ?, ?)");
@@ -784,7 +789,7 @@ Response accept_solution(const Visit& v, const std::string& name) {
     const int64_t id = last_id();
     enqueue(id, 1);
     t.commit();
-    wake_workers();
+    wake_workers(v.judge.workers);
     return redirect(v, "/trimitere/" + std::to_string(id));
 }
 
@@ -851,13 +856,26 @@ Response failed_test_file(Visit& v, const Args& args) {
                 bytes);
 }
 
+// /trimitere/ID/sursa: the source as it was sent.
+Response source_file(Visit& v, const Args& args) {
+    std::string exercise;
+    const int64_t id = visible_submission(v, args[0], exercise);
+    if (!id)
+        return not_found(v);
+    Query q("SELECT source, language FROM submissions WHERE id = ?");
+    q.bind(id);
+    q.step();
+    return file("text/plain; charset=utf-8", "trimiterea-" + std::to_string(id) + "." + q.text(1),
+                q.text(0));
+}
+
 // /trimitere/ID.json: the submission's state, for the scripts of the tests and of the lab.
 Response submission_json(Visit& v, const Args& args) {
     std::string exercise;
     const int64_t id = visible_submission(v, args[0], exercise);
     if (!id)
         return not_found(v);
-    const State s = state_of(id);
+    const State s = state_of(v, id);
     std::string out = "{\"id\":" + std::to_string(id) + ",\"exercitiu\":" + json(exercise) +
                       ",\"stare\":" + json(s.word) + ",\"pozitie\":" + std::to_string(s.position);
     if (s.word == "evaluare" && s.progress.total)
@@ -885,10 +903,9 @@ Response submission(Visit& v, const Args& args) {
     const int64_t id = visible_submission(v, args[0], exercise);
     if (!id)
         return not_found(v);
-    const bool teacher = v.session.role == "teacher";
     Response out;
     if (query_value(v.request, "parte") == "1") {
-        out.body = submission_part(id, teacher);
+        out.body = submission_part(v, id);
         return out;
     }
     Query src("SELECT source, language, filename FROM submissions WHERE id = ?");
@@ -900,14 +917,14 @@ Response submission(Visit& v, const Args& args) {
         "<h1>Trimiterea #" + std::to_string(id) + "</h1>" +
         (language == "c" || language == "cpp" ? habits_html(source) : std::string()) +
         language_html(source, language) + "<div data-viu=\"/trimitere/" + std::to_string(id) +
-        "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
+        "?parte=1\">" + submission_part(v, id) + "</div><h2>Sursa (" +
         language_name(kind_of_key(language)) +
         (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
-        source_listing(source);
+        source_listing(source, "/trimitere/" + std::to_string(id) + "/sursa");
     out = page(v, "Trimiterea #" + std::to_string(id), body);
     // Without scripts, a page still waiting for its verdict reloads itself.
     const size_t head = out.body.find("</head>");
-    if (state_of(id).word != "evaluat" && head != std::string::npos)
+    if (state_of(v, id).word != "evaluat" && head != std::string::npos)
         out.body.insert(head, "<noscript><meta http-equiv=\"refresh\" content=\"2\"></noscript>\n");
     return out;
 }
@@ -932,7 +949,15 @@ Response front_page(Visit& v, const Args&) {
     if (v.session.role == "teacher")
         return redirect(v, "/profesor");
     ensure_session(v);
-    return page(v, "Intrare", login_form(v, "", ""));
+    std::string body = login_form(v, "", "");
+    if (v.request.cookies.count(HINT_COOKIE)) {
+        body.insert(body.find("</h1>") + 5,
+                    "<p class=\"mesaj\">Ai fost scos din judecător: profesorul ți-a dat un cod "
+                    "nou sau pagina a stat prea mult nefolosită. Intră din nou cu numele tău și "
+                    "cu codul (cel nou, dacă ai primit altul).</p>");
+        forget_hint(v);
+    }
+    return page(v, "Intrare", body);
 }
 
 Response teacher_login_page(Visit& v, const Args&) {
@@ -944,23 +969,12 @@ Response log_out(Visit& v, const Args&) {
     end_session(v.session.id);
     v.session = Session();
     v.set_cookie = std::string(COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
+    forget_hint(v);
     return redirect(v, "/");
 }
 
-Response teacher_contests(Visit& v, const Args& args) {
-    return teacher_contest_page(v, "concursuri" + args[0]);
-}
-
-Response teacher_alike(Visit& v, const Args& args) {
-    return teacher_contest_page(v, "asemanari" + args[0]);
-}
-
-Response teachers(Visit& v, const Args& args) {
-    return teacher_page(v, args.empty() ? "" : args[0]);
-}
-
-Response contests(Visit& v, const Args& args) {
-    return contest_page(v, args.empty() ? "" : "/" + args[0]);
+Response missing(Visit& v, const Args&) {
+    return not_found(v);
 }
 
 Response rules(Visit& v, const Args&) {
@@ -975,12 +989,7 @@ const Route ROUTES[] = {
     {"GET", "/profesor/intrare", Role::teachers_door, teacher_login_page},
     {"", "/initializare", Role::teachers_door, setup},
     {"POST", "/iesire", Role::anyone, log_out},
-    {"", "/profesor/concursuri*", Role::teacher, teacher_contests},
-    {"", "/profesor/asemanari*", Role::teacher, teacher_alike},
-    {"", "/profesor", Role::teacher, teachers},
-    {"", "/profesor/*", Role::teacher, teachers},
-    {"", "/concurs", Role::logged_in, contests},
-    {"", "/concurs/*", Role::logged_in, contests},
+
     {"", "/elev", Role::student, student_start},
     {"", "/exercitiu/{}", Role::logged_in, statement},
     {"POST", "/exercitiu/{}/trimite", Role::logged_in, submit},
@@ -988,8 +997,39 @@ const Route ROUTES[] = {
     {"", "/trimitere/{}.json", Role::logged_in, submission_json},
     {"", "/trimitere/{}", Role::logged_in, submission},
     {"", "/trimitere/{}/test/{}/{}/*", Role::logged_in, failed_test_file},
+    {"", "/trimitere/{}/sursa", Role::logged_in, source_file},
     {"", "/reguli.md", Role::logged_in, rules},
     {"", "/pagina/{}", Role::logged_in, shared_page},
+    {"", "/concurs", Role::logged_in, contests},
+    {"", "/concurs/", Role::logged_in, contests},
+    {"", "/concurs/{}", Role::logged_in, contest},
+    {"", "/concurs/{}/", Role::logged_in, contest},
+    {"", "/concurs/{}/clasament", Role::logged_in, contest_ranking},
+    {"", "/concurs/{}/clasament.csv", Role::logged_in, contest_ranking_csv},
+
+    {"", "/profesor", Role::teacher, teacher_class},
+    {"", "/profesor/", Role::teacher, teacher_class},
+    {"", "/profesor/tabel.csv", Role::teacher, teacher_class_csv},
+    {"GET", "/profesor/elevi", Role::teacher, teacher_students},
+    {"POST", "/profesor/elevi", Role::teacher, teacher_add_students},
+    {"POST", "/profesor/coduri.csv", Role::teacher, teacher_codes_csv},
+    {"POST", "/profesor/elevi/{}/cod", Role::teacher, teacher_new_code},
+    {"", "/profesor/exercitii", Role::teacher, teacher_exercises},
+    {"POST", "/profesor/exercitii/{}", Role::teacher, teacher_change_exercise},
+    {"", "/profesor/probleme", Role::teacher, teacher_problems},
+    {"", "/profesor/probleme/*", Role::teacher, teacher_problems},
+    {"", "/profesor/trimiteri", Role::teacher, teacher_submissions},
+    {"GET", "/profesor/setari", Role::teacher, teacher_settings},
+    {"POST", "/profesor/setari", Role::teacher, teacher_save_settings},
+    {"GET", "/profesor/concursuri", Role::teacher, teacher_contests},
+    {"POST", "/profesor/concursuri", Role::teacher, teacher_new_contest},
+    {"GET", "/profesor/concursuri/{}", Role::teacher, teacher_contest},
+    {"POST", "/profesor/concursuri/{}", Role::teacher, teacher_change_contest},
+    {"", "/profesor/asemanari", Role::teacher, teacher_alike},
+    {"", "/profesor/asemanari/pereche", Role::teacher, teacher_alike_pair},
+    // Any other of the teacher's paths: refused from another machine or to a student, as the
+    // teacher's pages are, and missing for the teacher.
+    {"", "/profesor/*", Role::teacher, missing},
 };
 
 // Whether `path` fits `pattern`, the parts it takes appended to `args`.
@@ -1171,21 +1211,14 @@ int64_t number(const std::string& text) {
     return std::stoll(text);
 }
 
-std::string kind_words(const std::string& kind) {
-    static const char* const WORDS[][2] = {
-        {"OK", "toate testele bune"},  {"RG", "răspuns greșit"},
-        {"LT", "limită de timp"},      {"LM", "limită de memorie"},
-        {"EE", "eroare la execuție"},  {"FL", "fișier lipsă"},
-        {"EC", "eroare de compilare"}, {"EI", "evaluarea nu s-a putut face"},
-    };
-    for (const auto& w : WORDS)
-        if (kind == w[0])
-            return w[1];
-    return esc(kind);
-}
-
 std::string statement_title(const std::string& name) {
-    return exercise_title(name);
+    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
+    std::string line;
+    std::getline(in, line);
+    if (starts_with(line, "# "))
+        line = line.substr(2);
+    const size_t dash = line.find("— ");
+    return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
 bool exercise_known(const std::string& name) {
@@ -1205,10 +1238,22 @@ bool submission_owner(int64_t id, int64_t& user, std::string& exercise) {
 
 namespace {
 
+// A submission waiting while another of its student's is graded: which one it waits for.
+std::string waiting_for_own(int64_t id) {
+    const int64_t before = graded_before(id);
+    if (!before)
+        return "";
+    const std::string n = std::to_string(before);
+    return "<p class=\"mic\">Întâi se termină evaluarea trimiterii <a href=\"/trimitere/" + n +
+           "\">#" + n +
+           "</a>: trimiterile unui elev se evaluează una câte una, ca să nu aștepte "
+           "colegii.</p>";
+}
+
 // A grading in flight: how many of its tests have run, and its first failing test once known.
-std::string progress_part(int64_t id) {
+std::string progress_part(const Visit& v, int64_t id) {
     Progress p;
-    if (!progress_of(id, p) || p.total == 0)
+    if (!progress_of(v.judge.workers.progress, id, p) || p.total == 0)
         return "<p class=\"mesaj\">Se evaluează acum. Pagina se actualizează singură.</p>";
     std::string out = "<p class=\"mesaj\" id=\"progres\">Acum " + progress_words(p) +
                       ". Pagina se actualizează singură.</p><progress max=\"" +
@@ -1269,6 +1314,25 @@ std::string tests_html(int64_t id, int64_t round) {
            rows + "</table>" + (details.empty() ? "" : "<h2>Testele greșite</h2>" + details);
 }
 
+// Why a round that passed tests scored 0: each test it passed had a blank answer. Any other test
+// passed scores at least a point among up to 100 tests: only that rule gives 0 there.
+std::string blank_answers_html(int64_t id, int64_t round, int64_t points) {
+    if (points != 0)
+        return "";
+    Query c("SELECT COUNT(*), COALESCE(SUM(kind = 'OK'), 0) FROM result_tests "
+            "WHERE submission_id = ? AND round = ?");
+    c.bind(id).bind(round);
+    if (!c.step())
+        return "";
+    const int64_t tests = c.integer(0), passed = c.integer(1);
+    if (passed == 0 || 100 * passed < tests)
+        return "";
+    return std::string("<p class=\"mesaj\">") +
+           (passed == 1 ? "Testul trecut are" : "Testele trecute au") +
+           " răspunsul gol, pe care îl dă și un program care nu scrie nimic: se punctează când "
+           "soluția trece și un test cu răspuns.</p>";
+}
+
 // A graded round: its points, then why it could not be graded, the compiler's messages, or
 // its tests.
 std::string result_html(int64_t id, int64_t round, const std::string& file_name) {
@@ -1287,12 +1351,13 @@ std::string result_html(int64_t id, int64_t round, const std::string& file_name)
     if (!r.integer(1))
         return out + "<h2>Eroare de compilare</h2><pre class=\"compilator\">" +
                compiler_html(r.text(2), file_name) + "</pre>";
-    return out + tests_html(id, round);
+    return out + blank_answers_html(id, round, r.integer(0)) + tests_html(id, round);
 }
 
 } // namespace
 
-std::string submission_part(int64_t id, bool teacher) {
+std::string submission_part(const Visit& v, int64_t id) {
+    const bool teacher = v.session.role == "teacher";
     Query q("SELECT s.exercise, s.created, s.round, u.name, s.filename FROM submissions s JOIN "
             "users u ON u.id = s.user_id WHERE s.id = ?");
     q.bind(id);
@@ -1303,12 +1368,12 @@ std::string submission_part(int64_t id, bool teacher) {
     const std::string out = "<p>Exercițiul <a href=\"/exercitiu/" + esc(exercise) + "\">" +
                             esc(exercise) + "</a>, trimisă la " + esc(when(q.integer(1))) +
                             (teacher ? " de " + esc(q.text(3)) : std::string()) + ".</p>";
-    const State s = state_of(id);
+    const State s = state_of(v, id);
     if (s.word == "coada")
         return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
-               ". Pagina se actualizează singură.</p>";
+               ". Pagina se actualizează singură.</p>" + waiting_for_own(id);
     if (s.word == "evaluare")
-        return out + progress_part(id);
+        return out + progress_part(v, id);
     return out + result_html(id, round, file_name);
 }
 
@@ -1323,13 +1388,15 @@ Response handle(Judge& judge, const Request& r) {
     }
     Response out;
     try {
-        Visit v{judge, r, {}, ""};
+        Visit v{judge, r, {}, "", ""};
         const auto c = r.cookies.find(COOKIE);
         if (c != r.cookies.end())
             find_session(c->second, v.session);
         out = route(v);
         if (!v.set_cookie.empty())
             out.headers.push_back({"Set-Cookie", v.set_cookie});
+        if (!v.set_hint.empty())
+            out.headers.push_back({"Set-Cookie", v.set_hint});
     } catch (const DbError& e) {
         std::fprintf(stderr, "judecator: %s %s: %s\n", r.method.c_str(), r.path.c_str(), e.what());
         return e.cannot_write()

@@ -30,6 +30,7 @@ struct Visit {
     const Request& request;
     Session session;
     std::string set_cookie;
+    std::string set_hint; // the cookie that says this browser was logged in, set or cleared
 };
 
 // The limits a teacher can set, with their defaults.
@@ -56,20 +57,36 @@ Response file(const std::string& type, const std::string& name, const std::strin
 // The number in a path's part, or 0.
 int64_t number(const std::string& text);
 
-// The submission's report: its state, or its result test by test; `fragment` for the live part.
-std::string submission_part(int64_t id, bool teacher);
+// The submission's report: its state, or its result test by test; the live part of its page.
+std::string submission_part(const Visit& v, int64_t id);
 // A submission's owner and exercise; false when there is no such submission.
 bool submission_owner(int64_t id, int64_t& user, std::string& exercise);
 
 bool exercise_known(const std::string& name);
 
-// A verdict's two letters (a result's first kind) in words, for who does not tell colours apart.
-std::string kind_words(const std::string& kind);
-
-// The title of an exercise's statement, without its name.
+// The title of an exercise's statement: its first heading, without the name and the dash before it.
 std::string statement_title(const std::string& name);
 
-// The teacher's pages, under /profesor/.
-Response teacher_page(Visit& v, const std::string& rest);
+// ---- the pages of the route table (pagini.cpp) that other files make ----
+
+// The path's parts that a route's pattern takes, in order.
+using Args = std::vector<std::string>;
+
+// The teacher's pages (profesor.cpp), under /profesor: the class (?parte=1 its live part), as
+// CSV; the students, their adding, their codes as CSV, a new code for student args[0]; the
+// exercises, a change to exercise args[0]; the problems (probleme.cpp), args[0] what follows
+// /profesor/probleme/; the submissions; the settings, and their change.
+Response teacher_class(Visit& v, const Args& args);
+Response teacher_class_csv(Visit& v, const Args& args);
+Response teacher_students(Visit& v, const Args& args);
+Response teacher_add_students(Visit& v, const Args& args);
+Response teacher_codes_csv(Visit& v, const Args& args);
+Response teacher_new_code(Visit& v, const Args& args);
+Response teacher_exercises(Visit& v, const Args& args);
+Response teacher_change_exercise(Visit& v, const Args& args);
+Response teacher_problems(Visit& v, const Args& args);
+Response teacher_submissions(Visit& v, const Args& args);
+Response teacher_settings(Visit& v, const Args& args);
+Response teacher_save_settings(Visit& v, const Args& args);
 
 } // namespace judecator

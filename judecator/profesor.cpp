@@ -21,15 +21,9 @@ namespace judecator {
 using notare::counted;
 using notare::csv_file;
 using notare::folded_name;
+using notare::trim;
 
 namespace {
-
-std::string trim(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return "";
-    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
-}
 
 // ---- the class table ----
 
@@ -140,13 +134,10 @@ Response class_page(const Visit& v) {
     std::string body =
         "<h1>Clasa</h1><p class=\"legenda\">Cel mai bun punctaj al fiecărui elev la fiecare "
         "exercițiu, între paranteze câte trimiteri are; culoarea spune verdictul primului test "
-        "greșit al celei mai bune trimiteri: <span class=\"k-OK\">OK</span><span "
-        "class=\"k-RG\">RG răspuns greșit</span><span class=\"k-LT\">LT limită de timp</span>"
-        "<span class=\"k-LM\">LM limită de memorie</span><span class=\"k-EE\">EE eroare la "
-        "execuție</span><span class=\"k-FL\">FL fișier lipsă</span><span class=\"k-EC\">EC "
-        "eroare de compilare</span></p><div data-viu=\"/profesor?parte=1\">" +
-        class_live() + "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
-        std::to_string(v.judge.workers) + " evaluări deodată · sămânța " +
+        "greșit al celei mai bune trimiteri: " +
+        kind_legend() + "</p><div data-viu=\"/profesor?parte=1\">" + class_live() +
+        "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
+        std::to_string(v.judge.at_once) + " evaluări deodată · sămânța " +
         std::to_string(setting_number("seed", DEFAULT_SEED)) + ", " +
         std::to_string(setting_number("tests", DEFAULT_TESTS)) + " teste generate" +
         (v.judge.options.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
@@ -570,7 +561,7 @@ Response change_exercise(const Visit& v, const std::string& name) {
     else
         return fail(v, 400, "Acțiune necunoscută", "Formularul nu spune ce să se facă.");
     t.commit();
-    wake_workers();
+    wake_workers(v.judge.workers);
     return exercises_page(v, message, name);
 }
 
@@ -628,9 +619,13 @@ Response settings_page(const Visit& v, const std::string& message) {
             "type=\"number\" id=\"samanta\" name=\"samanta\" min=\"0\" max=\"4294967295\" "
             "value=\"" +
             std::to_string(setting_number("seed", DEFAULT_SEED)) +
-            "\"><label for=\"teste\">Teste generate, pe lângă exemplu</label><input "
+            "\"><label for=\"teste\">Teste generate la întâmplare, după exemplele din enunț și "
+            "testele la limite</label><input "
             "type=\"number\" id=\"teste\" name=\"teste\" min=\"1\" max=\"100\" value=\"" +
-            std::to_string(setting_number("tests", DEFAULT_TESTS)) + "\"><h2>Limite</h2>";
+            std::to_string(setting_number("tests", DEFAULT_TESTS)) +
+            "\"><h2>Limitele judecătorului</h2><p class=\"mic\">Limita de timp și cea de memorie "
+            "ale soluțiilor sunt cele scrise în enunțul fiecărui exercițiu. Aici sunt limitele "
+            "trimiterilor, ale intrărilor și ale compilării.</p>";
     for (size_t k = 0; k < LIMIT_COUNT; k++) {
         const Limit& l = LIMITS[k];
         body += "<label for=\"" + std::string(l.key) + "\">" + l.label +
@@ -685,32 +680,52 @@ Response save_settings(const Visit& v) {
 
 } // namespace
 
-Response teacher_page(Visit& v, const std::string& rest) {
-    const bool post = v.request.method == "POST";
-    if (rest.empty())
-        return class_page(v);
-    if (rest == "tabel.csv")
-        return class_csv();
-    if (rest == "elevi")
-        return post ? add_students(v) : accounts(v);
-    if (rest == "coduri.csv" && post)
-        return codes_csv(v);
-    if (rest.compare(0, 6, "elevi/") == 0 && post) {
-        const std::string id = rest.substr(6, rest.find('/', 6) - 6);
-        if (rest == "elevi/" + id + "/cod")
-            return new_code(v, number(id));
-    }
-    if (rest == "exercitii")
-        return exercises_page(v, "");
-    if (rest.compare(0, 10, "exercitii/") == 0 && post)
-        return change_exercise(v, rest.substr(10));
-    if (rest == "probleme" || rest.compare(0, 9, "probleme/") == 0)
-        return problems_page(v, rest.size() > 9 ? rest.substr(9) : "");
-    if (rest == "trimiteri")
-        return submissions_page(v);
-    if (rest == "setari")
-        return post ? save_settings(v) : settings_page(v, "");
-    return not_found(v);
+Response teacher_class(Visit& v, const Args&) {
+    return class_page(v);
+}
+
+Response teacher_class_csv(Visit&, const Args&) {
+    return class_csv();
+}
+
+Response teacher_students(Visit& v, const Args&) {
+    return accounts(v);
+}
+
+Response teacher_add_students(Visit& v, const Args&) {
+    return add_students(v);
+}
+
+Response teacher_codes_csv(Visit& v, const Args&) {
+    return codes_csv(v);
+}
+
+Response teacher_new_code(Visit& v, const Args& args) {
+    return new_code(v, number(args[0]));
+}
+
+Response teacher_exercises(Visit& v, const Args&) {
+    return exercises_page(v, "");
+}
+
+Response teacher_change_exercise(Visit& v, const Args& args) {
+    return change_exercise(v, args[0]);
+}
+
+Response teacher_problems(Visit& v, const Args& args) {
+    return problems_page(v, args.empty() ? "" : args[0]);
+}
+
+Response teacher_submissions(Visit& v, const Args&) {
+    return submissions_page(v);
+}
+
+Response teacher_settings(Visit& v, const Args&) {
+    return settings_page(v, "");
+}
+
+Response teacher_save_settings(Visit& v, const Args&) {
+    return save_settings(v);
 }
 
 } // namespace judecator

@@ -213,7 +213,12 @@ void store_test_files(int64_t id, int64_t round, int64_t k, const WebTest& test)
     }
 }
 
-std::string failed_tests_html(int64_t id, int64_t round) {
+namespace {
+
+// A submission's failing tests in groups, as the class page groups them: by verdict, and but for
+// a wrong answer, whose difference is its own on each test, by the reason; in the order of each
+// group's first test.
+std::vector<std::vector<Failed>> failed_groups(int64_t id, int64_t round) {
     Query t("SELECT k, what, kind, verdict, detail, reason FROM result_tests WHERE submission_id "
             "= ? AND round = ? AND kind != 'OK' ORDER BY k");
     t.bind(id).bind(round);
@@ -221,8 +226,6 @@ std::string failed_tests_html(int64_t id, int64_t round) {
     std::vector<std::vector<Failed>> groups;
     while (t.step()) {
         const Failed f{t.integer(0), t.text(1), t.text(2), t.text(3), t.text(4), t.text(5)};
-        // As the class page groups them: by verdict, and but for a wrong answer, whose difference
-        // is its own on each test, by the reason.
         const std::string key = f.verdict + "\n" + (f.kind == "RG" ? "" : f.reason);
         size_t at = 0;
         while (at < keys.size() && keys[at] != key)
@@ -233,34 +236,44 @@ std::string failed_tests_html(int64_t id, int64_t round) {
         }
         groups[at].push_back(f);
     }
+    return groups;
+}
+
+// The tests of a group after its first: their numbers, and their files to download.
+std::string same_as_first(int64_t id, int64_t round, const std::vector<Failed>& group) {
+    const size_t more = group.size() - 1;
+    std::string out = "<p class=\"la-fel\">încă " +
+                      (more == 1 ? std::string("un test")
+                                 : std::to_string(more) + (more >= 20 ? " de teste" : " teste")) +
+                      " la fel:";
+    std::string files;
+    for (size_t g = 1; g < group.size(); g++) {
+        const std::string n = std::to_string(group[g].k);
+        out += std::string(g > 1 ? "," : "") + " <span id=\"test" + n + "\" title=\"" +
+               esc(description_with_diacritics(group[g].what)) + "\">" + n + "</span>";
+        const std::string links = file_links(id, round, group[g].k);
+        if (!links.empty())
+            files += "<li>Testul " + n + " (" + esc(description_with_diacritics(group[g].what)) +
+                     "): " + links.substr(links.find(':') + 2);
+    }
+    out += "</p>";
+    if (!files.empty())
+        out += "<details><summary>Fișierele lor</summary><ul>" + files + "</ul></details>";
+    return out;
+}
+
+} // namespace
+
+std::string failed_tests_html(int64_t id, int64_t round) {
     std::string out;
-    for (const std::vector<Failed>& group : groups) {
+    for (const std::vector<Failed>& group : failed_groups(id, round)) {
         const Failed& f = group[0];
         const std::string k = std::to_string(f.k);
         out += "<div class=\"test\"><h3 id=\"test" + k + "\">Testul " + k + " (" +
                esc(description_with_diacritics(f.what)) + "): " + esc(with_diacritics(f.verdict)) +
                "</h3>" + detail_html(f.detail) + file_links(id, round, f.k);
-        if (group.size() > 1) {
-            const size_t more = group.size() - 1;
-            out += "<p class=\"la-fel\">încă " +
-                   (more == 1 ? std::string("un test")
-                              : std::to_string(more) + (more >= 20 ? " de teste" : " teste")) +
-                   " la fel:";
-            std::string files;
-            for (size_t g = 1; g < group.size(); g++) {
-                const std::string n = std::to_string(group[g].k);
-                out += std::string(g > 1 ? "," : "") + " <span id=\"test" + n + "\" title=\"" +
-                       esc(description_with_diacritics(group[g].what)) + "\">" + n + "</span>";
-                const std::string links = file_links(id, round, group[g].k);
-                if (!links.empty())
-                    files += "<li>Testul " + n + " (" +
-                             esc(description_with_diacritics(group[g].what)) +
-                             "): " + links.substr(links.find(':') + 2);
-            }
-            out += "</p>";
-            if (!files.empty())
-                out += "<details><summary>Fișierele lor</summary><ul>" + files + "</ul></details>";
-        }
+        if (group.size() > 1)
+            out += same_as_first(id, round, group);
         out += "</div>";
     }
     return out;

@@ -1,5 +1,6 @@
 #include "sursa.h"
 
+#include "generatoare.h"
 #include "html.h"
 
 #include <algorithm>
@@ -68,7 +69,58 @@ std::string readable_text(const std::string& bytes, bool* windows) {
     return text;
 }
 
-std::string source_listing(const std::string& bytes) {
+namespace {
+
+// The most that a page shows of a source's listing and of the compiler's messages, each: with the
+// page around them the two stay under 1 MB whatever a student sends, where 64 KB of one-letter
+// lines made 3 MB of numbered lines. An ordinary source is shown whole.
+const size_t LISTING_BYTES = 384 * 1024;
+const size_t MESSAGES_BYTES = 384 * 1024;
+// The most one character grows when escaped: " is &quot;.
+const size_t ESCAPED_GROWTH = 6;
+
+// The lines of a text, the last one without its line end as well.
+size_t lines_in(const std::string& text) {
+    return text.empty() ? 1 : 1 + std::count(text.begin(), text.end() - 1, '\n');
+}
+
+// The start of `text` whose escaped form fits in `room` bytes, cut before a character.
+std::string fitting_start(const std::string& text, size_t room) {
+    size_t n = std::min(text.size(), room / ESCAPED_GROWTH);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        n--;
+    return text.substr(0, n);
+}
+
+std::string numbered_line(size_t line, const std::string& text) {
+    const std::string n = std::to_string(line);
+    return "<span class=\"linie\" id=\"L" + n + "\"><a class=\"nr\" href=\"#L" + n + "\">" + n +
+           "</a>" + esc(text) + "\n</span>";
+}
+
+// What a page shows of a text of `lines` lines, in words: its first `shown` lines, or the start of
+// the first one.
+std::string shown_words(size_t shown, size_t lines) {
+    const std::string all = notare::counted(static_cast<long long>(lines), "un rând", "rânduri");
+    if (shown == 0)
+        return lines == 1 ? "se vede doar începutul"
+                          : "se vede doar începutul primului rând, din " + all;
+    if (shown == 1)
+        return "se vede doar primul rând, din " + all;
+    return "se văd doar primele " + notare::counted(static_cast<long long>(shown), "", "rânduri") +
+           ", din " + all;
+}
+
+// What a listing cut short says: how much of the source it shows, and where the rest is.
+std::string listing_cut(size_t shown, size_t lines, const std::string& whole) {
+    return "<p class=\"mesaj\">Sursa e prea lungă pentru o pagină: aici " +
+           shown_words(shown, lines) + ". Toată sursa e în fișierul ei: <a href=\"" + esc(whole) +
+           "\">descarcă sursa</a>.</p>";
+}
+
+} // namespace
+
+std::string source_listing(const std::string& bytes, const std::string& whole) {
     bool windows = false;
     const std::string text = readable_text(bytes, &windows);
     std::string out;
@@ -77,62 +129,99 @@ std::string source_listing(const std::string& bytes) {
                "(cum o salvează Code::Blocks și Dev-C++ pe un Windows în română). Se evaluează "
                "exact cum a fost trimisă.</p>";
     out += "<pre class=\"sursa\">";
-    size_t start = 0, line = 1;
+    size_t start = 0, shown = 0;
     do {
         const size_t end = std::min(text.find('\n', start), text.size());
-        const std::string n = std::to_string(line++);
-        out += "<span class=\"linie\" id=\"L" + n + "\"><a class=\"nr\" href=\"#L" + n + "\">" + n +
-               "</a>" + esc(text.substr(start, end - start)) + "\n</span>";
+        const std::string line = numbered_line(shown + 1, text.substr(start, end - start));
+        if (out.size() + line.size() > LISTING_BYTES) {
+            if (shown == 0) // one long line: its start
+                out += numbered_line(1, fitting_start(text.substr(start, end - start),
+                                                      LISTING_BYTES - out.size() - 128));
+            return out + "</pre>" + listing_cut(shown, lines_in(text), whole);
+        }
+        out += line;
+        shown++;
         start = end + 1;
     } while (start < text.size());
     return out + "</pre>";
 }
 
-std::string compiler_html(const std::string& output, const std::string& file_name) {
-    const std::string text = readable_text(output, nullptr);
-    const std::string graded[] = {"solutie.cpp", "solutie.pas", "solutie.py", "solutie.c"};
-    const auto word = [&](size_t at) {
-        return at < text.size() &&
-               (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_');
-    };
+namespace {
+
+bool word_at(const std::string& text, size_t at) {
+    return at < text.size() &&
+           (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_');
+}
+
+// The graded file's name at text[at], alone: a name inside another (eu_solutie.cpp,
+// solutie.cpp.o) is not the graded file.
+bool graded_name_at(const std::string& text, size_t at, const std::string& name) {
+    return starts_with(text, at, name) && !word_at(text, at + name.size()) &&
+           !(at > 0 && (word_at(text, at - 1) || text[at - 1] == '/'));
+}
+
+// The graded file named at text[at] as the student's `shown`, with its line a link to the
+// listing's (gcc's "name:line:" and Python's "name", line N); `at` moves past what it took.
+std::string named_file(const std::string& text, size_t& at, const std::string& name,
+                       const std::string& shown) {
+    const size_t after_name = at + name.size();
+    const std::string after = starts_with(text, after_name, ":")           ? ":"
+                              : starts_with(text, after_name, "\", line ") ? "\", line "
+                                                                           : "";
+    size_t digits = after_name + after.size();
+    while (!after.empty() && digits < text.size() &&
+           std::isdigit(static_cast<unsigned char>(text[digits])))
+        digits++;
+    const size_t first = after_name + after.size();
+    const std::string line = digits > first ? text.substr(first, digits - first) : "";
+    if (line.empty() || line.size() > 7) {
+        at = after_name;
+        return shown;
+    }
+    at = digits;
+    return "<a href=\"#L" + line + "\">" + shown + esc(after) + line + "</a>";
+}
+
+// One line of the compiler's messages as HTML.
+std::string message_html(const std::string& text, const std::string& file_name) {
+    static const std::string graded[] = {"solutie.cpp", "solutie.pas", "solutie.py", "solutie.c"};
     std::string out;
     for (size_t k = 0; k < text.size();) {
         bool named = false;
-        for (const std::string& name : graded) {
-            // A name inside another (eu_solutie.cpp, solutie.cpp.o) is not the graded file.
-            if (!starts_with(text, k, name) || word(k + name.size()) ||
-                (k > 0 && (word(k - 1) || text[k - 1] == '/')))
-                continue;
-            const std::string shown = esc(file_name.empty() ? name : file_name);
-            size_t at = k + name.size(), digits = at;
-            // gcc's "name:line:" and Python's "name", line N.
-            const std::string after = starts_with(text, at, ":")           ? ":"
-                                      : starts_with(text, at, "\", line ") ? "\", line "
-                                                                           : "";
-            if (!after.empty()) {
-                digits = at + after.size();
-                while (digits < text.size() &&
-                       std::isdigit(static_cast<unsigned char>(text[digits])))
-                    digits++;
+        for (const std::string& name : graded)
+            if (graded_name_at(text, k, name)) {
+                out += named_file(text, k, name, esc(file_name.empty() ? name : file_name));
+                named = true;
+                break;
             }
-            const std::string line =
-                digits > at ? text.substr(at + after.size(), digits - at - after.size()) : "";
-            if (line.empty() || line.size() > 7) {
-                out += shown;
-                k = at;
-            } else {
-                out += "<a href=\"#L" + line + "\">" + shown + esc(after) + line + "</a>";
-                k = digits;
-            }
-            named = true;
-            break;
-        }
         if (!named) {
-            const size_t next = text.find("solutie.", k + 1);
-            const size_t end = next == std::string::npos ? text.size() : next;
+            const size_t end = std::min(text.find("solutie.", k + 1), text.size());
             out += esc(text.substr(k, end - k));
             k = end;
         }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string compiler_html(const std::string& output, const std::string& file_name) {
+    const std::string text = readable_text(output, nullptr);
+    std::string out;
+    size_t start = 0, shown = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+        const std::string line = message_html(text.substr(start, end - start), file_name);
+        if (out.size() + line.size() > MESSAGES_BYTES) {
+            if (shown == 0) // one long line: its start
+                out += esc(fitting_start(text.substr(start, end - start), MESSAGES_BYTES)) + "\n";
+            return out + "… Mesajele compilatorului sunt prea multe pentru o pagină: aici " +
+                   shown_words(shown, lines_in(text)) +
+                   ". Corectează întâi prima greșeală: de obicei, celelalte vin din ea.";
+        }
+        out += line;
+        shown++;
+        start = end;
     }
     return out;
 }

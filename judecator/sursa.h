@@ -11,11 +11,13 @@ namespace judecator {
 // shows those as \xHH); `windows` says whether it was read as Windows-1250.
 std::string readable_text(const std::string& bytes, bool* windows);
 
-// The source as HTML: a <pre> of its lines, each numbered and the target of #L<number>.
-std::string source_listing(const std::string& bytes);
+// The source as HTML: a <pre> of its lines, each numbered and the target of #L<number>. A source
+// too long for a page shows its first lines, saying so, with a link to `whole`, its download.
+std::string source_listing(const std::string& bytes, const std::string& whole);
 
 // The compiler's messages as HTML, the graded file (solutie.cpp, solutie.c) named `file_name`
-// (the student's own; "" keeps it) and each of its "name:line" a link to the listing's line.
+// (the student's own; "" keeps it) and each of its "name:line" a link to the listing's line;
+// too many for a page, their first lines, saying so.
 std::string compiler_html(const std::string& output, const std::string& file_name);
 
 } // namespace judecator

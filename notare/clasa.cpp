@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 namespace notare {
 
@@ -14,30 +13,14 @@ using rulare::signal_name;
 
 namespace {
 
-struct KindInfo {
-    VerdictKind kind;
-    const char* word;   // in the summary
-    const char* name;   // the verdict's text; a runtime error's says how the run ended
-    const char* abbrev; // in a cell of the page
-    const char* colour; // of that cell
-};
-
-// In the summary's column order. A solution that does not start counts as a runtime error.
-const KindInfo KINDS[] = {
-    {VerdictKind::ok, "OK", "OK", "OK", "#b9e7b9"},
-    {VerdictKind::wrong, "gresit", "Raspuns gresit", "RG", "#f2a7a7"},
-    {VerdictKind::time, "timp", "Limita de timp depasita", "LT", "#f6cf8d"},
-    {VerdictKind::memory, "memorie", "Limita de memorie depasita", "LM", "#cdb6ef"},
-    {VerdictKind::runtime, "executie", "Eroare la executie", "EE", "#f19fd0"},
-    {VerdictKind::missing, "lipsa", "Fisier de iesire lipsa", "FL", "#eeea98"},
-    {VerdictKind::compile, "compilare", "Eroare de compilare", "EC", "#c9c9c9"},
-};
-
-const KindInfo& info(VerdictKind kind) {
-    for (const KindInfo& k : KINDS)
-        if (k.kind == kind)
-            return k;
-    return KINDS[4];
+// The kinds the evaluator shows: all but the judge's internal error, which it reports and stops
+// at instead.
+std::vector<KindInfo> shown_kinds() {
+    std::vector<KindInfo> kinds;
+    for (const KindInfo& k : verdict_kinds())
+        if (k.kind != VerdictKind::internal)
+            kinds.push_back(k);
+    return kinds;
 }
 
 std::string number(double x, const char* format) {
@@ -47,7 +30,7 @@ std::string number(double x, const char* format) {
 }
 
 // What the summary and the CSV say of a compile error, for every test.
-const char* const COMPILE_ERROR = info(VerdictKind::compile).name;
+const char* const COMPILE_ERROR = kind_info(VerdictKind::compile).name;
 
 // ---- text that is safe to show ----
 
@@ -106,7 +89,7 @@ size_t number_of(const Session& session, size_t k) {
 
 std::string verdict_text(const Verdict& verdict) {
     if (verdict.kind != VerdictKind::runtime)
-        return info(verdict.kind).name;
+        return kind_info(verdict.kind).name;
     switch (verdict.end) {
     case RunEnd::not_started:
         return "Eroare la pornire (" + verdict.start_error + ")";
@@ -118,14 +101,6 @@ std::string verdict_text(const Verdict& verdict) {
         break;
     }
     return "Eroare la executie (cod " + std::to_string(verdict.exit_code) + ")";
-}
-
-const char* kind_word(VerdictKind kind) {
-    return info(kind).word;
-}
-
-const char* kind_abbreviation(VerdictKind kind) {
-    return info(kind).abbrev;
 }
 
 namespace {
@@ -198,13 +173,13 @@ std::vector<std::string> in_class_order(std::vector<std::string> paths) {
 
 void print_summary(const std::vector<Grade>& grades, const std::string& interruption) {
     std::printf("\n%-30s %8s", "solutia", "punctaj");
-    for (const KindInfo& k : KINDS)
+    for (const KindInfo& k : shown_kinds())
         if (k.kind != VerdictKind::compile)
             std::printf(" %*s", static_cast<int>(std::string(k.word).size()), k.word);
     std::printf("  %s\n", "primul test gresit");
     for (const Grade& g : grades) {
         std::printf("%s %8d", padded(g.name, 30).c_str(), g.points);
-        for (const KindInfo& k : KINDS) {
+        for (const KindInfo& k : shown_kinds()) {
             if (k.kind == VerdictKind::compile)
                 continue;
             int count = 0;
@@ -246,15 +221,6 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
 
 namespace {
 
-// A note of the report, as the page shows it: without its indent and its last line break.
-std::string trimmed(const std::string& note) {
-    const size_t start = note.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return "";
-    const size_t end = note.find_last_not_of('\n');
-    return note.substr(start, end + 1 - start);
-}
-
 // The input when it is small enough to show whole (up to 10 lines and 400 bytes), else "".
 std::string page_input(const Test& test) {
     std::string text = test.typed;
@@ -291,7 +257,7 @@ div.test { margin: 0 0 1em 1em; }
 )";
 
 std::string cell_style(VerdictKind kind) {
-    return " style=\"background: " + std::string(info(kind).colour) + "\"";
+    return " style=\"background: " + std::string(kind_info(kind).colour) + "\"";
 }
 
 std::string anchor(size_t solution, size_t test) {
@@ -348,10 +314,8 @@ void header(std::ostream& out, const Session& session, const std::vector<Grade>&
         out << "<tr><td>Intrerupta</td><td>" << html(session.interruption) << "</td></tr>\n";
     out << "</table>\n";
     out << "<p class=\"legenda\">";
-    for (const KindInfo& k : KINDS)
-        out << "<span" << cell_style(k.kind) << ">"
-            << (k.kind == VerdictKind::ok ? "" : std::string(k.abbrev) + " ") << k.name
-            << "</span>";
+    for (const KindInfo& k : shown_kinds())
+        out << "<span" << cell_style(k.kind) << ">" << legend_entry(k, k.name) << "</span>";
     out << "<span" << cell_style(VerdictKind::compile) << ">NR Nu se poate rula</span>";
     out << "</p>\n<p>Timpul si memoria fiecarui test apar cand mouse-ul sta pe celula lui; un "
            "clic pe un test gresit duce la diferenta si la intrarea lui.</p>\n";
@@ -361,7 +325,7 @@ void header(std::ostream& out, const Session& session, const std::vector<Grade>&
 // half of the solutions that ran failed, most failed first.
 void counts(std::ostream& out, const Session& session, const std::vector<Grade>& grades) {
     out << "<p class=\"numere\">Verdictele: ";
-    for (const KindInfo& k : KINDS) {
+    for (const KindInfo& k : shown_kinds()) {
         size_t count = 0;
         for (const Grade& g : grades)
             if (k.kind == VerdictKind::compile)
@@ -442,9 +406,9 @@ void table(std::ostream& out, const Session& session, const std::vector<Grade>& 
                 " (limita " + megabytes(r.limit_kb) + ")";
             out << "<td" << cell_style(kind) << " title=\"" << html(title) << "\">";
             if (kind == VerdictKind::ok)
-                out << info(kind).abbrev;
+                out << kind_info(kind).abbrev;
             else
-                out << "<a href=\"#" << anchor(s, k) << "\">" << info(kind).abbrev << "</a>";
+                out << "<a href=\"#" << anchor(s, k) << "\">" << kind_info(kind).abbrev << "</a>";
             out << "</td>";
         }
         out << "</tr>\n";
@@ -470,9 +434,8 @@ void failed_test(std::ostream& out, const Session& session, const TestResult& r,
     out << "<div class=\"test\" id=\"" << anchor(s, k) << "\"><p><b>test " << number_of(session, k)
         << "</b> (" << html(k < session.tests.size() ? session.tests[k].what : "")
         << "): " << html(verdict_text(r.verdict)) << "</p>\n";
-    std::istringstream reasons(r.reason);
-    for (std::string line; std::getline(reasons, line);)
-        out << "<p>" << html(trimmed(line)) << "</p>\n";
+    for (const std::string& line : r.why)
+        out << "<p>" << html(line) << "</p>\n";
     if (k < session.tests.size()) {
         const Test& t = session.tests[k];
         const std::string input = page_input(t);

@@ -59,9 +59,9 @@ bool waited(const Outcome& o, const Limits& limits) {
 
 std::string waited_note(const Outcome& o) {
     char text[96];
-    std::snprintf(text, sizeof text, "       a asteptat: %.2f s procesor in %.1f s\n",
-                  o.cpu_seconds, o.seconds);
-    return text;
+    std::snprintf(text, sizeof text, "a asteptat: %.2f s procesor in %.1f s", o.cpu_seconds,
+                  o.seconds);
+    return under_verdict(text);
 }
 
 // What the report shows of a failing test, for a front end that lays it out itself.
@@ -71,7 +71,9 @@ void fill_notes(TestResult& r, const Test& test, const Ran& ran) {
         r.error_line = first_said(ran.err);
     if (v.kind == VerdictKind::missing)
         r.left = ran.left;
-    r.input_shown = v.kind != VerdictKind::ok && !small_input(test).empty();
+    if (v.kind != VerdictKind::ok)
+        r.input = unindented(small_input(test));
+    r.input_shown = !r.input.empty();
 }
 
 // One test of one solution: run, verdict, report lines; kept when it failed or with --pastreaza.
@@ -100,11 +102,12 @@ Tested grade_test(const Context& context, const Settings& s, const Exercise& exe
     r.limit_kb = limit_kb;
     fill_notes(r, e.test, ran);
     r.reason = failure_reason(exercise, ran, r);
+    r.why = unindented(r.reason);
     t.lines = test_lines(e, r);
     if (!kept.empty() && (r.verdict.kind != VerdictKind::ok || s.keep_all))
-        for (const std::string& note :
-             keep(kept / ("test" + std::to_string(e.number)), e, exercise, ran, r.verdict.kind))
-            t.lines += "       " + note + "\n";
+        r.cut = keep(kept / ("test" + std::to_string(e.number)), e, exercise, ran, r.verdict.kind);
+    for (const CutFile& file : r.cut)
+        t.lines += under_verdict(cut_note(file));
     r.lines = t.lines;
     return t;
 }

@@ -51,17 +51,20 @@ void forget_kept(const fs::path& kept, int only) {
         fs::remove(dir);
 }
 
-std::vector<std::string> keep(const fs::path& where, const Expected& e, const Exercise& exercise,
-                              const Ran& ran, VerdictKind kind) {
+std::string cut_note(const CutFile& file) {
+    return "primit/" + file.name + " pastreaza doar primii " + std::to_string(KEPT_CAP) +
+           " octeti din " + std::to_string(file.size);
+}
+
+std::vector<CutFile> keep(const fs::path& where, const Expected& e, const Exercise& exercise,
+                          const Ran& ran, VerdictKind kind) {
     const std::string answer_name = exercise.output.empty() ? "consola.txt" : exercise.output;
     write_test(where, e, answer_name);
-    std::vector<std::string> notes;
+    std::vector<CutFile> cut;
     const auto received = [&](const std::string& name, const std::string& text) {
         write_or_fail(where / "primit" / name, text.substr(0, KEPT_CAP));
         if (text.size() > KEPT_CAP)
-            notes.push_back("primit/" + name + " pastreaza doar primii " +
-                            std::to_string(KEPT_CAP) + " octeti din " +
-                            std::to_string(text.size()));
+            cut.push_back({name, text.size()});
     };
     if (exercise.output.empty() || ran.has_output_file)
         received(answer_name, exercise.output.empty() ? ran.out : ran.output_file);
@@ -79,13 +82,13 @@ std::vector<std::string> keep(const fs::path& where, const Expected& e, const Ex
     fs::permissions(where / "relua.sh", fs::perms::owner_all | fs::perms::group_read |
                                             fs::perms::group_exec | fs::perms::others_read |
                                             fs::perms::others_exec);
-    if (!notes.empty()) {
+    if (!cut.empty()) {
         std::string text;
-        for (const std::string& note : notes)
-            text += note + "\n";
+        for (const CutFile& file : cut)
+            text += cut_note(file) + "\n";
         write_or_fail(where / "primit" / "taiate.txt", text);
     }
-    return notes;
+    return cut;
 }
 
 void keep_program(const std::string& program, const fs::path& kept) {

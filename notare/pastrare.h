@@ -25,9 +25,13 @@ constexpr const char* REPORT_FILE = "raport.txt";
 void forget_kept(const std::filesystem::path& kept, int only);
 
 // Keeps a failing test, with the files the solution left in place of a missing output and the
-// script that reruns it; returns a note for each file of the solution that was cut.
-std::vector<std::string> keep(const std::filesystem::path& where, const Expected& e,
-                              const Exercise& exercise, const Ran& ran, VerdictKind kind);
+// script that reruns it; returns each file of the solution that was cut.
+std::vector<CutFile> keep(const std::filesystem::path& where, const Expected& e,
+                          const Exercise& exercise, const Ran& ran, VerdictKind kind);
+
+// The report's note on a file that was kept cut, e.g. "primit/erori.txt pastreaza doar primii
+// 1048576 octeti din 5000000", as taiate.txt lists them.
+std::string cut_note(const CutFile& file);
 
 // The program that the kept tests' relua.sh runs, kept beside them.
 void keep_program(const std::string& program, const std::filesystem::path& kept);

@@ -490,13 +490,12 @@ VerdictKind compared_by_words(const std::string& expected, const std::string& ou
                         (relative >= 0 && std::fabs(a - b) <= relative * std::fabs(a)));
         if (near || want == got || (!case_sensitive && same_letters(want, got)))
             continue;
-        detail =
-            "       cuvantul " + std::to_string(k) + ": " +
+        detail = under_verdict(
+            "cuvantul " + std::to_string(k) + ": " +
             (want.empty() ? std::string("asteptat sfarsitul")
                           : "asteptat \"" + cut(want, 40) + "\"") +
             ", " +
-            (got.empty() ? std::string("primit sfarsitul") : "primit \"" + cut(got, 40) + "\"") +
-            "\n";
+            (got.empty() ? std::string("primit sfarsitul") : "primit \"" + cut(got, 40) + "\""));
         return VerdictKind::wrong;
     }
 }
@@ -726,10 +725,8 @@ VerdictKind checked(const Context& context, const Exercise& exercise, const Expe
                             ", " + ending(ran));
     const auto message = ran.files.find("mesaje/judgemessage.txt");
     const std::string said = message == ran.files.end() ? "" : first_said(message->second);
-    detail = "       " +
-             (said.empty() ? std::string("verificatorul l-a respins")
-                           : "verificatorul: " + cut(said, 100)) +
-             "\n";
+    detail = under_verdict(said.empty() ? std::string("verificatorul l-a respins")
+                                        : "verificatorul: " + cut(said, 100));
     return VerdictKind::wrong;
 }
 

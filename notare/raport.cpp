@@ -24,31 +24,6 @@ const size_t BEFORE = 10;
 const size_t MAX_LINES = 10;
 const size_t MAX_BYTES = 400;
 
-// The length of the valid UTF-8 character that starts at text[at], or 0 when it is not one.
-size_t utf8_length(const std::string& text, size_t at) {
-    const auto byte = [&](size_t k) {
-        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u;
-    };
-    const unsigned c = byte(0);
-    const auto continues = [&](size_t k, unsigned low, unsigned high) {
-        return byte(k) >= low && byte(k) <= high;
-    };
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return continues(1, 0x80, 0xBF) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-        return continues(1, low, high) && continues(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-        return continues(1, low, high) && continues(2, 0x80, 0xBF) && continues(3, 0x80, 0xBF) ? 4
-                                                                                               : 0;
-    }
-    return 0;
-}
-
 std::string visible(const std::string& text) {
     return shown(text);
 }
@@ -75,28 +50,6 @@ size_t count_lines(const std::string& text) {
 }
 
 } // namespace
-
-std::string shown(const std::string& text, bool lines_kept) {
-    std::string s;
-    for (size_t k = 0; k < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[k]);
-        const size_t length = utf8_length(text, k);
-        if (length == 0) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            s += hex;
-            k++;
-        } else if (length == 1 && (c < 32 || c == 127) &&
-                   !(lines_kept && (c == '\n' || c == '\t'))) {
-            s += "^" + std::string(1, static_cast<char>((c + 64) % 128));
-            k++;
-        } else {
-            s.append(text, k, length);
-            k += length;
-        }
-    }
-    return s;
-}
 
 std::string cut(const std::string& line, size_t width) {
     std::string s = visible(line);
@@ -210,6 +163,23 @@ std::string missing_output(const std::string& expected, const std::vector<std::s
     return text + "\n";
 }
 
+std::string under_verdict(const std::string& line) {
+    return INDENT + line + "\n";
+}
+
+std::vector<std::string> unindented(const std::string& lines) {
+    std::vector<std::string> result;
+    const size_t indent = std::string(INDENT).size();
+    for (size_t start = 0; start < lines.size();) {
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        const bool indented = lines.compare(start, indent, INDENT) == 0 && end - start >= indent;
+        const size_t from = indented ? start + indent : start;
+        result.push_back(lines.substr(from, end - from));
+        start = end + 1;
+    }
+    return result;
+}
+
 std::string megabytes(long long kb) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MB", kb / 1024.0);
@@ -265,7 +235,7 @@ std::string compile_error_report(const Compiled& c) {
     char text[256];
     if (!c.refused.empty()) {
         std::snprintf(text, sizeof text, "%5s  %-38s %s\n", "-", "pornirea", "Nu se poate rula");
-        return text + std::string("       ") + shown(c.refused) + "\nPunctaj: 0 din 100\n";
+        return text + under_verdict(shown(c.refused)) + "Punctaj: 0 din 100\n";
     }
     Verdict failed;
     failed.kind = VerdictKind::compile;

@@ -7,17 +7,13 @@
 #include "executie.h"
 #include "generatoare.h"
 #include "raspunsuri.h"
+#include "text.h"
 #include "verdict.h"
 
 #include <string>
 #include <vector>
 
 namespace notare {
-
-// A text as the report shows it: a byte that is not part of valid UTF-8 as \xHH, a control
-// character as ^X (line breaks and tabs kept where `lines_kept`), so that what a solution wrote
-// cannot garble the terminal.
-std::string shown(const std::string& text, bool lines_kept = false);
 
 // A text for the report, as shown(), cut to about `width` bytes.
 std::string cut(const std::string& line, size_t width);
@@ -39,6 +35,13 @@ std::string first_error_line(const std::string& err);
 // the console.
 std::string missing_output(const std::string& expected, const std::vector<std::string>& left,
                            size_t console_bytes);
+
+// A line as the report writes it under a verdict: indented, with its line end.
+std::string under_verdict(const std::string& line);
+
+// Lines written under a verdict (by the functions above) as a front end lays them out itself:
+// each without the report's indent and its line end.
+std::vector<std::string> unindented(const std::string& lines);
 
 // A size in kilobytes as the report writes it, e.g. "3.1 MB".
 std::string megabytes(long long kb);

@@ -17,8 +17,34 @@ struct Exercise;
 struct Expected;
 struct Ran;
 
-// The kinds of verdict, as the summary, the CSV and the page count them.
-enum class VerdictKind { ok, wrong, time, memory, runtime, missing, compile };
+// The kinds of verdict, as the summary, the CSV and the pages count them. `internal` is the
+// judge's alone: a grading that could not be made, which the evaluator reports and stops at.
+enum class VerdictKind { ok, wrong, time, memory, runtime, missing, compile, internal };
+
+// A kind of verdict as every front end shows it: a row of verdict_kinds(), so that a new kind
+// is one row there.
+struct KindInfo {
+    VerdictKind kind;
+    const char* abbrev;      // its two letters: a cell of a class page, the judge's stored kind
+    const char* word;        // in the console's summary, e.g. "gresit"
+    const char* name;        // the verdict's text; a runtime error's says how the run ended
+    const char* words;       // on the judge's pages, e.g. "răspuns greșit"
+    const char* colour;      // its cells' background
+    const char* text_colour; // its cells' text, "" for the page's own
+};
+
+// Every kind, in the summary's column order (compile and internal last: no test of theirs ran).
+const std::vector<KindInfo>& verdict_kinds();
+
+// The row of a kind.
+const KindInfo& kind_info(VerdictKind kind);
+
+// The row whose two letters are `abbrev`, as the judge stores them; null when none is.
+const KindInfo* kind_named(const std::string& abbrev);
+
+// A legend of the kinds: each one's two letters, then but for OK (whose letters say it all) the
+// text `what` gives it, e.g. "RG Raspuns gresit".
+std::string legend_entry(const KindInfo& k, const char* what);
 
 // How a run with a runtime verdict ended.
 enum class RunEnd { not_started, output_cap, signal, exit_code };
@@ -42,6 +68,12 @@ const char* kind_word(VerdictKind kind);
 // Its two letters in a cell of the class page, e.g. "RG".
 const char* kind_abbreviation(VerdictKind kind);
 
+// A file the solution wrote, kept cut (at KEPT_CAP, in primit/): its name there, its size before.
+struct CutFile {
+    std::string name;
+    size_t size = 0;
+};
+
 struct TestResult {
     size_t number = 0; // the test's place in the whole set, from 1
     Verdict verdict;
@@ -56,7 +88,12 @@ struct TestResult {
     // The report's lines on why it failed, under its verdict: the difference, the first line of
     // stderr or the files left in place of the output, as the console shows them.
     std::string reason;
-    std::string lines; // the test's lines in the report
+    // The same lines under its verdict, for a front end that lays them out itself: each without
+    // the report's indent and line end. `why`: the lines of `reason`; `input`: a failing test's
+    // input when small, as "intrarea NAME:" then its lines, each after two spaces.
+    std::vector<std::string> why, input;
+    std::vector<CutFile> cut; // what the solution wrote that is kept, but cut
+    std::string lines;        // the test's lines in the report
 };
 
 struct Grade {

@@ -197,8 +197,7 @@ TEST(Evaluator, PartialScore) {
 TEST(Evaluator, BlankAnswersScoreBesideAnAnswer) {
     const std::string why = " raspunsul gol, pe care il da si un program care nu scrie nimic: se "
                             "puncteaza cand solutia trece si un test cu raspuns.\n";
-    Graded nothing =
-        grade({"lista_inversa", "nimic.cpp", "-n", "3"}, {{"nimic.cpp", "int main() {}\n"}});
+    Graded nothing = grade({"lista_inversa", FIXTURES + "nimic.cpp", "-n", "3"});
     const size_t blank =
         static_cast<size_t>(std::count(nothing.verdicts.begin(), nothing.verdicts.end(), "OK"));
     ASSERT_GT(blank, 1u) << nothing.out;

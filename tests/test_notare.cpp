@@ -103,22 +103,40 @@ std::vector<Grade> library(bool isolated, std::string& streamed) {
     return grades;
 }
 
+// What a front end lays out itself of a failing test: the report's lines under the test's own
+// line (there are no kept files here), each without its indent. Returns how many it has.
+size_t lines_under(const TestResult& r) {
+    std::vector<std::string> under = lines_of(r.lines), given;
+    under.erase(under.begin());
+    for (const std::vector<std::string>* part : {&r.why, &r.input})
+        for (const std::string& line : *part)
+            given.push_back("       " + line);
+    EXPECT_EQ(given, under) << r.lines;
+    EXPECT_EQ(r.input_shown, !r.input.empty()) << r.lines;
+    return given.size();
+}
+
 void compare(bool isolated, const std::vector<Grade>& grades, const std::string& streamed) {
     std::string out;
     const std::vector<std::vector<std::string>> expected = command_line(isolated, out);
     ASSERT_EQ(grades.size(), expected.size()) << out;
     std::string whole;
+    size_t shown_under = 0;
     for (size_t i = 0; i < grades.size(); i++) {
         std::vector<std::string> verdicts;
         for (const TestResult& r : grades[i].results)
             verdicts.push_back(verdict_text(r.verdict));
         EXPECT_EQ(verdicts, expected[i]) << grades[i].report;
+        for (const TestResult& r : grades[i].results)
+            if (r.verdict.kind != notare::VerdictKind::ok)
+                shown_under += lines_under(r);
         const size_t from = out.find("\nSolutia " + grades[i].path + ",");
         ASSERT_NE(from, std::string::npos) << out;
         EXPECT_EQ(scored_part(grades[i].report), scored_part(out.substr(from))) << out;
         whole += grades[i].report;
     }
     EXPECT_EQ(streamed, whole);
+    EXPECT_GT(shown_under, 0u) << whole;
 }
 
 // Both at once, on two threads: nothing of one grading is shared with the other.

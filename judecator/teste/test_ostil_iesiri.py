@@ -1,12 +1,15 @@
 """What a hostile class leaves, over loopback: a compiler flood keeps its report page under 1 MB
-and the database under 5 MB larger, its messages cut at 64 KB saying so; a compiled program or
-bytes that are not text are refused before compiling; a compile bomb ends at the compile limit,
-which the report names; 2000 visits without a cookie add no row; the teacher's pages answer only
-from the judge's own machine unless --profesor-din-retea opens them; a killed judge's scratch
-folder is gone after its next start and stop, and the data folder and the database are the
-judge's user's alone. Each step and its figures go to BUILD_DIR/ostil_iesiri.txt."""
+and the database under 5 MB larger, its messages cut at 64 KB saying so; a source of very many
+short lines keeps its page under 1 MB, showing its first lines and the whole to download; a
+compiled program or bytes that are not text are refused before compiling; a compile bomb ends at
+the compile limit, which the report names; 2000 visits without a cookie add no row; the teacher's
+pages answer only from the judge's own machine unless --profesor-din-retea opens them; a killed
+judge's scratch folder is gone after its next start and stop, and the data folder and the
+database are the judge's user's alone. Each step and its figures go to
+BUILD_DIR/ostil_iesiri.txt."""
 
 import os
+import re
 import signal
 import sqlite3
 import stat
@@ -85,6 +88,33 @@ class Leftovers(unittest.TestCase):
         self.assertIn("mesajele compilatorului sunt taiate aici", page.text)
         self.assertLess(len(page.body), 1 << 20)
         self.assertLess(grown, 5 << 20)
+
+    def test_many_short_lines(self):
+        # 21000 short lines: one numbered line each made a 2 MB page; each is an error, whose
+        # message names the file by the student's name, which escapes to five times its length.
+        name = "&" * 96 + ".cpp"
+        source = b"a;\n" * 21000
+        n, page = self.graded(name, source)
+        text = page.text
+        cut = re.search("Sursa e prea lungă pentru o pagină: aici se văd doar primele "
+                        "(\\d+)(?: de)? rânduri, din 21000 de rânduri. Toată sursa e în fișierul "
+                        "ei: <a href=\"/trimitere/%d/sursa\">descarcă sursa</a>" % n, text)
+        self.log.write("21000 de randuri scurte (%d KB de sursa): pagina %d KB, %s randuri "
+                       "aratate\n" % (len(source) // 1024, len(page.body) // 1024,
+                                      cut.group(1) if cut else "toate"))
+        self.assertEqual(page.status, 200)
+        self.assertLess(len(page.body), 1 << 20)
+        self.assertTrue(cut, text[-2000:])
+        shown = int(cut.group(1))
+        self.assertIn('<span class="linie" id="L%d"><a class="nr" href="#L%d">%d</a>a;\n</span>'
+                      "</pre>" % (shown, shown, shown), text)
+        self.assertIn("Eroare de compilare", text)
+        r = self.ana.get("/trimitere/%d/sursa" % n)
+        self.assertEqual((r.status, r.body), (200, source))
+        self.assertEqual(r.header("Content-Disposition"),
+                         'attachment; filename="trimiterea-%d.cpp"' % n)
+        ion = jc.log_in(self.judge, "Ion Ionescu", self.codes["Ion Ionescu"])
+        self.assertEqual(ion.get("/trimitere/%d/sursa" % n).status, 404)
 
     def test_not_text_refused(self):
         with open("/bin/true", "rb") as f:

@@ -23,21 +23,19 @@ EXAMPLES = os.path.join(jc.SOURCE, "examples")
 PASSWORD = "parola-profesorului"
 NAMES = ["Ana Popescu", "Ion Ionescu", "Radu <script>alert(1)</script> \"x\"", "Maria Țăran"]
 
+# Students whose state one test changes alone: RATED sends up to the teacher's limit a minute,
+# LOCKED fails their code until the judge makes them wait.
+RATED, LOCKED = "Elena Stan", "Vlad Rusu"
 
 
-class Pages(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.judge = jc.Judge()
-        cls.addClassCleanup(cls.judge.remove)
-        cls.addClassCleanup(cls.judge.stop)
-        cls.judge.start()
-        cls.teacher = None
-        cls.codes = {}
+class FirstLink(unittest.TestCase):
+    """The teacher's first visit, on a judge of its own: the link it prints works once."""
 
-    # Runs first (the names sort so): the teacher's first visit, which the rest build on.
-    def test_0_first_link_accounts_and_exercises(self):
-        j = self.judge
+    def test_first_link_and_teacher_login(self):
+        j = jc.Judge()
+        self.addCleanup(j.remove)
+        self.addCleanup(j.stop)
+        j.start()
         self.assertIsNotNone(j.link, j.lines)
         t = j.client()
         r = t.get(j.link)
@@ -69,13 +67,35 @@ class Pages(unittest.TestCase):
         self.assertEqual((r.status, r.header("Location")), (303, "/profesor"))
         self.assertEqual(t2.get("/profesor").status, 200)
 
-        codes = jc.add_students(t, NAMES)
-        self.assertEqual(sorted(codes), sorted(NAMES))
-        for code in codes.values():
+
+class Pagini(unittest.TestCase):
+    """One judge for the class: a teacher, the students of NAMES, RATED and LOCKED, and
+    lista_inversa and piata open. A test changes only what no other test reads, or puts it back,
+    so that each passes alone and in any order."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.judge = jc.Judge()
+        cls.addClassCleanup(cls.judge.remove)
+        cls.addClassCleanup(cls.judge.stop)
+        cls.judge.start()
+        cls.teacher = jc.set_password(cls.judge, PASSWORD)
+        cls.codes = jc.add_students(cls.teacher, NAMES + [RATED, LOCKED])
+        for name in ("lista_inversa", "piata"):
+            jc.open_exercise(cls.teacher, name)
+
+    def student(self, name):
+        return jc.log_in(self.judge, name, self.codes[name])
+
+    def test_students_and_codes(self):
+        t = self.teacher
+        self.assertEqual(sorted(self.codes), sorted(NAMES + [RATED, LOCKED]))
+        for code in self.codes.values():
             self.assertRegex(code, r"^[a-z2-9]{8}$")
-        self.assertEqual(len(set(codes.values())), len(NAMES))
+        self.assertEqual(len(set(self.codes.values())), len(self.codes))
         # The codes as CSV, from the codes page's form.
-        page = t.post("/profesor/elevi", {"nume": "Elena Stan"})
+        t.get("/profesor/elevi")
+        page = t.post("/profesor/elevi", {"nume": "Dan Marin"})
         m = re.search(r'name="csv" value="([^"]*)"', page.text)
         import html
         r = t.post("/profesor/coduri.csv", {"csv": html.unescape(m.group(1))})
@@ -83,7 +103,7 @@ class Pages(unittest.TestCase):
         self.assertTrue(r.body.startswith(b"\xef\xbb\xbf"))
         rows = list(csv.reader(io.StringIO(r.body[3:].decode()), delimiter=";"))
         self.assertEqual(rows[0], ["nume", "cod", "adresa"])
-        self.assertEqual(rows[1][0], "Elena Stan")
+        self.assertEqual(rows[1][0], "Dan Marin")
         # A list with a name twice, or two that fold alike, or not text, adds no one.
         before = t.get("/profesor/elevi").text.count("Cod nou")
         for names in ["Nou Doi\nNou Doi", "Nou Unu\nnou  unu", b"Nou Trei\n\xff", "x" * 10000]:
@@ -92,15 +112,8 @@ class Pages(unittest.TestCase):
             self.assertIn("Niciun elev nu a fost adăugat" if len(names) < 100 else "100 de octeți",
                           r.text)
         self.assertEqual(t.get("/profesor/elevi").text.count("Cod nou"), before)
-        for name in ("lista_inversa", "piata"):
-            jc.open_exercise(t, name)
-        type(self).teacher = t
-        type(self).codes = codes
 
-    def student(self, name):
-        return jc.log_in(self.judge, name, self.codes[name])
-
-    def test_1_student_login(self):
+    def test_student_login(self):
         j = self.judge
         s = j.client()
         self.assertEqual(s.get("/").status, 200)
@@ -124,7 +137,7 @@ class Pages(unittest.TestCase):
         self.assertEqual(r.status, 303)
         self.assertEqual(s.get("/elev").status, 303)
 
-    def test_2_statements_and_examples(self):
+    def test_statements_and_examples(self):
         s = self.student("Ana Popescu")
         r = s.get("/exercitiu/piata")
         self.assertEqual(r.status, 200)
@@ -145,7 +158,9 @@ class Pages(unittest.TestCase):
                      "/exercitiu/majuscule/exemplu/1/tastatura.txt"]:
             self.assertEqual(s.get(path).status, 404, path)
 
-    def test_3_submit_report_and_access(self):
+    # Ana Popescu's are the only submissions of lista_inversa this test does not make itself,
+    # and the only ones of hers.
+    def test_submit_report_and_access(self):
         ana, ion = self.student("Ana Popescu"), self.student("Ion Ionescu")
         ana.get("/exercitiu/lista_inversa")
         r = ana.post("/exercitiu/lista_inversa/trimite",
@@ -192,6 +207,20 @@ class Pages(unittest.TestCase):
         table = self.teacher.get("/profesor?parte=1").text
         self.assertRegex(table, r'<td>Ana Popescu</td><td></td><td class="k-OK"><a [^>]*>100</a> '
                                 r'<span class="mic">\(3\)</span>')
+        # The legend names every kind a cell may have, a grading that failed too, each in the
+        # colours the style sheet gives its cells.
+        legend = re.search(r'<p class="legenda">.*?</p>', self.teacher.get("/profesor").text)
+        kinds = re.findall(r'<span class="k-(\w+)">([^<]*)</span>', legend.group(0))
+        self.assertEqual(kinds, [("OK", "OK"), ("RG", "RG răspuns greșit"),
+                                 ("LT", "LT limită de timp"), ("LM", "LM limită de memorie"),
+                                 ("EE", "EE eroare la execuție"), ("FL", "FL fișier lipsă"),
+                                 ("EC", "EC eroare de compilare"),
+                                 ("EI", "EI evaluarea nu s-a putut face")])
+        style = self.teacher.get("/static/stil.css").text
+        for kind, _ in kinds:
+            self.assertRegex(style, r"\ntd\.k-%s, \.legenda \.k-%s \{ background: #[0-9a-f]+;"
+                             % (kind, kind))
+        self.assertIn(".k-EI { background: #999; color: #fff; }", style)
         table = self.teacher.get("/profesor/tabel.csv").body
         self.assertTrue(table.startswith(b"\xef\xbb\xbf"))
         rows = list(csv.reader(io.StringIO(table[3:].decode()), delimiter=";"))
@@ -199,7 +228,7 @@ class Pages(unittest.TestCase):
                                    "lista_inversa trimiteri"])
         self.assertIn(["Ana Popescu", "", "0", "100", "3"], rows)
 
-    def test_4_csrf(self):
+    def test_csrf(self):
         ion = self.student("Ion Ionescu")
         other = self.student("Maria Țăran")
         ion.get("/exercitiu/piata")
@@ -228,7 +257,8 @@ class Pages(unittest.TestCase):
                          count)
         self.assertNotIn("Intrus", self.teacher.get("/profesor/elevi").text)
 
-    def test_5_bodies_over_the_limit(self):
+    # Maria Țăran sends nothing in the other tests.
+    def test_bodies_over_the_limit(self):
         s = self.student("Maria Țăran")
         s.get("/exercitiu/piata")
         big = b"// " + b"x" * (64 * 1024) + b"\nint main() {}\n"
@@ -253,15 +283,23 @@ class Pages(unittest.TestCase):
         self.assertEqual(r.status, 400)
         self.assertNotIn("Maria", self.teacher.get("/profesor/trimiteri").text)
 
-    def test_6_limits_a_teacher_sets(self):
+    # The limits are put back as they were, whatever happens; RATED and LOCKED are its own.
+    def test_limits_a_teacher_sets(self):
         t = self.teacher
-        t.get("/profesor/setari")
+        page = t.get("/profesor/setari").text
+        before = {key: re.search(r'name="%s" min="\d+" max="\d+" value="(\d+)"' % key,
+                                 page).group(1) for key in ("per_minute", "login_per_name")}
+
+        def put_back():
+            t.get("/profesor/setari")
+            self.assertEqual(t.post("/profesor/setari", before).status, 200)
+        self.addCleanup(put_back)
         r = t.post("/profesor/setari", {"per_minute": "2", "login_per_name": "3"})
         self.assertEqual(r.status, 200)
         self.assertIn('id="per_minute" name="per_minute" min="1" max="1000" value="2"', r.text)
         r = t.post("/profesor/setari", {"per_minute": "0"})
         self.assertEqual(r.status, 400)
-        s = self.student("Elena Stan" if "Elena Stan" in self.codes else "Maria Țăran")
+        s = self.student(RATED)
         s.get("/exercitiu/piata")
         for k in range(2):
             r = s.post("/exercitiu/piata/trimite", {"limbaj": "cpp", "sursa": "int main() {}"})
@@ -275,13 +313,13 @@ class Pages(unittest.TestCase):
         v = self.judge.client()
         v.get("/")
         for k in range(3):
-            self.assertEqual(v.post("/intrare", {"nume": "Ion Ionescu", "cod": "x"}).status, 403)
-        r = v.post("/intrare", {"nume": "Ion Ionescu", "cod": self.codes["Ion Ionescu"]})
+            self.assertEqual(v.post("/intrare", {"nume": LOCKED, "cod": "x"}).status, 403)
+        r = v.post("/intrare", {"nume": LOCKED, "cod": self.codes[LOCKED]})
         self.assertEqual(r.status, 429)
         self.assertIn("cu acest nume", r.text)
         self.assertGreater(int(r.header("Retry-After")), 0)
 
-    def test_7_headers_and_escaping(self):
+    def test_headers_and_escaping(self):
         t = self.teacher
         r = t.get("/profesor")
         csp = r.header("Content-Security-Policy")
@@ -301,30 +339,44 @@ class Pages(unittest.TestCase):
                          "text/javascript; charset=utf-8")
         self.assertNotRegex(page, r"<script>[^<]")
 
-    def test_8_regrade(self):
+    # Regrades lista_inversa with a right and a wrong submission of its own among the others;
+    # the deadline and the closing are those of zile, which it opens itself and leaves closed.
+    def test_regrade_deadline_and_closing(self):
         t = self.teacher
+        ion = self.student("Ion Ionescu")
+        right = jc.submission_of(jc.submit(ion, "lista_inversa", "inversa.c",
+                                        jc.read(os.path.join(SOLUTII, "inversa.c"))))
+        wrong = jc.submission_of(jc.submit(ion, "lista_inversa", "in_ordine.cpp",
+                                        jc.read(os.path.join(SOLUTII, "in_ordine.cpp"))))
+        for i in (right, wrong):
+            jc.wait_graded(ion, i)
+        listed = "/profesor/trimiteri?exercitiu=lista_inversa"
+        ids = sorted(set(int(x) for x in re.findall(r'href="/trimitere/(\d+)"',
+                                                    t.get(listed).text)))
+        self.assertIn(right, ids)
         t.get("/profesor/exercitii")
         r = t.post("/profesor/exercitii/lista_inversa", {"actiune": "reevalueaza", "termen": ""})
         self.assertEqual(r.status, 200)
-        self.assertIn("Toate cele 3 trimiteri ale exercițiului lista_inversa intră din nou", r.text)
+        self.assertIn("Toate cele %d trimiteri ale exercițiului lista_inversa intră din nou"
+                      % len(ids), r.text)
         r = t.post("/profesor/exercitii/lista_inversa", {"actiune": "reevalueaza",
                                                          "confirmat": "da"})
         self.assertEqual(r.status, 200)
-        self.assertIn("3 trimiteri ale exercițiului lista_inversa sunt în coadă", r.text)
-        ids = sorted(set(int(x) for x in re.findall(r'href="/trimitere/(\d+)"',
-                                                    t.get("/profesor/trimiteri?exercitiu="
-                                                          "lista_inversa").text)))
-        points = [jc.wait_graded(t, i)["punctaj"] for i in ids]
-        self.assertEqual(points[0], 100)
+        self.assertIn("%d trimiteri ale exercițiului lista_inversa sunt în coadă" % len(ids),
+                      r.text)
+        points = {i: jc.wait_graded(t, i)["punctaj"] for i in ids}
+        self.assertEqual(points[right], 100)
+        self.assertLess(points[wrong], 100)
         # A deadline passed refuses; a closed exercise is gone for the students.
-        t.post("/profesor/exercitii/piata", {"actiune": "termen", "termen": "2000-01-01T10:00"})
+        jc.open_exercise(t, "zile")
+        t.post("/profesor/exercitii/zile", {"actiune": "termen", "termen": "2000-01-01T10:00"})
         s = self.student("Ana Popescu")
-        s.get("/exercitiu/piata")
-        r = s.post("/exercitiu/piata/trimite", {"limbaj": "cpp", "sursa": "int main() {}"})
+        s.get("/exercitiu/zile")
+        r = s.post("/exercitiu/zile/trimite", {"limbaj": "cpp", "sursa": "int main() {}"})
         self.assertEqual(r.status, 403)
-        self.assertIn("Termenul exercițiului piata a trecut", r.text)
-        t.post("/profesor/exercitii/piata", {"actiune": "inchide", "termen": ""})
-        self.assertEqual(s.get("/exercitiu/piata").status, 404)
+        self.assertIn("Termenul exercițiului zile a trecut", r.text)
+        t.post("/profesor/exercitii/zile", {"actiune": "inchide", "termen": ""})
+        self.assertEqual(s.get("/exercitiu/zile").status, 404)
 
 
 class Start(unittest.TestCase):

@@ -1,7 +1,8 @@
 """One pool of runs for every submission: a lone submission's tests run side by side, as many at
 once as -j and never more; an older submission's tests take the free slots before a younger one's;
-the submission's page says how far its grading got while it runs; and a source graded again runs
-the program its first grading compiled, when the language is the same."""
+the submission's page says how far its grading got while it runs; one student's submissions are
+graded one at a time, while another student's go ahead; and a source graded again runs the program
+its first grading compiled, when the language is the same."""
 
 import glob
 import json
@@ -136,6 +137,39 @@ class Pool(unittest.TestCase):
             self.assertLessEqual(testing[-1] - testing[0], 2, samples)
             self.assertEqual(state(a, older)["punctaj"], 100)
             self.assertEqual(state(b, younger)["punctaj"], 100)
+        finally:
+            judge.stop()
+            judge.remove()
+
+
+class OneOfAStudentAtATime(unittest.TestCase):
+    def test_a_flood_waits_for_its_own_and_the_class_goes_first(self):
+        judge = jc.Judge(extra=["-j", "3"]).start()
+        try:
+            _, (a, b) = class_of(judge, ["Ana", "Dan"])
+            loops = [submit(a, "bucla.cpp", read("bucla.cpp")) for k in range(3)]
+            right = submit(b, "inversa.c", read("inversa.c"))
+            owner = {i: a for i in loops}
+            owner[right] = b
+            graded, samples, waiting = [], [], None
+            end = time.time() + 180
+            while time.time() < end and len(graded) < 4:
+                now = {i: state(owner[i], i) for i in owner}
+                samples.append(tuple(now[i]["stare"] for i in loops))
+                if waiting is None and now[loops[0]]["stare"] == "evaluare":
+                    waiting = a.get("/trimitere/%d" % loops[2]).text
+                graded += [i for i in owner if now[i]["stare"] == "evaluat" and i not in graded]
+                time.sleep(0.05)
+            self.assertEqual(sorted(graded), sorted(owner), samples)
+            # Three workers, yet Ana's wait for each other: Dan's is graded before her second.
+            self.assertLess(graded.index(right), graded.index(loops[1]), graded)
+            self.assertEqual([i for i in graded if i in loops], loops)
+            self.assertTrue(all(s.count("evaluare") <= 1 for s in samples), samples)
+            self.assertEqual([now[i]["punctaj"] for i in loops + [right]], [0, 0, 0, 100])
+            # The last one's page says whose grading it waits for (the first's, or the second's
+            # if the first ended meanwhile).
+            self.assertRegex(waiting, "Întâi se termină evaluarea trimiterii <a href=\"/trimitere/"
+                             "(%d|%d)\">" % (loops[0], loops[1]))
         finally:
             judge.stop()
             judge.remove()

@@ -22,6 +22,7 @@ CASES = [  # (exercise, solution file): right, wrong, crashing, a missing output
     ("lista_inversa", os.path.join(SOLUTII, "cade.cpp")),
     ("lista_inversa", os.path.join(SOLUTII, "spatii.cpp")),
     ("lista_inversa", os.path.join(SOLUTII, "nu_compileaza.cpp")),
+    ("lista_inversa", os.path.join(SOLUTII, "nimic.cpp")),
     ("imagine_zone", os.path.join(SOLUTII, "alt_nume.cpp")),
     ("piata", os.path.join(jc.SOURCE, "src", "piata", "main.cpp")),
     ("piata", os.path.join(SOLUTII, "fara_fisier.cpp")),
@@ -80,6 +81,10 @@ class SameVerdicts(unittest.TestCase):
                     ["Eroare de compilare"] * len(verdicts)
                 self.assertEqual((web["punctaj"], web_verdicts), (points, verdicts),
                                  os.path.basename(path))
+                if path.endswith("nimic.cpp"):  # it passes the tests whose answer is blank
+                    self.assertIn("OK", verdicts)
+                    self.assertIn("Testele trecute au răspunsul gol, pe care îl dă și un program "
+                                  "care nu scrie nimic", s.get("/trimitere/%d" % i).text)
             # Pasted Pascal and Python: the menu says the language, and the page names it.
             for key, name, fixture in [("pas", "Pascal", "inversa.pas"),
                                        ("py", "Python 3", "inversa.py")]:

@@ -1,0 +1,2 @@
+// Writes nothing: it passes only the tests whose right answer is blank.
+int main() {}
