@@ -9,6 +9,10 @@ namespace judecator {
 
 namespace {
 
+// The process's one database, set by open_database before any other thread starts; each
+// thread's connection (this_connection) opens it at the thread's first query. Process-wide by
+// design: a SQLite connection is a thread's own, and a Query finds its thread's connection so
+// that the hundred queries of the judge need no database to be handed to each.
 std::string database_path;
 
 // Each step of the schema, from version k to k + 1; user_version says how many have run.

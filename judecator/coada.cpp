@@ -28,28 +28,17 @@ using rulare::runner_gone;
 
 namespace {
 
-std::mutex lock;
-std::condition_variable waiting;
-uint64_t wakes = 0; // under `lock`: how many times a submission came, so that none is missed
-std::atomic<bool> stopping{false};
-std::vector<std::thread> workers;
-
 struct Taken {
     int64_t id = 0, round = 0;
     WebSubmission submission;
 };
-
-// Gradings begun since the start, in the order they began: a free run slot goes to the oldest
-// (notare_web.cpp), which is not always the oldest in the queue, since a student's later
-// submissions wait for their earlier one while the class's younger ones go ahead.
-std::atomic<int64_t> begun{0};
 
 // The first submission waiting whose student has none being graded, marked as being graded;
 // false when none waits. One of a student's at a time, so that a student who sends twenty does
 // not take every worker from the class. Being graded is the queue's `taken`, read and set in one
 // transaction: two workers never take two of one student's, and a restart clears it
 // (requeue_interrupted).
-bool take(Taken& t) {
+bool take(Workers& w, Taken& t) {
     Transaction tx;
     Query q("SELECT q.submission_id, q.round, s.exercise, s.language, s.source FROM queue q "
             "JOIN submissions s ON s.id = q.submission_id WHERE q.taken = 0 AND s.user_id NOT IN "
@@ -66,7 +55,7 @@ bool take(Taken& t) {
     t.submission.tests = static_cast<int>(setting_number("tests", DEFAULT_TESTS));
     Query mark("UPDATE queue SET taken = 1 WHERE submission_id = ?");
     mark.bind(t.id).run();
-    t.submission.order = ++begun; // while no other worker can take one
+    t.submission.order = ++w.begun; // while no other worker can take one
     tx.commit();
     return true;
 }
@@ -130,13 +119,10 @@ void put_back(const Taken& t) {
     back.bind(t.id).run();
 }
 
-std::mutex lost_lock;
-std::string lost; // how the runner ended, once a worker saw it gone
-
 // A grading that failed because the runner is gone did not happen: the submission goes back to
 // the queue, and the judge stops (a SIGTERM to itself, which main waits for), since no later
 // grading could happen either.
-bool runner_went(const Taken& t, const WebGrade& g) {
+bool runner_went(Workers& w, const Taken& t, const WebGrade& g) {
     if (g.error.empty())
         return false;
     const std::string gone = runner_gone();
@@ -147,9 +133,9 @@ bool runner_went(const Taken& t, const WebGrade& g) {
     } catch (const DbError&) {
         // still marked taken: the next start puts it back (requeue_interrupted)
     }
-    const std::lock_guard<std::mutex> held(lost_lock);
-    if (lost.empty()) {
-        lost = gone;
+    const std::lock_guard<std::mutex> held(w.lost_lock);
+    if (w.lost.empty()) {
+        w.lost = gone;
         kill(getpid(), SIGTERM);
     }
     return true;
@@ -176,40 +162,45 @@ bool for_want_of_room(const Taken& t, const WebGrade& g) {
     return true;
 }
 
-void pause(int milliseconds) {
-    std::unique_lock<std::mutex> held(lock);
-    waiting.wait_for(held, std::chrono::milliseconds(milliseconds), [] { return stopping.load(); });
+void pause(Workers& w, int milliseconds) {
+    std::unique_lock<std::mutex> held(w.lock);
+    w.waiting.wait_for(held, std::chrono::milliseconds(milliseconds),
+                       [&w] { return w.stopping.load(); });
 }
 
 // A submission taken from the queue; false when none could be, after waiting until one comes
 // (counted from before the look at the queue, so that none slips in between), or two seconds
 // at most.
-bool next(Taken& t) {
+bool next(Workers& w, Taken& t) {
     uint64_t seen = 0;
     {
-        const std::lock_guard<std::mutex> held(lock);
-        seen = wakes;
+        const std::lock_guard<std::mutex> held(w.lock);
+        seen = w.wakes;
     }
     try {
-        if (take(t))
+        if (take(w, t))
             return true;
     } catch (const DbError& e) {
         std::fprintf(stderr, "judecator: coada: %s\n", e.what());
-        pause(1000);
+        pause(w, 1000);
         return false;
     }
-    std::unique_lock<std::mutex> held(lock);
-    waiting.wait_for(held, std::chrono::seconds(2),
-                     [seen] { return stopping.load() || wakes != seen; });
+    std::unique_lock<std::mutex> held(w.lock);
+    w.waiting.wait_for(held, std::chrono::seconds(2),
+                       [&w, seen] { return w.stopping.load() || w.wakes != seen; });
     return false;
 }
 
-WebGrade grade(Taken& t) {
+WebGrade grade(Workers& w, Taken& t) {
+    InFlight& progress = w.progress;
     const int64_t id = t.id, round = t.round;
-    t.submission.started = [id, round](int total) { progress_begin(id, round, total); };
-    t.submission.tested = [id, round](int k, const std::string& what, const std::string& kind,
-                                      const std::string& verdict) {
-        progress_test(id, round, k, what, kind, verdict);
+    t.submission.started = [&progress, id, round](int total) {
+        progress_begin(progress, id, round, total);
+    };
+    t.submission.tested = [&progress, id, round](int k, const std::string& what,
+                                                 const std::string& kind,
+                                                 const std::string& verdict) {
+        progress_test(progress, id, round, k, what, kind, verdict);
     };
     try {
         return grade_submission(t.submission);
@@ -222,50 +213,50 @@ WebGrade grade(Taken& t) {
 
 // Back in the queue even while the database cannot grow either: left marked taken, no worker
 // would take it, or another of its student's, again before the next start.
-void put_back_for_sure(const Taken& t) {
-    while (!stopping) {
+void put_back_for_sure(Workers& w, const Taken& t) {
+    while (!w.stopping) {
         try {
             put_back(t);
             return;
         } catch (const DbError& e) {
             std::fprintf(stderr, "judecator: coada: %s\n", e.what());
-            pause(1000);
+            pause(w, 1000);
         }
     }
 }
 
 // Stopped first, the grading stays in the queue, to be graded again at the next start.
-void store_for_sure(const Taken& t, const WebGrade& g) {
-    while (!stopping) {
+void store_for_sure(Workers& w, const Taken& t, const WebGrade& g) {
+    while (!w.stopping) {
         try {
             store(t, g);
             return;
         } catch (const DbError& e) {
             std::fprintf(stderr, "judecator: rezultatul trimiterii %lld nu se poate salva: %s\n",
                          static_cast<long long>(t.id), e.what());
-            pause(5000);
+            pause(w, 5000);
         }
     }
 }
 
-void work() {
-    while (!stopping) {
+void work(Workers& w) {
+    while (!w.stopping) {
         Taken t;
-        if (!next(t))
+        if (!next(w, t))
             continue;
-        const WebGrade g = grade(t);
-        if (runner_went(t, g))
+        const WebGrade g = grade(w, t);
+        if (runner_went(w, t, g))
             break;
         const bool later = for_want_of_room(t, g);
         if (later)
-            put_back_for_sure(t);
+            put_back_for_sure(w, t);
         else
-            store_for_sure(t, g);
-        progress_end(t.id, t.round);
+            store_for_sure(w, t, g);
+        progress_end(w.progress, t.id, t.round);
         // The student's next submission may be taken now, by a worker that found none.
-        wake_workers();
+        wake_workers(w);
         if (later)
-            pause(5000);
+            pause(w, 5000);
     }
 }
 
@@ -276,34 +267,34 @@ void requeue_interrupted() {
     q.run();
 }
 
-void start_workers(int count) {
+void start_workers(Workers& w, int count) {
     for (int k = 0; k < count; k++)
-        workers.emplace_back(work);
+        w.threads.emplace_back(work, std::ref(w));
 }
 
-void wake_workers() {
+void wake_workers(Workers& w) {
     {
-        const std::lock_guard<std::mutex> held(lock);
-        wakes++;
+        const std::lock_guard<std::mutex> held(w.lock);
+        w.wakes++;
     }
-    waiting.notify_all();
+    w.waiting.notify_all();
 }
 
-void stop_workers() {
+void stop_workers(Workers& w) {
     {
-        std::lock_guard<std::mutex> held(lock);
-        stopping = true;
+        std::lock_guard<std::mutex> held(w.lock);
+        w.stopping = true;
     }
-    waiting.notify_all();
+    w.waiting.notify_all();
     stop_grading();
-    for (std::thread& t : workers)
+    for (std::thread& t : w.threads)
         t.join();
-    workers.clear();
+    w.threads.clear();
 }
 
-std::string runner_lost() {
-    const std::lock_guard<std::mutex> held(lost_lock);
-    return lost;
+std::string runner_lost(Workers& w) {
+    const std::lock_guard<std::mutex> held(w.lost_lock);
+    return w.lost;
 }
 
 int64_t graded_before(int64_t submission) {

@@ -12,11 +12,12 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <vector>
 
 namespace judecator {
+
+using notare::trim;
 
 namespace fs = std::filesystem;
 
@@ -38,13 +39,6 @@ struct Window {
     std::string phase;
     int64_t from = 0, to = 0;
 };
-
-std::string trim(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return "";
-    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
-}
 
 std::vector<std::string> problems_of(int64_t id) {
     std::vector<std::string> list;
@@ -168,17 +162,6 @@ std::string minutes_text(int64_t seconds) {
     if (seconds % 60 == 0)
         return std::to_string(seconds / 60) + (seconds == 60 ? " minut" : " minute");
     return std::to_string(seconds) + " secunde";
-}
-
-// The title of an exercise's statement: its first heading, after the name and the dash.
-std::string title_of(const std::string& name) {
-    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
-    std::string line;
-    std::getline(in, line);
-    if (line.compare(0, 2, "# ") == 0)
-        line = line.substr(2);
-    const size_t dash = line.find("— ");
-    return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
 // ---- the ranking ----
@@ -407,7 +390,7 @@ std::string problem_list(const Contest& c) {
     std::string rows;
     for (const std::string& p : c.problems)
         rows += "<tr><td><a href=\"/exercitiu/" + esc(p) + "\">" + esc(p) + "</a></td><td>" +
-                esc(title_of(p)) + "</td></tr>";
+                esc(statement_title(p)) + "</td></tr>";
     return "<table class=\"probleme\"><tr><th>problema</th><th>pe scurt</th></tr>" + rows +
            "</table>";
 }
@@ -664,7 +647,8 @@ std::string contest_form(const Visit& v, const Contest& c, const std::string& ac
     for (const std::string& name : exercise_list())
         problems += "<label class=\"bifa\"><input type=\"checkbox\" name=\"problema_" + esc(name) +
                     "\" value=\"1\"" + (has(c.problems, name) ? " checked" : "") + "> " +
-                    esc(name) + " <span class=\"mic\">" + esc(title_of(name)) + "</span></label>";
+                    esc(name) + " <span class=\"mic\">" + esc(statement_title(name)) +
+                    "</span></label>";
     return "<form method=\"post\" action=\"" + action + "\">" + csrf_field(v) +
            "<label for=\"nume\">Numele concursului</label><input type=\"text\" id=\"nume\" "
            "name=\"nume\" maxlength=\"100\" required value=\"" +

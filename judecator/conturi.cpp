@@ -14,6 +14,8 @@ namespace {
 const int64_t VISITOR_SECONDS = 3600;
 const int64_t USER_SECONDS = 12 * 3600;
 
+// Read once by start_accounts, before any other thread starts, from the database it belongs to:
+// process-wide as that database is (baza.cpp).
 unsigned char hash_key[crypto_generichash_KEYBYTES];
 
 std::string hex(const unsigned char* bytes, size_t size) {

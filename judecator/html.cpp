@@ -1,5 +1,6 @@
 #include "html.h"
 
+#include "text.h"
 #include "verdict.h"
 
 #include <md4c-html.h>
@@ -12,55 +13,10 @@ namespace judecator {
 using notare::kind_named;
 using notare::KindInfo;
 using notare::legend_entry;
+using notare::shown;
 using notare::verdict_kinds;
 
 namespace {
-
-// The length of the valid UTF-8 character at text[at], or 0 when it is not one.
-size_t utf8_length(const std::string& text, size_t at) {
-    const auto byte = [&](size_t k) {
-        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u;
-    };
-    const auto within = [&](size_t k, unsigned low, unsigned high) {
-        return byte(k) >= low && byte(k) <= high;
-    };
-    const unsigned c = byte(0);
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return within(1, 0x80, 0xBF) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF)
-        return within(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) && within(2, 0x80, 0xBF)
-                   ? 3
-                   : 0;
-    if (c >= 0xF0 && c <= 0xF4)
-        return within(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) &&
-                       within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF)
-                   ? 4
-                   : 0;
-    return 0;
-}
-
-// Each character of a text through `put`, invalid bytes and control characters made visible.
-template <typename Put> void visible(const std::string& text, Put put) {
-    for (size_t k = 0; k < text.size();) {
-        const size_t n = utf8_length(text, k);
-        const unsigned char c = static_cast<unsigned char>(text[k]);
-        char shown[8];
-        if (n == 0) {
-            std::snprintf(shown, sizeof shown, "\\x%02X", c);
-            put(std::string(shown), true);
-            k++;
-        } else if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) {
-            std::snprintf(shown, sizeof shown, "^%c", c == 0x7f ? '?' : c + 64);
-            put(std::string(shown), true);
-            k++;
-        } else {
-            put(text.substr(k, n), false);
-            k += n;
-        }
-    }
-}
 
 // Each verdict kind's colours, in its cells and in a legend.
 std::string kind_styles() {
@@ -79,14 +35,11 @@ void append(const MD_CHAR* text, MD_SIZE size, void* out) {
 } // namespace
 
 std::string esc(const std::string& text) {
+    const std::string safe = shown(text, true);
     std::string out;
-    out.reserve(text.size());
-    visible(text, [&](const std::string& piece, bool) {
-        if (piece.size() != 1) {
-            out += piece;
-            return;
-        }
-        switch (piece[0]) {
+    out.reserve(safe.size());
+    for (const char c : safe)
+        switch (c) {
         case '&':
             out += "&amp;";
             break;
@@ -103,20 +56,9 @@ std::string esc(const std::string& text) {
             out += "&#39;";
             break;
         default:
-            out += piece;
+            out += c;
         }
-    });
     return out;
-}
-
-bool valid_utf8(const std::string& text) {
-    for (size_t k = 0; k < text.size();) {
-        const size_t n = utf8_length(text, k);
-        if (n == 0)
-            return false;
-        k += n;
-    }
-    return true;
 }
 
 std::string kind_words(const std::string& kind) {
@@ -134,18 +76,19 @@ std::string kind_legend() {
 
 std::string json(const std::string& text) {
     std::string out = "\"";
-    visible(text, [&](const std::string& piece, bool) {
-        if (piece == "\"" || piece == "\\")
-            out += "\\" + piece;
-        else if (piece == "\n")
+    // What is not shown as it is (invalid bytes as \xHH) is shown in the string, not read as
+    // one of JSON's escapes.
+    for (const char c : shown(text, true))
+        if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else if (c == '\n')
             out += "\\n";
-        else if (piece == "\t")
+        else if (c == '\t')
             out += "\\t";
-        else if (piece == "<")
+        else if (c == '<')
             out += "\\u003c";
         else
-            out += piece;
-    });
+            out += c;
     return out + "\"";
 }
 

@@ -2,19 +2,22 @@
 // from Markdown, the page around a body, and the files served as they are (style and script).
 #pragma once
 
+#include "text.h"
+
 #include <cstdint>
 #include <string>
 
 namespace judecator {
 
+// Whether every byte of a text is part of a valid UTF-8 character: the library's check.
+using notare::valid_utf8;
+
 // Text safe inside an element or a quoted attribute: a byte that is not valid UTF-8 shows as
 // \xHH, a control character (but line breaks and tabs) as ^X, and & < > " ' are escaped.
 std::string esc(const std::string& text);
 
-// Whether every byte of a text is part of a valid UTF-8 character.
-bool valid_utf8(const std::string& text);
-
-// Text as a JSON string, quotes included, invalid UTF-8 shown as esc() shows it.
+// Text as a JSON string, quotes included, invalid UTF-8 shown as esc() shows it (a \xHH as
+// those four characters).
 std::string json(const std::string& text);
 
 // Markdown (GitHub's dialect: tables) as HTML; raw HTML in the text is escaped, not passed on.

@@ -1,8 +1,9 @@
 // The judge's state, in one object: made once by main and passed by reference to what needs it,
 // the pages through their Visit (pagini.h), the HTTP server's callbacks through their closure
-// pointer (http.h).
+// pointer (http.h), the workers' threads as their argument (coada.h).
 #pragma once
 
+#include "coada.h"
 #include "http.h"
 #include "intrare.h"
 
@@ -30,13 +31,14 @@ struct Options {
 struct Judge {
     Options options;
     int port = 0;                  // the port it listens on, once it does
-    int workers = 1;               // submissions graded at once
+    int at_once = 1;               // submissions graded at once
     std::vector<std::string> urls; // the addresses the students type, e.g. http://10.0.0.5:8080
     // The most KB a source may have, read by the HTTP threads for each request's bound; set by
     // refresh_upload_limit (pagini.h) at the start and when the teacher changes it.
     std::atomic<int64_t> upload_kb{64};
     HttpServer http;
     Logins logins;
+    Workers workers;
 };
 
 } // namespace judecator

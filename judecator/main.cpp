@@ -235,7 +235,7 @@ void open_data(Judge& judge) {
     try {
         keep_private(dir);
         keep_problems_in(dir, judge.options.isolated);
-        judge.workers =
+        judge.at_once =
             start_grading(judge.options.isolated, judge.options.runs, scratch_folder(dir));
     } catch (const std::exception& e) {
         cannot_start(e.what());
@@ -260,7 +260,7 @@ void start_http_server(Judge& judge) {
 void announce(const Judge& judge, const std::string& link) {
     const Options& o = judge.options;
     std::printf("judecator: asculta la %s/ (datele in %s, %d evaluari deodata%s%s; %s)\n",
-                base_url(o, judge.port).c_str(), o.data_dir.c_str(), judge.workers,
+                base_url(o, judge.port).c_str(), o.data_dir.c_str(), judge.at_once,
                 o.isolated ? "" : ", fara izolare",
                 o.teacher_from_network ? ", profesorul si din retea (--profesor-din-retea)" : "",
                 group_description().c_str());
@@ -285,7 +285,7 @@ void start(Judge& judge) {
         cannot_start(std::string("baza de date: ") + e.what());
     }
     judge.urls = student_urls(judge.options.address, judge.port);
-    start_workers(judge.workers);
+    start_workers(judge.workers, judge.at_once);
     announce(judge, link);
 }
 
@@ -307,9 +307,9 @@ int serve(const sigset_t& stopping) {
 int stop(Judge& judge, int signal) {
     stop_http(judge.http);
     stop_checkers(judge.logins);
-    stop_workers();
+    stop_workers(judge.workers);
     end_grading();
-    const std::string lost = runner_lost();
+    const std::string lost = runner_lost(judge.workers);
     if (!lost.empty()) {
         std::fprintf(stderr,
                      "judecator: procesul care ruleaza solutiile nu mai exista (%s); judecatorul "

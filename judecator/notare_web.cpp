@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -81,55 +80,24 @@ struct Stopped : std::runtime_error {
     Stopped() : std::runtime_error("judecatorul se opreste") {}
 };
 
-// The runs in flight, across every grading: at most `slots` at once (the judge's -j), and a run
-// starts only while the memory of the runs in flight and its own stays under what the machine had
-// free at the start, as the evaluator's -j schedules its own runs; a run larger than the whole
-// budget runs alone. A free slot goes to the first run waiting of the oldest grading, so that one
-// submission's tests take every free slot before the next submission's get any; in that order a
-// large run waits for room rather than being overtaken for ever. Only the first run waiting is
-// woken, each with a condition of its own.
-struct Gate {
-    std::mutex lock;
-    long long budget = 0, in_flight = 0;
-    int slots = 1, running = 0;
-    // (the grading's order, the run's arrival) -> the run's own condition
-    std::map<std::pair<int64_t, uint64_t>, std::condition_variable*> waiting;
-    uint64_t arrivals = 0;
-} gate;
-
-// Under gate.lock: the first run waiting looks again whether it may start.
-void wake_first() {
-    if (!gate.waiting.empty())
-        gate.waiting.begin()->second->notify_one();
-}
+// The runs in flight, across every grading: at most the judge's -j at once, within the memory the
+// machine had free at the start, as the evaluator's -j schedules its own runs. A free slot goes
+// to the first run waiting of the oldest grading, so that one submission's tests take every free
+// slot before the next submission's get any.
+notare::MemoryGate gate(1, 0);
 
 // A run without a memory cap (the model's) counts as a solution's default limit.
 const long long UNCAPPED_BYTES = 256ll << 20;
 
+// A run's place at the gate, for as long as it runs.
 class Reservation {
   public:
     Reservation(int64_t order, long long bytes) : bytes_(bytes > 0 ? bytes : UNCAPPED_BYTES) {
-        std::condition_variable turn;
-        std::unique_lock<std::mutex> held(gate.lock);
-        const auto me = gate.waiting.emplace(std::make_pair(order, gate.arrivals++), &turn).first;
-        turn.wait(held, [this, me] {
-            return stopping || (me == gate.waiting.begin() && gate.running < gate.slots &&
-                                (gate.running == 0 || gate.budget <= 0 ||
-                                 gate.in_flight + bytes_ < gate.budget));
-        });
-        gate.waiting.erase(me);
-        if (stopping)
+        if (!gate.enter(order, bytes_))
             throw Stopped();
-        gate.running++;
-        gate.in_flight += bytes_;
-        // The next run waiting may fit in a slot too.
-        wake_first();
     }
     ~Reservation() {
-        const std::lock_guard<std::mutex> held(gate.lock);
-        gate.running--;
-        gate.in_flight -= bytes_;
-        wake_first();
+        gate.leave(bytes_);
     }
     Reservation(const Reservation&) = delete;
     Reservation& operator=(const Reservation&) = delete;
@@ -396,7 +364,7 @@ void prepare_grading() {
 
 int start_grading(bool isolated, int runs, const std::string& scratch_dir) {
     sandbox = isolated;
-    gate.budget = free_memory();
+
     // The data folder's lock is held: no other judge works in its scratch folder.
     std::error_code error;
     fs::remove_all(scratch_dir, error);
@@ -405,7 +373,7 @@ int start_grading(bool isolated, int runs, const std::string& scratch_dir) {
                             (error ? ": " + error.message() : ""));
     scratch = scratch_dir;
     runs_at_once = std::max(1, runs);
-    gate.slots = runs_at_once;
+    gate.set(runs_at_once, free_memory());
     start_programs(scratch / "programe", 256, 256ll << 20);
     return runs_at_once;
 }
@@ -436,10 +404,8 @@ bool scratch_full() {
 }
 
 void stop_grading() {
-    const std::lock_guard<std::mutex> held(gate.lock);
     stopping = true;
-    for (const auto& [key, turn] : gate.waiting)
-        turn->notify_one();
+    gate.close();
 }
 
 void end_grading() {

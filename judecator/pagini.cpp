@@ -36,6 +36,7 @@ using notare::kind_of_key;
 using notare::language_extension;
 using notare::language_name;
 using notare::other_language;
+using notare::trim;
 using notare::windows_habits;
 using rulare::read_file;
 
@@ -58,6 +59,7 @@ const size_t LIMIT_COUNT = sizeof LIMITS / sizeof LIMITS[0];
 namespace {
 
 const char* const COOKIE = "sesiune";
+const char* const HINT_COOKIE = "a_intrat";
 
 // Who may open a route's page: anyone, anyone from the judge's own machine (the teacher's login
 // and first link), anyone logged in, or a student or the teacher alone.
@@ -75,13 +77,6 @@ struct Route {
 
 bool starts_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string trim(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return "";
-    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
 }
 
 void secure(Response& out) {
@@ -107,12 +102,19 @@ void ensure_session(Visit& v) {
     v.set_cookie = cookie_for(v.session.id);
 }
 
-// A logged-in session for `user`, replacing the visitor's.
+// A logged-in session for `user`, replacing the visitor's. A second cookie, without a secret,
+// says that this browser was logged in: the login page then says why a session it had is gone.
 void log_in(Visit& v, int64_t user) {
     if (!v.session.id.empty())
         end_session(v.session.id);
     v.session = new_session(user);
     v.set_cookie = cookie_for(v.session.id);
+    if (v.session.role == "student")
+        v.set_hint = std::string(HINT_COOKIE) + "=1; HttpOnly; SameSite=Strict; Path=/";
+}
+
+void forget_hint(Visit& v) {
+    v.set_hint = std::string(HINT_COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
 }
 
 // The pages shared by every exercise, such as the common rules: the .md files beside the
@@ -181,17 +183,6 @@ ExerciseRow exercise_row(const std::string& name) {
         e.deadline = q.integer(1);
     }
     return e;
-}
-
-// The title of a statement: its first heading, without the exercise's name before the dash.
-std::string exercise_title(const std::string& name) {
-    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
-    std::string line;
-    std::getline(in, line);
-    if (starts_with(line, "# "))
-        line = line.substr(2);
-    const size_t dash = line.find("— ");
-    return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
 // The example folders of an exercise (or of the teacher's problem of that name).
@@ -468,7 +459,7 @@ std::string progress_words(const Progress& p) {
            counted(p.total, "1 test", "teste");
 }
 
-State state_of(int64_t id) {
+State state_of(const Visit& v, int64_t id) {
     State s;
     Query q("SELECT q.taken, q.placed, r.points, r.first_kind FROM submissions s "
             "LEFT JOIN queue q ON q.submission_id = s.id LEFT JOIN results r ON "
@@ -478,7 +469,7 @@ State state_of(int64_t id) {
         return s;
     if (!q.null(0)) {
         s.word = q.integer(0) ? "evaluare" : "coada";
-        if (q.integer(0) && !progress_of(id, s.progress))
+        if (q.integer(0) && !progress_of(v.judge.workers.progress, id, s.progress))
             s.progress = Progress();
         if (!q.integer(0)) {
             Query ahead("SELECT COUNT(*) FROM queue WHERE taken = 0 AND placed <= ?");
@@ -514,7 +505,7 @@ std::string my_submissions(const Visit& v) {
     std::string rows;
     bool pending = false;
     while (q.step()) {
-        const State s = state_of(q.integer(0));
+        const State s = state_of(v, q.integer(0));
         pending = pending || s.word != "evaluat";
         const std::string id = std::to_string(q.integer(0));
         rows += "<tr><td><a href=\"/trimitere/" + id + "\">#" + id + "</a></td><td>" +
@@ -536,7 +527,7 @@ Response student_home(const Visit& v) {
         if (!e.open)
             continue;
         rows += "<tr><td><a href=\"/exercitiu/" + esc(name) + "\">" + esc(name) + "</a></td><td>" +
-                esc(exercise_title(name)) + "</td><td>" +
+                esc(statement_title(name)) + "</td><td>" +
                 (e.deadline ? esc(when(e.deadline)) : std::string("fără termen")) + "</td></tr>";
     }
     body += rows.empty() ? "<p>Profesorul nu a deschis încă niciun exercițiu.</p>"
@@ -601,22 +592,29 @@ std::string examples_html(const std::string& name) {
     return body + "</ul>";
 }
 
-std::string submit_form(const Visit& v, const ExerciseRow& e) {
-    std::string body = "<h2>Trimite o soluție</h2>";
+// The form to send a solution; `source` and `language` fill it again after a refusal.
+std::string submit_form(const Visit& v, const ExerciseRow& e, const std::string& source = "",
+                        const std::string& language = "cpp") {
+    static const char* const MENU[][2] = {{"cpp", "C++ (g++ -std=c++17 -O2)"},
+                                          {"c", "C (gcc -std=c11 -O2 -lm)"},
+                                          {"pas", "Pascal (fpc -O2)"},
+                                          {"py", "Python 3 (python3 -S -B)"}};
+    std::string body = "<h2>Trimite o soluție</h2>", options;
     if (e.deadline)
         body += "<p>Termen: " + esc(when(e.deadline)) + "</p>";
+    for (const auto& item : MENU)
+        options += std::string("<option value=\"") + item[0] + "\"" +
+                   (language == item[0] ? " selected" : "") + ">" + item[1] + "</option>";
     return body + "<form method=\"post\" action=\"/exercitiu/" + esc(e.name) +
            "/trimite\" enctype=\"multipart/form-data\">" + csrf_field(v) +
-           "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">"
-           "<option value=\"cpp\">C++ (g++ -std=c++17 -O2)</option><option value=\"c\">C "
-           "(gcc -std=c11 -O2 -lm)</option><option value=\"pas\">Pascal (fpc -O2)</option>"
-           "<option value=\"py\">Python 3 (python3 -S -B)</option></select><label "
-           "for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
+           "<label for=\"limbaj\">Limbajul</label><select id=\"limbaj\" name=\"limbaj\">" +
+           options +
+           "</select><label for=\"fisier\">Fișierul sursă (.cpp, .c, .pas sau .py, cel mult " +
            std::to_string(limit("upload_kb")) +
            " KB)</label><input type=\"file\" id=\"fisier\" name=\"fisier\" "
            "accept=\".cpp,.c,.cc,.h,.pas,.py\"><label for=\"sursa\">sau lipește sursa aici</label>"
-           "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\"></textarea><br><button "
-           "type=\"submit\">Trimite</button></form>";
+           "<textarea id=\"sursa\" name=\"sursa\" rows=\"14\">" +
+           esc(source) + "</textarea><br><button type=\"submit\">Trimite</button></form>";
 }
 
 // /exercitiu/NAME: the statement, its examples as files and, for a student, the form.
@@ -649,10 +647,11 @@ Response example_file(Visit& v, const Args& args) {
 // A submission refused: the page says why and leads back to the exercise, where the student
 // sends it again.
 Response refused(const Visit& v, const std::string& exercise, int status, const std::string& title,
-                 const std::string& message, int64_t retry_after = 0) {
+                 const std::string& message, int64_t retry_after = 0,
+                 const std::string& after = "") {
     Response out = page(v, title,
-                        "<h1>" + esc(title) + "</h1><p class=\"eroare\">" + esc(message) +
-                            "</p><p><a href=\"/exercitiu/" + esc(exercise) +
+                        "<h1>" + esc(title) + "</h1><p class=\"eroare\">" + esc(message) + "</p>" +
+                            after + "<p><a href=\"/exercitiu/" + esc(exercise) +
                             "\">Înapoi la exercițiul " + esc(exercise) + "</a></p>",
                         status);
     if (retry_after > 0)
@@ -730,8 +729,17 @@ std::optional<Response> source_refusal(const Visit& v, const std::string& name,
     return std::nullopt;
 }
 
+// The refused source in the form again, so that waiting does not lose it.
+std::string form_again(const Visit& v, const std::string& name, const Upload& u) {
+    std::string text = readable_text(u.source, nullptr);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // a browser sends CR LF
+    return "<p>Sursa ta este păstrată aici: trimite-o din nou după ce trece timpul.</p>" +
+           submit_form(v, exercise_row(name), text, u.language);
+}
+
 // Inside the submission's transaction: past the student's submissions a minute, or the queue full.
-std::optional<Response> rate_refusal(const Visit& v, const std::string& name, int64_t now) {
+std::optional<Response> rate_refusal(const Visit& v, const std::string& name, const Upload& u,
+                                     int64_t now) {
     Query recent("SELECT COUNT(*), MIN(created) FROM submissions WHERE user_id = ? AND "
                  "created > ?");
     recent.bind(v.session.user_id).bind(now - 60);
@@ -744,7 +752,7 @@ std::optional<Response> rate_refusal(const Visit& v, const std::string& name, in
                            " pe minut. Încearcă din nou peste " +
                            counted(wait, "o secundă", "secunde") +
                            ". Soluția aceasta nu a fost primită.",
-                       wait);
+                       wait, form_again(v, name, u));
     }
     Query waiting("SELECT COUNT(*) FROM queue");
     waiting.step();
@@ -754,7 +762,7 @@ std::optional<Response> rate_refusal(const Visit& v, const std::string& name, in
                            " la evaluare, cât permite limita cozii (" +
                            std::to_string(limit("queue_max")) +
                            "). Încearcă din nou peste un minut. Soluția aceasta nu a fost primită.",
-                       60);
+                       60, form_again(v, name, u));
     return std::nullopt;
 }
 
@@ -767,7 +775,7 @@ Response accept_solution(const Visit& v, const std::string& name) {
     if (const std::optional<Response> refusal = source_refusal(v, name, u.source))
         return *refusal;
     Transaction t;
-    if (const std::optional<Response> refusal = rate_refusal(v, name, now))
+    if (const std::optional<Response> refusal = rate_refusal(v, name, u, now))
         return *refusal;
     Query insert("INSERT INTO submissions(user_id, exercise, language, source, created, filename) "
                  "VALUES(?, ?, ?, ?, ?, ?)");
@@ -781,7 +789,7 @@ Response accept_solution(const Visit& v, const std::string& name) {
     const int64_t id = last_id();
     enqueue(id, 1);
     t.commit();
-    wake_workers();
+    wake_workers(v.judge.workers);
     return redirect(v, "/trimitere/" + std::to_string(id));
 }
 
@@ -867,7 +875,7 @@ Response submission_json(Visit& v, const Args& args) {
     const int64_t id = visible_submission(v, args[0], exercise);
     if (!id)
         return not_found(v);
-    const State s = state_of(id);
+    const State s = state_of(v, id);
     std::string out = "{\"id\":" + std::to_string(id) + ",\"exercitiu\":" + json(exercise) +
                       ",\"stare\":" + json(s.word) + ",\"pozitie\":" + std::to_string(s.position);
     if (s.word == "evaluare" && s.progress.total)
@@ -895,10 +903,9 @@ Response submission(Visit& v, const Args& args) {
     const int64_t id = visible_submission(v, args[0], exercise);
     if (!id)
         return not_found(v);
-    const bool teacher = v.session.role == "teacher";
     Response out;
     if (query_value(v.request, "parte") == "1") {
-        out.body = submission_part(id, teacher);
+        out.body = submission_part(v, id);
         return out;
     }
     Query src("SELECT source, language, filename FROM submissions WHERE id = ?");
@@ -910,14 +917,14 @@ Response submission(Visit& v, const Args& args) {
         "<h1>Trimiterea #" + std::to_string(id) + "</h1>" +
         (language == "c" || language == "cpp" ? habits_html(source) : std::string()) +
         language_html(source, language) + "<div data-viu=\"/trimitere/" + std::to_string(id) +
-        "?parte=1\">" + submission_part(id, teacher) + "</div><h2>Sursa (" +
+        "?parte=1\">" + submission_part(v, id) + "</div><h2>Sursa (" +
         language_name(kind_of_key(language)) +
         (filename.empty() ? std::string() : ", " + esc(filename)) + ")</h2>" +
         source_listing(source, "/trimitere/" + std::to_string(id) + "/sursa");
     out = page(v, "Trimiterea #" + std::to_string(id), body);
     // Without scripts, a page still waiting for its verdict reloads itself.
     const size_t head = out.body.find("</head>");
-    if (state_of(id).word != "evaluat" && head != std::string::npos)
+    if (state_of(v, id).word != "evaluat" && head != std::string::npos)
         out.body.insert(head, "<noscript><meta http-equiv=\"refresh\" content=\"2\"></noscript>\n");
     return out;
 }
@@ -942,7 +949,15 @@ Response front_page(Visit& v, const Args&) {
     if (v.session.role == "teacher")
         return redirect(v, "/profesor");
     ensure_session(v);
-    return page(v, "Intrare", login_form(v, "", ""));
+    std::string body = login_form(v, "", "");
+    if (v.request.cookies.count(HINT_COOKIE)) {
+        body.insert(body.find("</h1>") + 5,
+                    "<p class=\"mesaj\">Ai fost scos din judecător: profesorul ți-a dat un cod "
+                    "nou sau pagina a stat prea mult nefolosită. Intră din nou cu numele tău și "
+                    "cu codul (cel nou, dacă ai primit altul).</p>");
+        forget_hint(v);
+    }
+    return page(v, "Intrare", body);
 }
 
 Response teacher_login_page(Visit& v, const Args&) {
@@ -954,6 +969,7 @@ Response log_out(Visit& v, const Args&) {
     end_session(v.session.id);
     v.session = Session();
     v.set_cookie = std::string(COOKIE) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0";
+    forget_hint(v);
     return redirect(v, "/");
 }
 
@@ -1196,7 +1212,13 @@ int64_t number(const std::string& text) {
 }
 
 std::string statement_title(const std::string& name) {
-    return exercise_title(name);
+    std::ifstream in(fs::path(exercise_folder_of(name)) / "enunt.md");
+    std::string line;
+    std::getline(in, line);
+    if (starts_with(line, "# "))
+        line = line.substr(2);
+    const size_t dash = line.find("— ");
+    return dash == std::string::npos ? line : line.substr(dash + 4);
 }
 
 bool exercise_known(const std::string& name) {
@@ -1229,9 +1251,9 @@ std::string waiting_for_own(int64_t id) {
 }
 
 // A grading in flight: how many of its tests have run, and its first failing test once known.
-std::string progress_part(int64_t id) {
+std::string progress_part(const Visit& v, int64_t id) {
     Progress p;
-    if (!progress_of(id, p) || p.total == 0)
+    if (!progress_of(v.judge.workers.progress, id, p) || p.total == 0)
         return "<p class=\"mesaj\">Se evaluează acum. Pagina se actualizează singură.</p>";
     std::string out = "<p class=\"mesaj\" id=\"progres\">Acum " + progress_words(p) +
                       ". Pagina se actualizează singură.</p><progress max=\"" +
@@ -1334,7 +1356,8 @@ std::string result_html(int64_t id, int64_t round, const std::string& file_name)
 
 } // namespace
 
-std::string submission_part(int64_t id, bool teacher) {
+std::string submission_part(const Visit& v, int64_t id) {
+    const bool teacher = v.session.role == "teacher";
     Query q("SELECT s.exercise, s.created, s.round, u.name, s.filename FROM submissions s JOIN "
             "users u ON u.id = s.user_id WHERE s.id = ?");
     q.bind(id);
@@ -1345,12 +1368,12 @@ std::string submission_part(int64_t id, bool teacher) {
     const std::string out = "<p>Exercițiul <a href=\"/exercitiu/" + esc(exercise) + "\">" +
                             esc(exercise) + "</a>, trimisă la " + esc(when(q.integer(1))) +
                             (teacher ? " de " + esc(q.text(3)) : std::string()) + ".</p>";
-    const State s = state_of(id);
+    const State s = state_of(v, id);
     if (s.word == "coada")
         return out + "<p class=\"mesaj\">În coadă, pe locul " + std::to_string(s.position) +
                ". Pagina se actualizează singură.</p>" + waiting_for_own(id);
     if (s.word == "evaluare")
-        return out + progress_part(id);
+        return out + progress_part(v, id);
     return out + result_html(id, round, file_name);
 }
 
@@ -1365,13 +1388,15 @@ Response handle(Judge& judge, const Request& r) {
     }
     Response out;
     try {
-        Visit v{judge, r, {}, ""};
+        Visit v{judge, r, {}, "", ""};
         const auto c = r.cookies.find(COOKIE);
         if (c != r.cookies.end())
             find_session(c->second, v.session);
         out = route(v);
         if (!v.set_cookie.empty())
             out.headers.push_back({"Set-Cookie", v.set_cookie});
+        if (!v.set_hint.empty())
+            out.headers.push_back({"Set-Cookie", v.set_hint});
     } catch (const DbError& e) {
         std::fprintf(stderr, "judecator: %s %s: %s\n", r.method.c_str(), r.path.c_str(), e.what());
         return e.cannot_write()

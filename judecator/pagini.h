@@ -30,6 +30,7 @@ struct Visit {
     const Request& request;
     Session session;
     std::string set_cookie;
+    std::string set_hint; // the cookie that says this browser was logged in, set or cleared
 };
 
 // The limits a teacher can set, with their defaults.
@@ -56,14 +57,14 @@ Response file(const std::string& type, const std::string& name, const std::strin
 // The number in a path's part, or 0.
 int64_t number(const std::string& text);
 
-// The submission's report: its state, or its result test by test; `fragment` for the live part.
-std::string submission_part(int64_t id, bool teacher);
+// The submission's report: its state, or its result test by test; the live part of its page.
+std::string submission_part(const Visit& v, int64_t id);
 // A submission's owner and exercise; false when there is no such submission.
 bool submission_owner(int64_t id, int64_t& user, std::string& exercise);
 
 bool exercise_known(const std::string& name);
 
-// The title of an exercise's statement, without its name.
+// The title of an exercise's statement: its first heading, without the name and the dash before it.
 std::string statement_title(const std::string& name);
 
 // ---- the pages of the route table (pagini.cpp) that other files make ----

@@ -21,15 +21,9 @@ namespace judecator {
 using notare::counted;
 using notare::csv_file;
 using notare::folded_name;
+using notare::trim;
 
 namespace {
-
-std::string trim(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return "";
-    return text.substr(start, text.find_last_not_of(" \t\r\n") + 1 - start);
-}
 
 // ---- the class table ----
 
@@ -143,7 +137,7 @@ Response class_page(const Visit& v) {
         "greșit al celei mai bune trimiteri: " +
         kind_legend() + "</p><div data-viu=\"/profesor?parte=1\">" + class_live() +
         "</div><p><a href=\"/profesor/tabel.csv\">Tabelul ca CSV</a> · " +
-        std::to_string(v.judge.workers) + " evaluări deodată · sămânța " +
+        std::to_string(v.judge.at_once) + " evaluări deodată · sămânța " +
         std::to_string(setting_number("seed", DEFAULT_SEED)) + ", " +
         std::to_string(setting_number("tests", DEFAULT_TESTS)) + " teste generate" +
         (v.judge.options.isolated ? "" : " · <b>fără izolare</b>") + "</p>";
@@ -567,7 +561,7 @@ Response change_exercise(const Visit& v, const std::string& name) {
     else
         return fail(v, 400, "Acțiune necunoscută", "Formularul nu spune ce să se facă.");
     t.commit();
-    wake_workers();
+    wake_workers(v.judge.workers);
     return exercises_page(v, message, name);
 }
 
@@ -625,9 +619,13 @@ Response settings_page(const Visit& v, const std::string& message) {
             "type=\"number\" id=\"samanta\" name=\"samanta\" min=\"0\" max=\"4294967295\" "
             "value=\"" +
             std::to_string(setting_number("seed", DEFAULT_SEED)) +
-            "\"><label for=\"teste\">Teste generate, pe lângă exemplu</label><input "
+            "\"><label for=\"teste\">Teste generate la întâmplare, după exemplele din enunț și "
+            "testele la limite</label><input "
             "type=\"number\" id=\"teste\" name=\"teste\" min=\"1\" max=\"100\" value=\"" +
-            std::to_string(setting_number("tests", DEFAULT_TESTS)) + "\"><h2>Limite</h2>";
+            std::to_string(setting_number("tests", DEFAULT_TESTS)) +
+            "\"><h2>Limitele judecătorului</h2><p class=\"mic\">Limita de timp și cea de memorie "
+            "ale soluțiilor sunt cele scrise în enunțul fiecărui exercițiu. Aici sunt limitele "
+            "trimiterilor, ale intrărilor și ale compilării.</p>";
     for (size_t k = 0; k < LIMIT_COUNT; k++) {
         const Limit& l = LIMITS[k];
         body += "<label for=\"" + std::string(l.key) + "\">" + l.label +

@@ -1,27 +1,10 @@
 #include "progres.h"
 
-#include <map>
-#include <mutex>
-#include <vector>
-
 namespace judecator {
 
-namespace {
-
-struct Grading {
-    int64_t round = 0;
-    std::vector<std::string> whats, kinds, verdicts; // per test; "" while it runs or waits
-    int done = 0;
-};
-
-std::mutex lock;
-std::map<int64_t, Grading> gradings;
-
-} // namespace
-
-void progress_begin(int64_t submission, int64_t round, int total) {
-    const std::lock_guard<std::mutex> held(lock);
-    Grading& g = gradings[submission];
+void progress_begin(InFlight& f, int64_t submission, int64_t round, int total) {
+    const std::lock_guard<std::mutex> held(f.lock);
+    InFlight::Grading& g = f.gradings[submission];
     g.round = round;
     g.kinds.assign(static_cast<size_t>(total > 0 ? total : 0), "");
     g.verdicts = g.kinds;
@@ -29,11 +12,11 @@ void progress_begin(int64_t submission, int64_t round, int total) {
     g.done = 0;
 }
 
-void progress_test(int64_t submission, int64_t round, int k, const std::string& what,
+void progress_test(InFlight& f, int64_t submission, int64_t round, int k, const std::string& what,
                    const std::string& kind, const std::string& verdict) {
-    const std::lock_guard<std::mutex> held(lock);
-    const auto found = gradings.find(submission);
-    if (found == gradings.end() || found->second.round != round || k < 1 ||
+    const std::lock_guard<std::mutex> held(f.lock);
+    const auto found = f.gradings.find(submission);
+    if (found == f.gradings.end() || found->second.round != round || k < 1 ||
         static_cast<size_t>(k) > found->second.kinds.size() ||
         !found->second.kinds[static_cast<size_t>(k - 1)].empty())
         return;
@@ -43,19 +26,19 @@ void progress_test(int64_t submission, int64_t round, int k, const std::string& 
     found->second.done++;
 }
 
-void progress_end(int64_t submission, int64_t round) {
-    const std::lock_guard<std::mutex> held(lock);
-    const auto found = gradings.find(submission);
-    if (found != gradings.end() && found->second.round == round)
-        gradings.erase(found);
+void progress_end(InFlight& f, int64_t submission, int64_t round) {
+    const std::lock_guard<std::mutex> held(f.lock);
+    const auto found = f.gradings.find(submission);
+    if (found != f.gradings.end() && found->second.round == round)
+        f.gradings.erase(found);
 }
 
-bool progress_of(int64_t submission, Progress& p) {
-    const std::lock_guard<std::mutex> held(lock);
-    const auto found = gradings.find(submission);
-    if (found == gradings.end())
+bool progress_of(InFlight& f, int64_t submission, Progress& p) {
+    const std::lock_guard<std::mutex> held(f.lock);
+    const auto found = f.gradings.find(submission);
+    if (found == f.gradings.end())
         return false;
-    const Grading& g = found->second;
+    const InFlight::Grading& g = found->second;
     p = Progress();
     p.total = static_cast<int>(g.kinds.size());
     p.done = g.done;

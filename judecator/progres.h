@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace judecator {
 
@@ -14,17 +17,29 @@ struct Progress {
     std::string first_what, first_kind, first_verdict;
 };
 
+// The gradings in flight, by submission: each one's round and its tests' results so far ("" for
+// a test that runs or waits).
+struct InFlight {
+    struct Grading {
+        int64_t round = 0;
+        std::vector<std::string> whats, kinds, verdicts;
+        int done = 0;
+    };
+    std::mutex lock;
+    std::map<int64_t, Grading> gradings;
+};
+
 // A grading of the submission begins (its round), with `total` tests.
-void progress_begin(int64_t submission, int64_t round, int total);
+void progress_begin(InFlight& f, int64_t submission, int64_t round, int total);
 
 // Its test k (from 1), `what` it is, has run, with its verdict.
-void progress_test(int64_t submission, int64_t round, int k, const std::string& what,
+void progress_test(InFlight& f, int64_t submission, int64_t round, int k, const std::string& what,
                    const std::string& kind, const std::string& verdict);
 
 // The grading has ended, stored or cut short.
-void progress_end(int64_t submission, int64_t round);
+void progress_end(InFlight& f, int64_t submission, int64_t round);
 
 // How far the submission's grading got; false when none is in flight.
-bool progress_of(int64_t submission, Progress& p);
+bool progress_of(InFlight& f, int64_t submission, Progress& p);
 
 } // namespace judecator

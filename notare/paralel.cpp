@@ -10,37 +10,26 @@ namespace notare {
 
 namespace {
 
-// What the workers share: the next job to start, the jobs in flight and their memory, and the
-// first exception a job threw.
+// What the workers share: the next job to start and the first exception a job threw.
 struct Pool {
     const std::vector<Job>& jobs;
-    long long budget_bytes;
     const std::function<void(size_t)>& finished;
+    MemoryGate gate;
     std::mutex lock, report;
-    std::condition_variable changed;
     size_t next = 0;
-    int running = 0;
-    long long in_flight = 0;
     std::exception_ptr failure; // the first job that threw: no other job starts after it
 };
 
 // Takes the next job into `k` once it fits in the budget; false when no job is left to start.
 bool take(Pool& pool, size_t& k) {
-    std::unique_lock<std::mutex> held(pool.lock);
-    // In order: a large job waits for room rather than being overtaken for ever.
-    pool.changed.wait(held, [&] {
-        return pool.next >= pool.jobs.size() || pool.failure || pool.running == 0 ||
-               pool.budget_bytes <= 0 ||
-               pool.in_flight + pool.jobs[pool.next].memory_bytes < pool.budget_bytes;
-    });
-    if (pool.next >= pool.jobs.size() || pool.failure)
-        return false;
-    k = pool.next++;
-    pool.running++;
-    pool.in_flight += pool.jobs[k].memory_bytes;
-    held.unlock();
-    pool.changed.notify_all();
-    return true;
+    {
+        const std::lock_guard<std::mutex> held(pool.lock);
+        if (pool.next >= pool.jobs.size() || pool.failure)
+            return false;
+        k = pool.next++;
+    }
+    // In the jobs' order: a large job waits for room rather than being overtaken for ever.
+    return pool.gate.enter(static_cast<int64_t>(k), pool.jobs[k].memory_bytes);
 }
 
 // Runs job k and reports it, then gives its memory back.
@@ -53,16 +42,63 @@ void run_one(Pool& pool, size_t k) {
     } catch (...) {
         thrown = std::current_exception();
     }
-    std::unique_lock<std::mutex> held(pool.lock);
-    if (thrown && !pool.failure)
-        pool.failure = thrown;
-    pool.running--;
-    pool.in_flight -= pool.jobs[k].memory_bytes;
-    held.unlock();
-    pool.changed.notify_all();
+    if (thrown) {
+        const std::lock_guard<std::mutex> held(pool.lock);
+        if (!pool.failure)
+            pool.failure = thrown;
+        pool.gate.close();
+    }
+    pool.gate.leave(pool.jobs[k].memory_bytes);
 }
 
 } // namespace
+
+MemoryGate::MemoryGate(int slots, long long budget_bytes) : slots_(slots), budget_(budget_bytes) {}
+
+bool MemoryGate::enter(int64_t order, long long bytes) {
+    std::condition_variable turn;
+    std::unique_lock<std::mutex> held(lock_);
+    const auto me = waiting_.emplace(std::make_pair(order, arrivals_++), &turn).first;
+    turn.wait(held, [this, me, bytes] {
+        return closed_ || (me == waiting_.begin() && running_ < slots_ &&
+                           (running_ == 0 || budget_ <= 0 || in_flight_ + bytes < budget_));
+    });
+    waiting_.erase(me);
+    if (closed_)
+        return false;
+    running_++;
+    in_flight_ += bytes;
+    // The next run waiting may fit in a slot too.
+    wake_first();
+    return true;
+}
+
+void MemoryGate::leave(long long bytes) {
+    const std::lock_guard<std::mutex> held(lock_);
+    running_--;
+    in_flight_ -= bytes;
+    wake_first();
+}
+
+void MemoryGate::close() {
+    const std::lock_guard<std::mutex> held(lock_);
+    closed_ = true;
+    for (const auto& [key, turn] : waiting_)
+        turn->notify_one();
+}
+
+void MemoryGate::set(int slots, long long budget_bytes) {
+    const std::lock_guard<std::mutex> held(lock_);
+    slots_ = slots;
+    budget_ = budget_bytes;
+    wake_first();
+}
+
+// Under lock_: the first run waiting looks again whether it may start.
+void MemoryGate::wake_first() {
+    if (!waiting_.empty())
+        waiting_.begin()->second->notify_one();
+}
 
 void run_jobs(const std::vector<Job>& jobs, int threads, long long budget_bytes,
               const std::function<void(size_t)>& finished) {
@@ -73,7 +109,7 @@ void run_jobs(const std::vector<Job>& jobs, int threads, long long budget_bytes,
         }
         return;
     }
-    Pool pool{jobs, budget_bytes, finished, {}, {}, {}, 0, 0, 0, nullptr};
+    Pool pool{jobs, finished, {threads, budget_bytes}, {}, {}, 0, nullptr};
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; t++)
         workers.emplace_back([&pool] {

@@ -7,17 +7,13 @@
 #include "executie.h"
 #include "generatoare.h"
 #include "raspunsuri.h"
+#include "text.h"
 #include "verdict.h"
 
 #include <string>
 #include <vector>
 
 namespace notare {
-
-// A text as the report shows it: a byte that is not part of valid UTF-8 as \xHH, a control
-// character as ^X (line breaks and tabs kept where `lines_kept`), so that what a solution wrote
-// cannot garble the terminal.
-std::string shown(const std::string& text, bool lines_kept = false);
 
 // A text for the report, as shown(), cut to about `width` bytes.
 std::string cut(const std::string& line, size_t width);

@@ -3,8 +3,10 @@
 
 A function's length is counted from the first line of its signature to its closing brace. The
 scan matches braces after dropping comments, string and character literals and preprocessor
-lines; a brace opens a function when the text before it, at namespace or type scope, ends in a
-parameter list (with its qualifiers, a trailing return type or a constructor's initializers).
+lines; a brace outside any function opens one when the text before it ends in a parameter list
+(with its qualifiers, a trailing return type or a constructor's initializers). So a member
+function defined in its type counts, and so does a lambda outside a function (a table's);
+a lambda inside a function is part of it.
 
 Usage: functii_lungi.py [--toate] [FILE...]   (no FILE: judecator/*.cpp of the source tree)
 The files in PENDING are still being split: their long functions are listed but do not fail
@@ -20,10 +22,12 @@ LIMIT = 40
 # Files whose functions are still being split into smaller ones, relative to the source tree.
 PENDING = [
     "judecator/coada.cpp",
-    "judecator/notare_web.cpp",
     "judecator/rapoarte.cpp",
     "judecator/sursa.cpp",
 ]
+
+# The text before a type's body.
+TYPE = r"\s*(template\s*<.*>\s*)?(struct|class|union)\b"
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -69,8 +73,11 @@ def code_only(text):
             i = end
             continue
         if c in "\"'":
-            # A digit separator (1'000) is no character literal.
-            if c == "'" and i > 0 and text[i - 1].isalnum() and not re.match(r"(?:u8|u|U|L)$", text[max(0, i - 2):i]):
+            # A digit separator (1'000) is no character literal: the word before it is a number.
+            j = i
+            while j > 0 and (text[j - 1].isalnum() or text[j - 1] in "_'"):
+                j -= 1
+            if c == "'" and text[j:i][:1].isdigit():
                 out.append(" ")
                 i += 1
                 continue
@@ -94,7 +101,7 @@ def function_name(header):
         elif c in ">]":
             depth -= 1
         elif c == "(" and depth <= 0:
-            names = re.findall(r"[A-Za-z_~][A-Za-z_0-9:~]*(?:\s*(?:operator\s*\S+))?\s*$", header[:k])
+            names = re.findall(r"[A-Za-z_~][A-Za-z_0-9:~]*\s*$", header[:k])
             return names[0].strip() if names else "lambda"
     return "?"
 
@@ -103,10 +110,11 @@ def is_function(header):
     text = " ".join(header.split())
     if not text or re.match(r"(namespace|struct|class|union|enum|extern)\b", text):
         return False
-    if re.match(r"(template\s*<.*>\s*)?(struct|class|union)\b", text):
+    if re.match(TYPE, text):
         return False
     # The parameter list, then qualifiers, a trailing return type or a constructor's initializers.
-    return bool(re.search(r"\)\s*(const|noexcept|override|final|mutable|->[^;{}]*|:[^;{}]*\))?\s*$", text))
+    after = r"(const|noexcept|override|final|mutable|->[^;{}]*|:[^;{}]*\))?"
+    return bool(re.search(r"\)\s*" + after + r"\s*$", text))
 
 
 def long_functions(path):
@@ -126,15 +134,16 @@ def long_functions(path):
                 header = code[header_start:i]
                 kind = "block"
                 if not in_function:
-                    stripped = header.lstrip()
-                    first = line - header.count("\n") + header[: len(header) - len(stripped)].count("\n")
+                    # The signature's first line, past the blanks and any access label before it.
+                    signature = re.sub(r"^\s*(?:(?:public|protected|private)\s*:\s*)*", "", header)
+                    first = line - signature.count("\n")
                     if is_function(header):
                         stack.append(("function", function_name(header), first))
                         header_start = i + 1
                         continue
                     if re.match(r"\s*(namespace|extern)\b", header) or not header.strip():
                         kind = "scope"
-                    elif re.match(r"\s*(template\s*<.*>\s*)?(struct|class|union)\b", " ".join(header.split())):
+                    elif re.match(TYPE, " ".join(header.split())):
                         kind = "scope"
                 stack.append((kind, None, line))
             elif c == "}" and stack:

@@ -40,7 +40,7 @@ def source(path):
 MODEL_STACK = source(os.path.join(jc.SOURCE, "src", "stiva_simpla", "main.cpp"))
 
 
-class Contest(chromium.Pages, unittest.TestCase):
+class Concurs(chromium.Pages, unittest.TestCase):
     STEP = 60
 
     def setUp(self):

@@ -25,7 +25,7 @@ VARIANTS = ["Stefan Tutuianu", "\u015etefan \u0162u\u0163uianu", "ȘTEFAN ȚUȚU
 
 
 
-class Lab(unittest.TestCase):
+class Laborator(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.judge = jc.Judge()
@@ -114,13 +114,23 @@ class Lab(unittest.TestCase):
         self.assertEqual(r.status, 200)
         self.assertIn("Cod nou pentru Ana Pop?", r.text)
         self.assertIn('name="confirmat" value="da"', r.text)
-        self.assertEqual(self.login("Ana Pop", self.codes["Ana Pop"])[1].status, 303)
+        ana_before, r = self.login("Ana Pop", self.codes["Ana Pop"])
+        self.assertEqual(r.status, 303)
         r = t.post(ana, {"confirmat": "da"})
         new = re.search(r'<td class="cod">([^<]*)</td>', r.text).group(1)
         self.assertNotEqual(new, self.codes["Ana Pop"])
         self.assertEqual(self.login("Ana Pop", self.codes["Ana Pop"])[1].status, 403)
         self.assertEqual(self.login("ana pop", new)[1].status, 303)
         type(self).codes["Ana Pop"] = new
+        # Her browser, logged in with the old code, is told why it is at the login again, once.
+        self.assertEqual(ana_before.get("/elev").header("Location"), "/")
+        told = "Ai fost scos din judecător: profesorul ți-a dat un cod nou"
+        self.assertIn(told, ana_before.get("/").text)
+        self.assertNotIn(told, ana_before.get("/").text)
+        out, r = self.login(NAME, self.codes[NAME])
+        out.get("/elev")
+        self.assertEqual(out.post("/iesire", {}).status, 303)
+        self.assertNotIn(told, out.get("/").text)  # who logged out knows why
 
     def test_5_windows_sources_as_written(self):
         s, _ = self.login(NAME, self.codes[NAME])

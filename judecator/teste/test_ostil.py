@@ -76,7 +76,7 @@ def multipart(boundary, parts, end=True):
     return out + (b"--" + boundary + b"--\r\n" if end else b"")
 
 
-class Hostile(unittest.TestCase):
+class Ostil(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # Each cleanup as soon as its part is there: they run when setUpClass fails too.
@@ -439,6 +439,10 @@ class Hostile(unittest.TestCase):
                          "limita este 1 pe minut")
         self.assertRegex(r.text, r"Încearcă din nou peste (o secundă|\d+ (de )?secunde)")
         self.assertTrue(1 <= int(r.header("Retry-After")) <= 60)
+        # The refused source is kept in the form, its language chosen, to send again.
+        self.assertIn('<option value="c" selected>', r.text)
+        kept = re.search(r'name="sursa" rows="14">(.*?)</textarea>', r.text, re.S)
+        self.assertEqual(html.unescape(kept.group(1)), read("inversa.c").decode())
         settings(per_minute="1000")
         # The defaults fit a class: 5 a minute, 500 waiting, 64 KB.
         page = t.get("/profesor/setari").text

@@ -68,7 +68,7 @@ class FirstLink(unittest.TestCase):
         self.assertEqual(t2.get("/profesor").status, 200)
 
 
-class Pages(unittest.TestCase):
+class Pagini(unittest.TestCase):
     """One judge for the class: a teacher, the students of NAMES, RATED and LOCKED, and
     lista_inversa and piata open. A test changes only what no other test reads, or puts it back,
     so that each passes alone and in any order."""

@@ -61,7 +61,7 @@ def command_line(seed, tests):
         shutil.rmtree(work, ignore_errors=True)
 
 
-class Problems(chromium.Pages, unittest.TestCase):
+class Probleme(chromium.Pages, unittest.TestCase):
     STEP = 120
 
     def setUp(self):

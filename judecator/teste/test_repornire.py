@@ -20,7 +20,7 @@ def read(name):
         return f.read()
 
 
-class Restart(unittest.TestCase):
+class Repornire(unittest.TestCase):
     def test_queue_survives_a_kill(self):
         judge = jc.Judge(extra=["-j", "1"]).start()
         try:
