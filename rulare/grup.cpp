@@ -217,7 +217,8 @@ std::string group_description() {
     case GroupKind::v1:
         return "memoria si procesele fiecarei rulari intr-un cgroup v1 (memory, pids)";
     default:
-        return "fara cgroup: /tmp si /dev/shm ale sandboxului cu marime limitata (bwrap --size)";
+        return "fara cgroup: /tmp, /dev/shm si directorul de lucru ale sandboxului in memorie, cu "
+               "marime limitata (bwrap --size)";
     }
 }
 

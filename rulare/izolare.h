@@ -24,9 +24,13 @@ struct InitReport {
     int exec_error = 0;             // the errno of its exec, 0 when it started
     long long cpu_microseconds = 0; // user + system, of every process of the sandbox
     long long peak_kb = 0;          // the largest peak resident memory among them
-    long long files_kb = 0;         // what the files left in its /tmp and /dev/shm take
+    long long files_kb = 0;         // what the files left in its tmpfs folders take (in /lucru,
+                                    // those it added to the task's)
+    bool files_full = false;        // one of them full, where they are the run's memory
 };
 const int INIT_REPORT_FD = 3;
+// Where the working directory is a tmpfs (init --work), the task's directory, open for the init.
+const int INIT_WORK_FD = 4;
 
 // "" when bwrap can build a sandbox here, else why not (bwrap or the init missing, or a sandbox
 // refused, e.g. where user namespaces are disabled). Tried once, on the first call; thread-safe.
@@ -36,8 +40,20 @@ std::string isolation_problem();
 // install bwrap where it is missing, otherwise run where it can build one.
 std::string isolation_remedy();
 
-// What a sandbox needs to know of the machine, found once: the control groups (grup.h) and
-// whether bwrap can refuse user namespaces inside. Called before the runner forks, so that it
+// Whether a run's program goes as an unprivileged user of a user namespace of the run's own: where
+// this process is root and no control group bounds the run's processes, so that RLIMIT_NPROC,
+// which the kernel never applies to root, bounds them. Whether this process, root, can make one
+// (not, say, in a container that forbids it) is found once (prepare_sandbox).
+bool own_user_namespace();
+bool user_namespace_possible();
+
+// In the child forked for a run, as root, before bwrap: makes that user namespace and enters it.
+// Async-signal-safe; false with errno set and `step` naming what failed.
+bool enter_user_namespace(const char*& step);
+
+// What a sandbox needs to know of the machine, found once: the control groups (grup.h),
+// whether bwrap can refuse user namespaces inside and whether a run gets a user namespace of its
+// own. Called before the runner forks, so that it
 // and its runs share the answers.
 void prepare_sandbox();
 
@@ -51,5 +67,10 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
                                          const std::vector<std::string>& env,
                                          const std::vector<std::string>& readable,
                                          const Limits& limits);
+
+// The files of the caller's that the sandbox of sandbox_command shows as copies, from descriptors
+// INIT_WORK_FD + 1 on, in this order: where the program runs as another user.
+std::vector<std::string> sandbox_copies(const std::vector<std::string>& argv,
+                                        const std::vector<std::string>& readable);
 
 } // namespace rulare

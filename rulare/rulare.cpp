@@ -272,8 +272,10 @@ void reset_signals(int report) {
             signal(s, SIG_DFL); // fails only for the numbers that libc keeps for itself
 }
 
-void set_limits(const Limits& limits, long long processes, int fd) {
-    if (limits.write_bytes > 0)
+// `file_cap`: the write cap here, not in the sandbox's init (which then copies the working
+// directory, a tmpfs, in and out, and sets it for the program alone).
+void set_limits(const Limits& limits, long long processes, bool file_cap, int fd) {
+    if (file_cap && limits.write_bytes > 0)
         limit(RLIMIT_FSIZE, limits.write_bytes, fd, "RLIMIT_FSIZE");
     if (limits.address_bytes > 0)
         limit(RLIMIT_AS, limits.address_bytes, fd, "RLIMIT_AS");
@@ -281,7 +283,8 @@ void set_limits(const Limits& limits, long long processes, int fd) {
         limit(RLIMIT_STACK, limits.stack_bytes, fd, "RLIMIT_STACK");
     if (limits.writes_fail) {
         // A file size cap of 0, with SIGXFSZ ignored, makes each write fail with EFBIG.
-        limit(RLIMIT_FSIZE, 0, fd, "RLIMIT_FSIZE");
+        if (file_cap)
+            limit(RLIMIT_FSIZE, 0, fd, "RLIMIT_FSIZE");
         signal(SIGXFSZ, SIG_IGN);
     }
     // Per process, a backstop only: the watch counts the whole tree.
@@ -300,12 +303,18 @@ void delay(double seconds) {
     }
 }
 
+// Where the child keeps its pipes while it moves its descriptors below: above those it hands on.
+const int HIGH_FD = 64;
+
 // What the child gets from the parent besides the request.
 struct Start {
     int report = -1;         // where it says what failed before the program started
     int record = -1;         // in a sandbox, where the init writes its InitReport
     long long processes = 0; // RLIMIT_NPROC
     const RunGroup* group = nullptr;
+    const char* work = nullptr; // for the init to copy, where the working directory is a tmpfs
+    bool own_user_namespace = false;
+    char* const* copies = nullptr; // the files that bwrap copies into the sandbox (null-ended)
     char* const* args = nullptr;
     char* const* envp = nullptr;
 };
@@ -318,10 +327,10 @@ struct Start {
     if (setpgid(0, 0) != 0) // a group of its own, which a limit kills whole
         child_fails(s.report, "setpgid", "", false);
     // The pipes away from the low descriptors that the streams and the init's report take.
-    const int fd = fcntl(s.report, F_DUPFD_CLOEXEC, 10);
+    const int fd = fcntl(s.report, F_DUPFD_CLOEXEC, HIGH_FD);
     if (fd < 0)
         child_fails(s.report, "fcntl", "", false);
-    const int record = s.record >= 0 ? fcntl(s.record, F_DUPFD_CLOEXEC, 10) : -1;
+    const int record = s.record >= 0 ? fcntl(s.record, F_DUPFD_CLOEXEC, HIGH_FD) : -1;
     if (s.record >= 0 && record < 0)
         child_fails(fd, "fcntl", "", false);
     redirect(0, r.in.c_str(), O_RDONLY, fd, "stdin");
@@ -329,8 +338,26 @@ struct Start {
     redirect(2, r.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, fd, "stderr");
     if (record >= 0 && dup2(record, INIT_REPORT_FD) != INIT_REPORT_FD)
         child_fails(fd, "dup2", "", false);
-    close_from(record >= 0 ? INIT_REPORT_FD + 1 : 3, fd);
-    set_limits(r.limits, s.processes, fd);
+    if (s.work) {
+        const int work = open(s.work, O_RDONLY | O_DIRECTORY);
+        if (work < 0 || (work != INIT_WORK_FD && dup2(work, INIT_WORK_FD) != INIT_WORK_FD))
+            child_fails(fd, "open", s.work, false);
+        if (work != INIT_WORK_FD)
+            close(work);
+    }
+    int next = INIT_WORK_FD + 1;
+    for (char* const* file = s.copies; file && *file; file++, next++) {
+        const int copy = next < HIGH_FD ? open(*file, O_RDONLY) : -1;
+        if (copy < 0 || (copy != next && dup2(copy, next) != next))
+            child_fails(fd, "open", *file, false);
+        if (copy != next)
+            close(copy);
+    }
+    close_from(s.work || s.copies ? next : record >= 0 ? INIT_REPORT_FD + 1 : 3, fd);
+    const char* step = "";
+    if (s.own_user_namespace && !enter_user_namespace(step))
+        child_fails(fd, step, "", false);
+    set_limits(r.limits, s.processes, !s.work, fd);
     if (!r.limits.isolated && !r.dir.empty() && chdir(r.dir.c_str()) != 0)
         child_fails(fd, "chdir", r.dir.c_str(), false);
     if (!r.limits.isolated && r.limits.setup_delay_seconds > 0)
@@ -541,6 +568,7 @@ bool from_init(const Request& r, Moments& m, int& status, Outcome& o) {
         status = report.status;
         o.cpu_seconds = static_cast<double>(report.cpu_microseconds) / 1e6;
         o.peak_kb = report.peak_kb + report.files_kb;
+        o.memory_cap = o.memory_cap || report.files_full;
         o.start_error = report.exec_error;
         return true;
     }
@@ -655,7 +683,10 @@ Outcome run_here(const Request& r, bool reaper) {
         return outcome;
     }
     const std::vector<std::string> variables = environment(r);
-    const std::vector<char*> args = pointers(command), envp = pointers(variables);
+    const std::vector<std::string> shown =
+        r.limits.isolated ? sandbox_copies(r.argv, r.readable) : std::vector<std::string>{};
+    const std::vector<char*> args = pointers(command), envp = pointers(variables),
+                             copies = pointers(shown);
     RunGroup group;
     std::string group_error;
     const bool grouped = group_kind() != GroupKind::none;
@@ -668,8 +699,19 @@ Outcome run_here(const Request& r, bool reaper) {
         end_group(group);
         return outcome;
     }
-    const Start s{report[1],   record[1],  process_bound(), grouped ? &group : nullptr,
-                  args.data(), envp.data()};
+    // Where no group counts the run's pages, its working directory is a tmpfs that the
+    // sandbox's init fills from the directory and copies back.
+    const std::string work = r.dir.empty() ? "." : r.dir;
+    const bool copied = r.limits.isolated && !grouped;
+    const Start s{report[1],
+                  record[1],
+                  process_bound(),
+                  grouped ? &group : nullptr,
+                  copied ? work.c_str() : nullptr,
+                  r.limits.isolated && own_user_namespace(),
+                  shown.empty() ? nullptr : copies.data(),
+                  args.data(),
+                  envp.data()};
     Moments moments;
     moments.forked = Clock::now();
     moments.record = record[0];

@@ -1,7 +1,7 @@
 // A hostile solution against the sandbox, graded by the evaluator with small limits: the files it
-// writes count in its memory and its verdict, its processes are bounded whoever runs the grader
-// (root too), and it reaches no user namespace of its own, nor the kernel's symbols, nor the
-// host's paths.
+// writes (in its working folder too, without a control group) count in its memory and its verdict,
+// its processes are bounded whoever runs the grader (root too), and it reaches no user namespace of
+// its own, nor the kernel's symbols, nor the host's paths.
 #include "harness.h"
 
 #include "grup.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -53,39 +54,68 @@ std::string kept(const Result& r, const std::string& solution) {
     if (!isolation_problem().empty())                                                              \
     GTEST_SKIP() << "no sandbox here: " << isolation_problem()
 
+// The grader's control groups, then none.
+const char* const GROUPS[] = {"", "CERC_FARA_CGROUP=1"};
+
+std::vector<std::string> environment(const char* groups) {
+    return *groups ? std::vector<std::string>{groups} : std::vector<std::string>{};
+}
+
 // 200 MB of files in each folder that is memory, under a limit of 16 MB: a memory verdict, with
 // the machine's control groups and without them (the tmpfs folders then of bounded size).
 TEST(OstilIzolare, FilesWrittenCountAsMemory) {
     NEEDS_BWRAP();
-    for (const char* groups : {"", "CERC_FARA_CGROUP=1"}) {
+    for (const char* groups : GROUPS) {
         SCOPED_TRACE(groups);
-        const Result r =
-            graded("umple_memoria.cpp", "16",
-                   *groups ? std::vector<std::string>{groups} : std::vector<std::string>{});
+        const Result r = graded("umple_memoria.cpp", "16", environment(groups));
         EXPECT_NE(r.out.find("Limita de memorie depasita"), std::string::npos) << r.out << r.err;
         EXPECT_NE(r.out.find("Punctaj: 0 din 100"), std::string::npos) << r.out;
     }
 }
 
-// 3000 forks get at most 1100 processes, the grader running as root too (where root's processes
-// are bounded: in a control group).
+// Ten files of 60 MB in its working folder, each under the cap on one file, under a limit of
+// 16 MB without a control group (the folder then a tmpfs within the limit): a memory verdict,
+// and no more than the limit left on the disk.
+TEST(OstilIzolare, WorkingFolderCountsAsMemory) {
+    NEEDS_BWRAP();
+    const Result r = graded("umple_lucru.cpp", "16", {"CERC_FARA_CGROUP=1"});
+    EXPECT_NE(r.out.find("Limita de memorie depasita"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("Punctaj: 0 din 100"), std::string::npos) << r.out;
+    size_t left = 0;
+    for (const auto& [name, bytes] : r.files)
+        left += bytes.size();
+    EXPECT_LT(left, 16u << 20);
+}
+
+// 3000 forks get at most 1100 processes, the grader running as root too: root's processes are
+// bounded by a control group, or without one by running the program as another user, of a user
+// namespace of the run's own.
 TEST(OstilIzolare, ProcessesBounded) {
     NEEDS_BWRAP();
-    if (geteuid() == 0 && rulare::group_kind() == rulare::GroupKind::none)
-        GTEST_SKIP() << "root without a control group: no bound on its processes";
-    const Result r = graded("furci_3000.cpp", "1024");
-    const std::string said = kept(r, "furci_3000.cpp");
-    ASSERT_EQ(said.compare(0, 9, "procese: "), 0) << said << r.out << r.err;
-    const long processes = std::atol(said.c_str() + 9);
-    EXPECT_GT(processes, 100) << said;
-    EXPECT_LE(processes, 1100) << said;
+    for (const char* groups : GROUPS) {
+        SCOPED_TRACE(groups);
+        const bool grouped = !*groups && rulare::group_kind() != rulare::GroupKind::none;
+        if (geteuid() == 0 && !grouped && !rulare::user_namespace_possible()) {
+            std::printf("skipped: root without a control group nor a user namespace of its own\n");
+            continue;
+        }
+        const Result r = graded("furci_3000.cpp", "1024", environment(groups));
+        const std::string said = kept(r, "furci_3000.cpp");
+        ASSERT_EQ(said.compare(0, 9, "procese: "), 0) << said << r.out << r.err;
+        const long processes = std::atol(said.c_str() + 9);
+        EXPECT_GT(processes, 100) << said;
+        EXPECT_LE(processes, 1100) << said;
+    }
 }
 
 TEST(OstilIzolare, HostOutOfSight) {
     NEEDS_BWRAP();
-    const Result r = graded("vede_gazda.cpp", "256");
-    EXPECT_EQ(kept(r, "vede_gazda.cpp"), "spatiu de nume: nu\nkallsyms: nu\nmountinfo: nu\n")
-        << r.out << r.err;
+    for (const char* groups : GROUPS) {
+        SCOPED_TRACE(groups);
+        const Result r = graded("vede_gazda.cpp", "256", environment(groups));
+        EXPECT_EQ(kept(r, "vede_gazda.cpp"), "spatiu de nume: nu\nkallsyms: nu\nmountinfo: nu\n")
+            << r.out << r.err;
+    }
 }
 
 } // namespace
