@@ -145,7 +145,7 @@ bool runner_went(Workers& w, const Taken& t, const WebGrade& g) {
 // folder's) did not happen: the submission goes back to the queue, to be graded once there is
 // room, rather than keep an internal error for a grade. The judge's own messages say so in
 // these words (a student's program cannot put words into `error`), or the disk is full now.
-bool for_want_of_room(const Taken& t, const WebGrade& g) {
+bool for_want_of_room(const Workers& w, const Taken& t, const WebGrade& g) {
     if (g.error.empty())
         return false;
     bool full = false;
@@ -153,7 +153,7 @@ bool for_want_of_room(const Taken& t, const WebGrade& g) {
         full = full || g.error.find(std::strerror(e)) != std::string::npos;
     full = full || g.error.find(notare::reason(ENOSPC)) != std::string::npos;
     // A run of the model that could not write its answer says only that it failed.
-    full = full || scratch_full();
+    full = full || scratch_full(w.grading);
     if (!full)
         return false;
     std::fprintf(stderr,
@@ -203,7 +203,7 @@ WebGrade grade(Workers& w, Taken& t) {
         progress_test(progress, id, round, k, what, kind, verdict);
     };
     try {
-        return grade_submission(t.submission);
+        return grade_submission(w.grading, t.submission);
     } catch (const std::exception& e) {
         WebGrade g;
         g.error = e.what();
@@ -247,7 +247,7 @@ void work(Workers& w) {
         const WebGrade g = grade(w, t);
         if (runner_went(w, t, g))
             break;
-        const bool later = for_want_of_room(t, g);
+        const bool later = for_want_of_room(w, t, g);
         if (later)
             put_back_for_sure(w, t);
         else
@@ -286,7 +286,7 @@ void stop_workers(Workers& w) {
         w.stopping = true;
     }
     w.waiting.notify_all();
-    stop_grading();
+    stop_grading(w.grading);
     for (std::thread& t : w.threads)
         t.join();
     w.threads.clear();

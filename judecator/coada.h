@@ -4,6 +4,7 @@
 // submission of a student is graded at a time: their later ones wait, and the class's go first.
 #pragma once
 
+#include "notare_web.h"
 #include "progres.h"
 
 #include <atomic>
@@ -19,8 +20,8 @@ namespace judecator {
 // Puts back in the queue every submission that was being graded when the judge stopped.
 void requeue_interrupted();
 
-// The workers: their threads, how they are woken and stopped, and how far each grading in
-// flight got.
+// The workers: their threads, how they are woken and stopped, the gradings they share, and how
+// far each grading in flight got.
 struct Workers {
     std::mutex lock;
     std::condition_variable waiting;
@@ -33,6 +34,7 @@ struct Workers {
     std::atomic<int64_t> begun{0};
     std::mutex lost_lock;
     std::string lost; // how the runner ended, once a worker saw it gone
+    Grading grading;
     InFlight progress;
 };
 

@@ -12,7 +12,6 @@ namespace judecator {
 
 using notare::kind_named;
 using notare::KindInfo;
-using notare::legend_entry;
 using notare::shown;
 using notare::verdict_kinds;
 
@@ -66,12 +65,12 @@ std::string kind_words(const std::string& kind) {
     return k ? k->words : esc(kind);
 }
 
+// The colours of the class table's cells, each with its words, as the cells show no letters.
 std::string kind_legend() {
     std::string out;
     for (const KindInfo& k : verdict_kinds())
-        out += std::string("<span class=\"k-") + k.abbrev + "\">" + legend_entry(k, k.words) +
-               "</span>";
-    return out;
+        out += std::string("<span class=\"k-") + k.abbrev + "\">" + k.words + "</span>";
+    return out + "<span class=\"k-asteapta\">… în coadă sau în evaluare</span>";
 }
 
 std::string json(const std::string& text) {
@@ -213,7 +212,7 @@ input[type=text], input[type=password], input[type=number], input[type=datetime-
   font-size: 16px; padding: 4px 6px; width: 280px; }
 textarea { width: 100%; font-family: "DejaVu Sans Mono", monospace; font-size: 14px; }
 button, input[type=submit] { font-size: 16px; padding: 4px 14px; margin: 8px 0; cursor: pointer; }
-)" + kind_styles() + R"(td.k-asteapta { background: #fff; color: #777; }
+)" + kind_styles() + R"(td.k-asteapta, .legenda .k-asteapta { background: #fff; color: #777; }
 td.numar { text-align: right; }
 .mic { font-size: 13px; color: #555; }
 .coduri td { font-size: 18px; padding: 8px 16px; }

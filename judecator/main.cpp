@@ -235,8 +235,8 @@ void open_data(Judge& judge) {
     try {
         keep_private(dir);
         keep_problems_in(dir, judge.options.isolated);
-        judge.at_once =
-            start_grading(judge.options.isolated, judge.options.runs, scratch_folder(dir));
+        judge.at_once = start_grading(judge.workers.grading, judge.options.isolated,
+                                      judge.options.runs, scratch_folder(dir));
     } catch (const std::exception& e) {
         cannot_start(e.what());
     }
@@ -308,7 +308,7 @@ int stop(Judge& judge, int signal) {
     stop_http(judge.http);
     stop_checkers(judge.logins);
     stop_workers(judge.workers);
-    end_grading();
+    end_grading(judge.workers.grading);
     const std::string lost = runner_lost(judge.workers);
     if (!lost.empty()) {
         std::fprintf(stderr,

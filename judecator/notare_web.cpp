@@ -70,21 +70,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool sandbox = true;
-int runs_at_once = 1;
-fs::path scratch;
-std::atomic<bool> stopping{false};
-
 // A grading stopped because the judge is stopping: it stays in the queue.
 struct Stopped : std::runtime_error {
     Stopped() : std::runtime_error("judecatorul se opreste") {}
 };
-
-// The runs in flight, across every grading: at most the judge's -j at once, within the memory the
-// machine had free at the start, as the evaluator's -j schedules its own runs. A free slot goes
-// to the first run waiting of the oldest grading, so that one submission's tests take every free
-// slot before the next submission's get any.
-notare::MemoryGate gate(1, 0);
 
 // A run without a memory cap (the model's) counts as a solution's default limit.
 const long long UNCAPPED_BYTES = 256ll << 20;
@@ -92,37 +81,41 @@ const long long UNCAPPED_BYTES = 256ll << 20;
 // A run's place at the gate, for as long as it runs.
 class Reservation {
   public:
-    Reservation(int64_t order, long long bytes) : bytes_(bytes > 0 ? bytes : UNCAPPED_BYTES) {
-        if (!gate.enter(order, bytes_))
+    Reservation(notare::MemoryGate& gate, int64_t order, long long bytes)
+        : gate_(gate), bytes_(bytes > 0 ? bytes : UNCAPPED_BYTES) {
+        if (!gate_.enter(order, bytes_))
             throw Stopped();
     }
     ~Reservation() {
-        gate.leave(bytes_);
+        gate_.leave(bytes_);
     }
     Reservation(const Reservation&) = delete;
     Reservation& operator=(const Reservation&) = delete;
 
   private:
+    notare::MemoryGate& gate_;
     long long bytes_;
 };
 
 // The runs of a grading, in the place of `order` among the gradings (the order they began in).
-Context context_in(const fs::path& root, int64_t order) {
+Context context_in(Grading& g, const fs::path& root, int64_t order) {
     Context c;
     c.scratch_root = root;
     c.compile_seconds = static_cast<double>(limit("compile_seconds"));
     c.compile_mb = limit("compile_mb");
-    c.isolated = sandbox;
+    c.isolated = g.isolated;
     c.models = self_directory();
-    c.runner.spawn = [order](const std::vector<std::string>& argv, const std::string& dir,
-                             const std::string& in, const std::string& out, const std::string& err,
-                             const Limits& limits, const std::vector<std::string>& env,
-                             const std::vector<std::string>& readable) {
-        const Reservation r(order, limits.resident_bytes);
+    notare::MemoryGate& gate = g.gate;
+    c.runner.spawn = [&gate, order](const std::vector<std::string>& argv, const std::string& dir,
+                                    const std::string& in, const std::string& out,
+                                    const std::string& err, const Limits& limits,
+                                    const std::vector<std::string>& env,
+                                    const std::vector<std::string>& readable) {
+        const Reservation r(gate, order, limits.resident_bytes);
         return rulare::spawn(argv, dir, in, out, err, limits, env, readable);
     };
-    c.runner.run_in_scratch = [order](const ScratchRun& run) {
-        const Reservation r(order, run.limits.resident_bytes);
+    c.runner.run_in_scratch = [&gate, order](const ScratchRun& run) {
+        const Reservation r(gate, order, run.limits.resident_bytes);
         return rulare::run_in_scratch(run);
     };
     return c;
@@ -131,7 +124,7 @@ Context context_in(const fs::path& root, int64_t order) {
 // A directory of its own under the scratch root, removed when it goes.
 class Scratch {
   public:
-    Scratch() {
+    explicit Scratch(const fs::path& scratch) {
         std::string pattern = (scratch / "notare-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw InternalError("nu se poate crea un director temporar in " + scratch.string() +
@@ -147,24 +140,20 @@ class Scratch {
 };
 
 // The model's answers on the tests of a seed, computed once for every grading that needs them.
-using Key = std::tuple<std::string, unsigned, int>;
-std::mutex answers_lock;
-std::map<Key, std::shared_future<std::vector<Expected>>> answers;
-
-std::vector<Expected> answers_for(const Exercise& exercise, const Settings& settings,
+std::vector<Expected> answers_for(Grading& g, const Exercise& exercise, const Settings& settings,
                                   int64_t order) {
-    const Key key{exercise.name, settings.seed, settings.tests};
+    const std::tuple<std::string, unsigned, int> key{exercise.name, settings.seed, settings.tests};
     std::promise<std::vector<Expected>> made;
     std::shared_future<std::vector<Expected>> ready;
     bool mine = false;
     {
-        std::lock_guard<std::mutex> held(answers_lock);
-        const auto found = answers.find(key);
-        if (found != answers.end()) {
+        std::lock_guard<std::mutex> held(g.answers_lock);
+        const auto found = g.answers.find(key);
+        if (found != g.answers.end()) {
             ready = found->second;
         } else {
             ready = made.get_future().share();
-            answers[key] = ready;
+            g.answers[key] = ready;
             mine = true;
         }
     }
@@ -173,12 +162,12 @@ std::vector<Expected> answers_for(const Exercise& exercise, const Settings& sett
             std::vector<StoredTest> tests;
             for (const Test& t : generated_tests(settings, exercise))
                 tests.push_back({t, ""});
-            const Scratch own;
-            made.set_value(model_answers(context_in(own.path, order), exercise, tests));
+            const Scratch own(g.scratch);
+            made.set_value(model_answers(context_in(g, own.path, order), exercise, tests));
         } catch (...) {
             // Not kept: the next grading tries again.
-            std::lock_guard<std::mutex> held(answers_lock);
-            answers.erase(key);
+            std::lock_guard<std::mutex> held(g.answers_lock);
+            g.answers.erase(key);
             made.set_exception(std::current_exception());
         }
     }
@@ -259,9 +248,9 @@ WebTest web_test(const TestResult& r, const Expected* e, const Exercise& exercis
 }
 
 WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const fs::path& source,
-                   const Exercise& exercise, const fs::path& kept) {
+                   const Exercise& exercise, const fs::path& kept, bool isolated) {
     WebGrade w;
-    w.isolated = sandbox;
+    w.isolated = isolated;
     w.points = g.points;
     w.compiled = g.compiled;
     w.compiler_output = compiler_messages(g.compiler_output, source);
@@ -278,14 +267,14 @@ WebGrade web_grade(const Grade& g, const std::vector<Expected>& expected, const 
 }
 
 // The settings of a submission's grading.
-Settings settings_of(const WebSubmission& s) {
+Settings settings_of(const Grading& g, const WebSubmission& s) {
     Settings settings;
     settings.tests = s.tests;
     settings.seed = s.seed;
     // Twice as many threads as slots: while it has tests left, this grading has a run waiting
     // at the gate for each slot, so that slots that free at once go to its next tests rather
     // than to a younger grading's.
-    settings.threads = 2 * runs_at_once;
+    settings.threads = 2 * g.runs_at_once;
     return settings;
 }
 
@@ -302,13 +291,13 @@ void follow_tests(Context& context, const WebSubmission& s, const std::vector<Ex
 
 // A submission's program at `program`: kept from an earlier grading of the same source, or
 // compiled now. False, with the compiler's messages in `w`, when it does not compile.
-bool program_of(const WebSubmission& s, const Context& context, const fs::path& source,
+bool program_of(Grading& g, const WebSubmission& s, const Context& context, const fs::path& source,
                 const fs::path& program, WebGrade& w) {
     const std::string key = program_key(s.language, s.source);
-    if (reuse_program(key, program))
+    if (reuse_program(g.programs, key, program))
         return true;
     const Compiled c = compile(context, source.string(), source.parent_path() / "compilare");
-    if (stopping)
+    if (g.stopping)
         throw Stopped();
     if (!c.ok) {
         w.compiled = false;
@@ -320,40 +309,40 @@ bool program_of(const WebSubmission& s, const Context& context, const fs::path& 
     fs::rename(c.program, program, error);
     if (error)
         throw InternalError("nu se poate muta programul compilat: " + error.message());
-    keep_compiled(key, program);
+    keep_compiled(g.programs, key, program);
     return true;
 }
 
 // A known exercise's or teacher's problem's grading of a submission, in a scratch folder of its
 // own.
-WebGrade graded(const WebSubmission& s, const Exercise* exercise) {
-    Settings settings = settings_of(s);
+WebGrade graded(Grading& g, const WebSubmission& s, const Exercise* exercise) {
+    Settings settings = settings_of(g, s);
     // A teacher's problem: its exercise and answers, prepared once (probleme_notare.h).
-    const OwnAnswers teachers = exercise ? OwnAnswers() : own_answers(s.exercise, settings);
+    const OwnAnswers teachers = exercise ? OwnAnswers() : own_answers(g.own, s.exercise, settings);
     if (teachers.problem)
         exercise = &teachers.problem->exercise;
     const std::vector<Expected> expected =
-        teachers.problem ? teachers.expected : answers_for(*exercise, settings, s.order);
+        teachers.problem ? teachers.expected : answers_for(g, *exercise, settings, s.order);
     if (s.started)
         s.started(static_cast<int>(expected.size()));
-    const Scratch own;
+    const Scratch own(g.scratch);
     const fs::path source = own.path / ("solutie" + language_extension(kind_of_key(s.language)));
     write_or_fail(source, s.source);
-    Context context = context_in(own.path, s.order);
+    Context context = context_in(g, own.path, s.order);
     follow_tests(context, s, expected);
     WebGrade w;
-    w.isolated = sandbox;
+    w.isolated = g.isolated;
     const fs::path program = own.path / "solutie";
-    if (!program_of(s, context, source, program, w))
+    if (!program_of(g, s, context, source, program, w))
         return w;
     // The failing tests kept in the scratch folder, where their files are read from.
     const fs::path kept = own.path / "pastrate";
     const std::vector<Grade> grades =
         grade(context, *exercise, settings, expected,
               {Solution{source.string(), "solutie", kept, program.string()}});
-    if (stopping)
+    if (g.stopping)
         throw Stopped();
-    return web_grade(grades.at(0), expected, source, *exercise, kept);
+    return web_grade(grades.at(0), expected, source, *exercise, kept, g.isolated);
 }
 
 } // namespace
@@ -362,32 +351,31 @@ void prepare_grading() {
     start_runner();
 }
 
-int start_grading(bool isolated, int runs, const std::string& scratch_dir) {
-    sandbox = isolated;
-
+int start_grading(Grading& g, bool isolated, int runs, const std::string& scratch_dir) {
+    g.isolated = isolated;
     // The data folder's lock is held: no other judge works in its scratch folder.
     std::error_code error;
     fs::remove_all(scratch_dir, error);
     if (error || mkdir(scratch_dir.c_str(), 0700) != 0)
         throw InternalError("nu se poate crea directorul de lucru " + scratch_dir +
                             (error ? ": " + error.message() : ""));
-    scratch = scratch_dir;
-    runs_at_once = std::max(1, runs);
-    gate.set(runs_at_once, free_memory());
-    start_programs(scratch / "programe", 256, 256ll << 20);
-    return runs_at_once;
+    g.scratch = scratch_dir;
+    g.runs_at_once = std::max(1, runs);
+    g.gate.set(g.runs_at_once, free_memory());
+    start_programs(g.programs, g.scratch / "programe", 256, 256ll << 20);
+    return g.runs_at_once;
 }
 
-WebGrade grade_submission(const WebSubmission& s) {
+WebGrade grade_submission(Grading& g, const WebSubmission& s) {
     WebGrade w;
-    w.isolated = sandbox;
+    w.isolated = g.isolated;
     const Exercise* exercise = find_exercise(s.exercise);
     if (!exercise && own_version(s.exercise) == 0) {
         w.error = "exercitiu necunoscut " + s.exercise;
         return w;
     }
     try {
-        return graded(s, exercise);
+        return graded(g, s, exercise);
     } catch (const Stopped&) {
         throw;
     } catch (const InternalError& e) {
@@ -396,22 +384,22 @@ WebGrade grade_submission(const WebSubmission& s) {
     return w;
 }
 
-bool scratch_full() {
+bool scratch_full(const Grading& g) {
     struct statvfs room;
-    if (scratch.empty() || statvfs(scratch.c_str(), &room) != 0)
+    if (g.scratch.empty() || statvfs(g.scratch.c_str(), &room) != 0)
         return false;
     return static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < (1ull << 20);
 }
 
-void stop_grading() {
-    stopping = true;
-    gate.close();
+void stop_grading(Grading& g) {
+    g.stopping = true;
+    g.gate.close();
 }
 
-void end_grading() {
+void end_grading(Grading& g) {
     std::error_code ignored;
-    if (!scratch.empty())
-        fs::remove_all(scratch, ignored);
+    if (!g.scratch.empty())
+        fs::remove_all(g.scratch, ignored);
 }
 
 std::vector<std::string> exercise_list() {

@@ -3,9 +3,20 @@
 // exercises' list and folders.
 #pragma once
 
+#include "paralel.h"
+#include "probleme_notare.h"
+#include "programe.h"
+#include "raspunsuri.h"
+
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <future>
+#include <map>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace judecator {
@@ -55,6 +66,29 @@ struct WebSubmission {
         tested;
 };
 
+// What every grading of the judge shares: whether its runs go in a sandbox, how many at once,
+// the scratch folder, the gate of the runs in flight, the models' answers on the tests of a seed
+// (computed once for every grading that needs them), the teacher's problems' too, and the
+// compiled programs kept.
+struct Grading {
+    bool isolated = true;
+    int runs_at_once = 1;
+    std::filesystem::path scratch;
+    std::atomic<bool> stopping{false};
+    // At most runs_at_once runs at once, within the memory the machine had free at the start, as
+    // the evaluator's -j schedules its own runs. A free slot goes to the first run waiting of the
+    // oldest grading, so that one submission's tests take every free slot before the next
+    // submission's get any.
+    notare::MemoryGate gate{1, 0};
+    // (exercise, seed, generated tests) -> the model's answers
+    std::mutex answers_lock;
+    std::map<std::tuple<std::string, unsigned, int>,
+             std::shared_future<std::vector<notare::Expected>>>
+        answers;
+    OwnPrepared own; // the same for the teacher's problems
+    Programs programs;
+};
+
 // Called once, first thing in main, before any thread.
 void prepare_grading();
 
@@ -62,22 +96,22 @@ void prepare_grading();
 // the machine may have (as the evaluator's -j), shared by every grading: the oldest submission's
 // runs first. Returns how many submissions to grade at once. `scratch_dir` is the judge's scratch
 // folder (aparare.h): what a killed judge left there goes.
-int start_grading(bool isolated, int runs, const std::string& scratch_dir);
+int start_grading(Grading& g, bool isolated, int runs, const std::string& scratch_dir);
 
 // Grades one submission, its tests side by side on the free slots; safe to call from several
 // threads at once. Once stop_grading has been
 // called, no run starts any more and a grading in flight throws as soon as its run in flight ends.
-WebGrade grade_submission(const WebSubmission& submission);
+WebGrade grade_submission(Grading& g, const WebSubmission& submission);
 
 // Whether the scratch folder's file system has less room left than a grading needs (1 MB): an
 // internal error of a grading made then is taken for one made for want of room.
-bool scratch_full();
+bool scratch_full(const Grading& g);
 
 // Stops the gradings, for a server about to exit.
-void stop_grading();
+void stop_grading(Grading& g);
 
 // Removes the gradings' scratch folder, once the workers have stopped.
-void end_grading();
+void end_grading(Grading& g);
 
 // The exercises, in the order of exercitii.txt.
 std::vector<std::string> exercise_list();

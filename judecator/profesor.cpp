@@ -104,10 +104,12 @@ std::string class_table() {
             const std::string count =
                 " <span class=\"mic\">(" + std::to_string(c.count) + ")</span>";
             if (c.best < 0)
-                out += "<td class=\"k-asteapta\"><a href=\"" + link + "\">…</a>" + count + "</td>";
+                out += "<td class=\"k-asteapta\" title=\"în coadă sau în evaluare\"><a href=\"" +
+                       link + "\">…</a>" + count + "</td>";
             else
-                out += "<td class=\"k-" + esc(c.kind) + "\"><a href=\"" + link + "\">" +
-                       std::to_string(c.best) + "</a>" + count + "</td>";
+                out += "<td class=\"k-" + esc(c.kind) + "\" title=\"" + kind_words(c.kind) +
+                       "\"><a href=\"" + link + "\">" + std::to_string(c.best) + "</a>" + count +
+                       "</td>";
         }
         out += "</tr>";
     }

@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <list>
-#include <map>
-#include <mutex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -15,18 +12,6 @@ namespace fs = std::filesystem;
 namespace judecator {
 
 namespace {
-
-struct Kept {
-    std::string key;
-    long long bytes = 0;
-};
-
-std::mutex lock;
-fs::path folder;
-size_t most_programs = 0;
-long long most_size = 0, size = 0;
-std::list<Kept> used;                                    // the most recently used first
-std::map<std::string, std::list<Kept>::iterator> by_key; // into `used`
 
 // A file's identity: its path, size and time of change, "" when it cannot be read.
 std::string identity(const std::string& path) {
@@ -66,24 +51,24 @@ std::string compiler_of(const std::string& language) {
     return "";
 }
 
-void forget_oldest() {
-    const Kept& last = used.back();
+void forget_oldest(Programs& p) {
+    const Programs::Kept& last = p.used.back();
     std::error_code ignored;
-    fs::remove(folder / last.key, ignored);
-    size -= last.bytes;
-    by_key.erase(last.key);
-    used.pop_back();
+    fs::remove(p.folder / last.key, ignored);
+    p.size -= last.bytes;
+    p.by_key.erase(last.key);
+    p.used.pop_back();
 }
 
 } // namespace
 
-void start_programs(const fs::path& dir, size_t most, long long most_bytes) {
-    const std::lock_guard<std::mutex> held(lock);
+void start_programs(Programs& p, const fs::path& dir, size_t most, long long most_bytes) {
+    const std::lock_guard<std::mutex> held(p.lock);
     std::error_code error;
     fs::create_directories(dir, error);
-    folder = error ? fs::path() : dir;
-    most_programs = most;
-    most_size = most_bytes;
+    p.folder = error ? fs::path() : dir;
+    p.most_programs = most;
+    p.most_size = most_bytes;
 }
 
 std::string program_key(const std::string& language, const std::string& source) {
@@ -107,33 +92,33 @@ std::string program_key(const std::string& language, const std::string& source) 
     return hex;
 }
 
-bool reuse_program(const std::string& key, const fs::path& to) {
-    const std::lock_guard<std::mutex> held(lock);
-    const auto found = by_key.find(key);
-    if (key.empty() || folder.empty() || found == by_key.end())
+bool reuse_program(Programs& p, const std::string& key, const fs::path& to) {
+    const std::lock_guard<std::mutex> held(p.lock);
+    const auto found = p.by_key.find(key);
+    if (key.empty() || p.folder.empty() || found == p.by_key.end())
         return false;
     std::error_code error;
-    fs::create_hard_link(folder / key, to, error);
+    fs::create_hard_link(p.folder / key, to, error);
     if (error) {
         error.clear();
-        fs::copy_file(folder / key, to, error);
+        fs::copy_file(p.folder / key, to, error);
     }
     if (error)
         return false;
-    used.splice(used.begin(), used, found->second);
+    p.used.splice(p.used.begin(), p.used, found->second);
     return true;
 }
 
-void keep_compiled(const std::string& key, const fs::path& program) {
-    const std::lock_guard<std::mutex> held(lock);
-    if (key.empty() || folder.empty() || by_key.count(key))
+void keep_compiled(Programs& p, const std::string& key, const fs::path& program) {
+    const std::lock_guard<std::mutex> held(p.lock);
+    if (key.empty() || p.folder.empty() || p.by_key.count(key))
         return;
     std::error_code error;
     const long long bytes = static_cast<long long>(fs::file_size(program, error));
-    if (error || most_programs == 0 || bytes > most_size)
+    if (error || p.most_programs == 0 || bytes > p.most_size)
         return;
     // A copy of its own: the grading's scratch folder goes with the grading.
-    const fs::path kept = folder / key, made = folder / (key + ".nou");
+    const fs::path kept = p.folder / key, made = p.folder / (key + ".nou");
     fs::copy_file(program, made, fs::copy_options::overwrite_existing, error);
     if (!error)
         fs::permissions(made, fs::perms::owner_read | fs::perms::owner_exec, error);
@@ -144,11 +129,11 @@ void keep_compiled(const std::string& key, const fs::path& program) {
         fs::remove(made, ignored);
         return;
     }
-    used.push_front({key, bytes});
-    by_key[key] = used.begin();
-    size += bytes;
-    while (used.size() > most_programs || size > most_size)
-        forget_oldest();
+    p.used.push_front({key, bytes});
+    p.by_key[key] = p.used.begin();
+    p.size += bytes;
+    while (p.used.size() > p.most_programs || p.size > p.most_size)
+        forget_oldest(p);
 }
 
 } // namespace judecator

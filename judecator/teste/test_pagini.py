@@ -176,7 +176,7 @@ class Pagini(unittest.TestCase):
         self.assertEqual(state["verdicte"][0], "Raspuns gresit")
         self.assertFalse(jc.wait_graded(ana, broken)["compilata"])
         r = ana.get("/trimitere/%d" % wrong)
-        self.assertIn('<td>exemplul din examples/lista_inversa</td><td class="k-RG">', r.text)
+        self.assertIn('<td>exemplul din enunț</td><td class="k-RG">', r.text)
         self.assertRegex(r.text, r'<td class="numar">\d\.\d\d s / 1\.00 s</td><td '
                                  r'class="numar">\d+\.\d MB / 256 MB</td>')
         self.assertIn("așteptat &quot;3 2 1&quot;, primit &quot;1 2 3&quot;", r.text)
@@ -205,19 +205,21 @@ class Pagini(unittest.TestCase):
         self.assertIn("Ana Popescu", r.text)
         self.assertIn("realloc", r.text)
         table = self.teacher.get("/profesor?parte=1").text
-        self.assertRegex(table, r'<td>Ana Popescu</td><td></td><td class="k-OK"><a [^>]*>100</a> '
+        self.assertRegex(table, r'<td>Ana Popescu</td><td></td><td class="k-OK" '
+                                r'title="toate testele bune"><a [^>]*>100</a> '
                                 r'<span class="mic">\(3\)</span>')
         # The legend names every kind a cell may have, a grading that failed too, each in the
         # colours the style sheet gives its cells.
         legend = re.search(r'<p class="legenda">.*?</p>', self.teacher.get("/profesor").text)
         kinds = re.findall(r'<span class="k-(\w+)">([^<]*)</span>', legend.group(0))
-        self.assertEqual(kinds, [("OK", "OK"), ("RG", "RG răspuns greșit"),
-                                 ("LT", "LT limită de timp"), ("LM", "LM limită de memorie"),
-                                 ("EE", "EE eroare la execuție"), ("FL", "FL fișier lipsă"),
-                                 ("EC", "EC eroare de compilare"),
-                                 ("EI", "EI evaluarea nu s-a putut face")])
+        self.assertEqual(kinds, [("OK", "toate testele bune"), ("RG", "răspuns greșit"),
+                                 ("LT", "limită de timp"), ("LM", "limită de memorie"),
+                                 ("EE", "eroare la execuție"), ("FL", "fișier lipsă"),
+                                 ("EC", "eroare de compilare"),
+                                 ("EI", "evaluarea nu s-a putut face"),
+                                 ("asteapta", "… în coadă sau în evaluare")])
         style = self.teacher.get("/static/stil.css").text
-        for kind, _ in kinds:
+        for kind, _ in kinds[:-1]:
             self.assertRegex(style, r"\ntd\.k-%s, \.legenda \.k-%s \{ background: #[0-9a-f]+;"
                              % (kind, kind))
         self.assertIn(".k-EI { background: #999; color: #fff; }", style)

@@ -1,12 +1,14 @@
 """One pool of runs for every submission: a lone submission's tests run side by side, as many at
 once as -j and never more; an older submission's tests take the free slots before a younger one's;
 the submission's page says how far its grading got while it runs; one student's submissions are
-graded one at a time, while another student's go ahead; and a source graded again runs the program
-its first grading compiled, when the language is the same."""
+graded one at a time, while another student's go ahead, and a submission regraded while it is
+being graded waits for that grading; and a source graded again runs the program its first grading
+compiled, when the language is the same."""
 
 import glob
 import json
 import os
+import sqlite3
 import sys
 import tempfile
 import time
@@ -148,10 +150,15 @@ class OneOfAStudentAtATime(unittest.TestCase):
         try:
             _, (a, b) = class_of(judge, ["Ana", "Dan"])
             loops = [submit(a, "bucla.cpp", read("bucla.cpp")) for k in range(3)]
-            right = submit(b, "inversa.c", read("inversa.c"))
+            # Dan sends his, right but slow, once Ana's first is past its compiling, its tests
+            # holding every slot: his still has tests to run when her first ends.
+            end = time.time() + 60
+            while time.time() < end and state(a, loops[0]).get("gata", 0) < 1:
+                time.sleep(0.05)
+            right = submit(b, "incet.cpp", read("incet.cpp"))
             owner = {i: a for i in loops}
             owner[right] = b
-            graded, samples, waiting = [], [], None
+            graded, samples, waiting, second_done = [], [], None, None
             end = time.time() + 180
             while time.time() < end and len(graded) < 4:
                 now = {i: state(owner[i], i) for i in owner}
@@ -159,10 +166,15 @@ class OneOfAStudentAtATime(unittest.TestCase):
                 if waiting is None and now[loops[0]]["stare"] == "evaluare":
                     waiting = a.get("/trimitere/%d" % loops[2]).text
                 graded += [i for i in owner if now[i]["stare"] == "evaluat" and i not in graded]
+                if second_done is None and right in graded:
+                    second_done = now[loops[1]].get("gata") or 0
                 time.sleep(0.05)
             self.assertEqual(sorted(graded), sorted(owner), samples)
-            # Three workers, yet Ana's wait for each other: Dan's is graded before her second.
+            # Three workers, yet Ana's wait for each other: Dan's is graded before her second,
+            # whose tests, begun after his, wait for his (none of hers had ended; one at most
+            # runs beside his last ones).
             self.assertLess(graded.index(right), graded.index(loops[1]), graded)
+            self.assertLess(second_done, 3, samples)
             self.assertEqual([i for i in graded if i in loops], loops)
             self.assertTrue(all(s.count("evaluare") <= 1 for s in samples), samples)
             self.assertEqual([now[i]["punctaj"] for i in loops + [right]], [0, 0, 0, 100])
@@ -170,6 +182,37 @@ class OneOfAStudentAtATime(unittest.TestCase):
             # if the first ended meanwhile).
             self.assertRegex(waiting, "Întâi se termină evaluarea trimiterii <a href=\"/trimitere/"
                              "(%d|%d)\">" % (loops[0], loops[1]))
+        finally:
+            judge.stop()
+            judge.remove()
+
+    def test_a_regrade_waits_for_the_grading_in_flight(self):
+        # Two workers: before, the second took the new round at once, beside the first round.
+        judge = jc.Judge(extra=["-j", "2"]).start()
+        try:
+            t, (a, b) = class_of(judge, ["Ana", "Dan"])
+            loop = submit(a, "bucla.cpp", read("bucla.cpp"))
+            end = time.time() + 60
+            while time.time() < end and state(a, loop).get("gata", 0) < 1:
+                time.sleep(0.05)
+            t.get("/profesor/exercitii")
+            r = t.post("/profesor/exercitii/%s" % EX, {"actiune": "reevalueaza", "confirmat": "da"})
+            self.assertEqual(r.status, 200)
+            right = submit(b, "inversa.c", read("inversa.c"))
+            self.assertEqual(jc.wait_graded(b, right)["punctaj"], 100)
+            db = sqlite3.connect(os.path.join(judge.data, "judecator.sqlite"), timeout=30)
+
+            def rounds():
+                return sorted(r for (r,) in db.execute(
+                    "SELECT round FROM results WHERE submission_id = ?", (loop,)))
+            try:
+                # Its second round waited for its first, and Dan's went ahead of it.
+                self.assertEqual(rounds(), [1])
+                self.assertEqual(jc.wait_graded(a, loop)["punctaj"], 0)
+                self.assertEqual(rounds(), [1, 2])
+                self.assertEqual(db.execute("SELECT COUNT(*) FROM queue").fetchone()[0], 0)
+            finally:
+                db.close()
         finally:
             judge.stop()
             judge.remove()

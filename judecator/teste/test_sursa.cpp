@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 namespace {
@@ -20,6 +19,25 @@ std::string repeated(const std::string& piece, size_t times) {
     for (size_t k = 0; k < times; k++)
         out += piece;
     return out;
+}
+
+// "N rânduri" as Romanian counts: "de" from 20 on unless the last two digits are 01 to 19.
+std::string rows(size_t n) {
+    const size_t last = n % 100;
+    return std::to_string(n) + (n >= 20 && (last == 0 || last >= 20) ? " de " : " ") + "rânduri";
+}
+
+// `words` with "{N}" standing for `n` lines.
+std::string with_rows(std::string words, size_t n) {
+    const size_t at = words.find("{N}");
+    return at == std::string::npos ? words : words.replace(at, 3, rows(n));
+}
+
+size_t count_of(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        n++;
+    return n;
 }
 
 std::string numbered(size_t n, const std::string& text) {
@@ -41,8 +59,7 @@ TEST(Sursa, TooLongForAPageItsFirstLines) {
     };
     const Case cases[] = {
         // 64 KB of one-letter lines: 3 MB of numbered lines.
-        {repeated("a\n", 32000), "se văd doar primele [0-9]+( de)? rânduri, din 32000 de rânduri",
-         "a"},
+        {repeated("a\n", 32000), "se văd doar primele {N}, din 32000 de rânduri", "a"},
         {repeated("\"", 100000) + "\nb\n", "se vede doar începutul primului rând, din 2 rânduri",
          repeated("&quot;", 100)},
         {repeated("&", 400000), "se vede doar începutul", "&amp;"},
@@ -51,14 +68,13 @@ TEST(Sursa, TooLongForAPageItsFirstLines) {
     };
     for (const Case& c : cases) {
         const std::string out = source_listing(c.source, WHOLE);
+        const size_t shown = count_of(out, "<span class=\"linie\"");
         EXPECT_LT(out.size(), PART_BYTES);
-        EXPECT_TRUE(std::regex_search(
-            out, std::regex("</span></pre><p class=\"mesaj\">Sursa e prea lungă pentru o "
-                            "pagină: aici " +
-                            c.words +
-                            "\\. Toată sursa e în fișierul ei: <a href=\"/trimitere/7/sursa\">"
-                            "descarcă sursa</a>\\.</p>$")))
-            << out.substr(out.size() - 300);
+        EXPECT_EQ(out.substr(out.find("</span></pre>")),
+                  "</span></pre><p class=\"mesaj\">Sursa e prea lungă pentru o pagină: aici " +
+                      with_rows(c.words, shown) +
+                      ". Toată sursa e în fișierul ei: <a href=\"/trimitere/7/sursa\">descarcă "
+                      "sursa</a>.</p>");
         EXPECT_NE(out.find(c.last + "\n</span></pre>"), std::string::npos) << c.words;
     }
 }
@@ -81,20 +97,20 @@ TEST(Sursa, TooManyMessagesForAPageTheirFirstLines) {
         std::string messages, words, last;
     };
     const Case cases[] = {
-        {repeated("solutie.cpp:1: x\n", 3800),
-         "se văd doar primele [0-9]+( de)? rânduri, din 3800 de rânduri", link},
+        {repeated("solutie.cpp:1: x\n", 3800), "se văd doar primele {N}, din 3800 de rânduri",
+         link},
         {repeated("\"", 70000), "se vede doar începutul", "&quot;\n"},
     };
     for (const Case& c : cases) {
         const std::string out = compiler_html(c.messages, name);
+        const size_t cut = out.find("…");
+        ASSERT_NE(cut, std::string::npos) << c.words;
         EXPECT_LT(out.size(), PART_BYTES);
-        EXPECT_TRUE(std::regex_search(
-            out, std::regex("\n… Mesajele compilatorului sunt prea multe pentru o pagină: aici " +
-                            c.words +
-                            "\\. Corectează întâi prima greșeală: de obicei, celelalte vin din "
-                            "ea\\.$")))
-            << out.substr(out.size() - 300);
-        EXPECT_NE(out.find(c.last + "…"), std::string::npos) << c.words;
+        EXPECT_EQ(out.substr(cut),
+                  "… Mesajele compilatorului sunt prea multe pentru o pagină: aici " +
+                      with_rows(c.words, count_of(out.substr(0, cut), "\n")) +
+                      ". Corectează întâi prima greșeală: de obicei, celelalte vin din ea.");
+        EXPECT_EQ(out.substr(cut - c.last.size(), c.last.size()), c.last) << c.words;
     }
 }
 
