@@ -318,7 +318,7 @@ bool program_of(Grading& g, const WebSubmission& s, const Context& context, cons
 WebGrade graded(Grading& g, const WebSubmission& s, const Exercise* exercise) {
     Settings settings = settings_of(g, s);
     // A teacher's problem: its exercise and answers, prepared once (probleme_notare.h).
-    const OwnAnswers teachers = exercise ? OwnAnswers() : own_answers(s.exercise, settings);
+    const OwnAnswers teachers = exercise ? OwnAnswers() : own_answers(g.own, s.exercise, settings);
     if (teachers.problem)
         exercise = &teachers.problem->exercise;
     const std::vector<Expected> expected =

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "paralel.h"
+#include "probleme_notare.h"
 #include "programe.h"
 #include "raspunsuri.h"
 
@@ -67,7 +68,8 @@ struct WebSubmission {
 
 // What every grading of the judge shares: whether its runs go in a sandbox, how many at once,
 // the scratch folder, the gate of the runs in flight, the models' answers on the tests of a seed
-// (computed once for every grading that needs them) and the compiled programs kept.
+// (computed once for every grading that needs them), the teacher's problems' too, and the
+// compiled programs kept.
 struct Grading {
     bool isolated = true;
     int runs_at_once = 1;
@@ -83,6 +85,7 @@ struct Grading {
     std::map<std::tuple<std::string, unsigned, int>,
              std::shared_future<std::vector<notare::Expected>>>
         answers;
+    OwnPrepared own; // the same for the teacher's problems
     Programs programs;
 };
 

@@ -41,8 +41,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Set once at the start (keep_problems_in): every list of the exercises reaches the problems'
-// folder, from the pages and the graders alike.
+// Set once at the start (keep_problems_in), before any other thread, and fixed for the process's
+// life as the data folder is: every list of the exercises (exercise_list, exercise_folder_of)
+// reaches the problems' folder, from the pages, the contests and the graders alike, and would
+// otherwise need it handed down through each.
 struct {
     fs::path root;
     bool isolated = true;
@@ -225,21 +227,19 @@ void keep_version(const Problem& p, const fs::path& top, UploadCheck& c) {
 }
 
 using Key = std::tuple<std::string, unsigned, int>;
-std::mutex prepared_lock;
-std::map<Key, std::shared_future<OwnAnswers>> prepared;
 
 // The answers of a key, shared by every grading that asks for them: `ready` is theirs, and true
 // when this caller is the first and makes them, through `made`.
-bool claimed(const Key& key, std::promise<OwnAnswers>& made,
+bool claimed(OwnPrepared& prepared, const Key& key, std::promise<OwnAnswers>& made,
              std::shared_future<OwnAnswers>& ready) {
-    const std::lock_guard<std::mutex> held(prepared_lock);
-    const auto found = prepared.find(key);
-    if (found != prepared.end()) {
+    const std::lock_guard<std::mutex> held(prepared.lock);
+    const auto found = prepared.answers.find(key);
+    if (found != prepared.answers.end()) {
         ready = found->second;
         return false;
     }
     ready = made.get_future().share();
-    prepared[key] = ready;
+    prepared.answers[key] = ready;
     return true;
 }
 
@@ -346,7 +346,7 @@ UploadCheck check_upload(const std::string& zip, const std::string& file_name) {
     return c;
 }
 
-OwnAnswers own_answers(const std::string& name, Settings& settings) {
+OwnAnswers own_answers(OwnPrepared& prepared, const std::string& name, Settings& settings) {
     const int version = own_version(name);
     if (version == 0)
         throw InternalError("nu exista problema " + name);
@@ -354,12 +354,12 @@ OwnAnswers own_answers(const std::string& name, Settings& settings) {
     const Key key{package, settings.seed, settings.tests};
     std::promise<OwnAnswers> made;
     std::shared_future<OwnAnswers> ready;
-    if (claimed(key, made, ready)) {
+    if (claimed(prepared, key, made, ready)) {
         try {
             made.set_value(answers_of(name, package, settings));
         } catch (...) {
-            const std::lock_guard<std::mutex> held(prepared_lock);
-            prepared.erase(key);
+            const std::lock_guard<std::mutex> held(prepared.lock);
+            prepared.answers.erase(key);
             made.set_exception(std::current_exception());
         }
     }

@@ -8,8 +8,12 @@
 #include "problema.h"
 #include "raspunsuri.h"
 
+#include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace judecator {
@@ -50,7 +54,13 @@ struct OwnAnswers {
     std::shared_ptr<const notare::Problem> problem;
     std::vector<notare::Expected> expected;
 };
-OwnAnswers own_answers(const std::string& name, notare::Settings& settings);
+// The answers prepared, by package, seed and count of generated tests, shared by every grading
+// that asks for them.
+struct OwnPrepared {
+    std::mutex lock;
+    std::map<std::tuple<std::string, unsigned, int>, std::shared_future<OwnAnswers>> answers;
+};
+OwnAnswers own_answers(OwnPrepared& prepared, const std::string& name, notare::Settings& settings);
 
 // Any problem, built-in (its tests of this seed, with the model's answers) or own (its last
 // version), as a zip of its folder; "" when it cannot be made.

@@ -152,6 +152,9 @@ std::string file_links(int64_t id, int64_t round, int64_t k) {
 } // namespace
 
 std::string description_with_diacritics(const std::string& text) {
+    // The command line names the example's folder; a child on the web knows the statement.
+    if (text.compare(0, 22, "exemplul din examples/") == 0)
+        return "exemplul din enunț";
     // Whole words only, between blanks and punctuation: "in" of "fraza.in" stays.
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     const auto apart = [&](size_t at) {

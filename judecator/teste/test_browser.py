@@ -127,7 +127,7 @@ class Browser(chromium.Pages, unittest.TestCase):
         self.submission_report()
         self.assertNotEqual(b.find_element(By.ID, "punctaj").text, "100")
         report = self.text()
-        self.assertIn("Testul 1 (exemplul din examples/lista_inversa): Răspuns greșit", report)
+        self.assertIn("Testul 1 (exemplul din enunț): Răspuns greșit", report)
         self.assertIn('linia 1: așteptat "3 2 1", primit "1 2 3"', report)
         self.show(b.find_element(By.ID, "punctaj"))
         b.save_screenshot(os.path.join(SHOTS, "raport.png"))

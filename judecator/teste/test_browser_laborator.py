@@ -138,7 +138,7 @@ class WindowsLab(chromium.Pages, unittest.TestCase):
         self.submit("lista_inversa", "in_ordine.cpp")
         groups = b.find_elements(By.CSS_SELECTOR, ".test")
         self.assertEqual(len(groups), 1)
-        self.assertRegex(groups[0].text, r"^Testul 1 \(exemplul din examples/lista_inversa\): "
+        self.assertRegex(groups[0].text, r"^Testul 1 \(exemplul din enunț\): "
                                          r"Răspuns greșit\n")
         self.assertRegex(groups[0].text, r"\nîncă \d+ teste la fel: \d+, \d+")
         self.assertIn("Descarcă: intrarea (tastatura.txt) · răspunsul așteptat (consola.txt) · "

@@ -176,7 +176,7 @@ class Laborator(unittest.TestCase):
         failed = [k + 1 for k, v in enumerate(state["verdicte"]) if v != "OK"]
         self.assertGreaterEqual(len(failed), 2, state)
         page = s.get("/trimitere/%d" % wrong).text
-        self.assertIn("Testul %d (exemplul din examples/lista_inversa): Răspuns greșit" % failed[0],
+        self.assertIn("Testul %d (exemplul din enunț): Răspuns greșit" % failed[0],
                       page)
         more = "un test" if len(failed) == 2 else "%d teste" % (len(failed) - 1)
         self.assertRegex(page, r'<p class="la-fel">încă %s la fel: <span id="test%d"'

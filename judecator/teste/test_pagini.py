@@ -176,7 +176,7 @@ class Pagini(unittest.TestCase):
         self.assertEqual(state["verdicte"][0], "Raspuns gresit")
         self.assertFalse(jc.wait_graded(ana, broken)["compilata"])
         r = ana.get("/trimitere/%d" % wrong)
-        self.assertIn('<td>exemplul din examples/lista_inversa</td><td class="k-RG">', r.text)
+        self.assertIn('<td>exemplul din enunț</td><td class="k-RG">', r.text)
         self.assertRegex(r.text, r'<td class="numar">\d\.\d\d s / 1\.00 s</td><td '
                                  r'class="numar">\d+\.\d MB / 256 MB</td>')
         self.assertIn("așteptat &quot;3 2 1&quot;, primit &quot;1 2 3&quot;", r.text)
