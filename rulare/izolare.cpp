@@ -343,11 +343,12 @@ std::vector<std::string> sandbox_command(const std::vector<std::string>& argv,
         c.insert(c.end(), {"--proc", "/proc", "--ro-bind", "/dev/null", "/proc/kallsyms"});
     // A tmpfs lives in memory: where a group counts the run's pages, /tmp and /dev/shm get 64 MB
     // each; where none does, they and the working directory together no more than the run's
-    // memory cap (a quarter each, half, besides the task's files). The root itself is read-only.
+    // memory cap (a quarter each, half, besides the task's files; without a cap, 64 MB each and
+    // 256 MB, as for a model's answers). The root itself is read-only.
     const long long each =
         !counted || memory_bytes <= 0 ? 64ll << 20 : std::max(1ll << 20, memory_bytes / 4);
     const long long work = !counted            ? 0
-                           : memory_bytes <= 0 ? 64ll << 20
+                           : memory_bytes <= 0 ? 256ll << 20
                                                : std::max(1ll << 20, memory_bytes / 2);
     c.insert(c.end(), {"--dev", "/dev", "--remount-ro", "/dev", "--perms", "01777", "--size",
                        std::to_string(each), "--tmpfs", "/dev/shm", "--perms", "01777", "--size",

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -85,6 +86,34 @@ TEST(OstilIzolare, WorkingFolderCountsAsMemory) {
     for (const auto& [name, bytes] : r.files)
         left += bytes.size();
     EXPECT_LT(left, 16u << 20);
+}
+
+// Without a group the working folder is a tmpfs that the task's files are copied into and what the
+// program leaves copied back from, and as root the program is another user: with the caller's
+// files closed to others (umask 077, as the judge's), a model reading and writing files there
+// still gets every point, and a file left under another name still comes back.
+TEST(OstilIzolare, TaskFilesReachTheProgram) {
+    NEEDS_BWRAP();
+    const mode_t before = umask(077);
+    for (const char* groups : GROUPS) {
+        SCOPED_TRACE(groups);
+        Options options;
+        options.env = environment(groups);
+        options.seconds = 120;
+        options.args = {"imagine_zone", std::string(PROGRAMS_DIR) + "/imagine_zone",
+                        "--test",       "1",
+                        "-n",           "0",
+                        "-j",           "1"};
+        const Result model = run("evaluator", {}, "", options);
+        EXPECT_NE(model.out.find("Punctaj: 100 din 100"), std::string::npos)
+            << model.out << model.err;
+        options.args[1] = FIXTURES + "alt_nume.cpp";
+        const Result other = run("evaluator", {}, "", options);
+        EXPECT_NE(other.out.find("solutia a lasat: imagine.txt; a scris si pe ecran"),
+                  std::string::npos)
+            << other.out << other.err;
+    }
+    umask(before);
 }
 
 // 3000 forks get at most 1100 processes, the grader running as root too: root's processes are
