@@ -1,6 +1,7 @@
-// The judge's pages: each request routed by its path to a page of the visitor's, the student's or
-// the teacher's, with the session it carries; every POST checked against the session's CSRF
-// token; every refusal a page that says why.
+// The judge's pages: each request routed by its method and path, through one table of routes
+// (pagini.cpp's ROUTES), to a page of the visitor's, the student's or the teacher's, with the
+// session it carries; every POST checked against the session's CSRF token; every refusal a page
+// that says why.
 #pragma once
 
 #include "conturi.h"
@@ -24,7 +25,7 @@ size_t body_limit(const Judge& judge, const std::string& path);
 
 // ---- shared by the pages of each kind (pagini.cpp, profesor.cpp) ----
 
-// A request and its session; the cookie to set, when the session is new.
+// A request, the judge it came to and its session; the cookie to set, when the session is new.
 struct Visit {
     Judge& judge;
     const Request& request;
