@@ -1286,6 +1286,18 @@ std::string time_and_memory(double seconds, double limit_seconds, int64_t kb, in
 
 // The tests of a graded round: the first failing one, then a row of the table each, then the
 // failing ones with their files.
+// What a child may look for after a verdict of time or memory, which says nothing of its cause.
+std::string verdict_hint(const std::string& kind) {
+    if (kind == "LT")
+        return "<p class=\"mic\">Programul a lucrat mai mult decât limita de timp: poate are o "
+               "buclă care nu se mai termină (de pildă una care tot citește după ce datele s-au "
+               "terminat), sau e prea încet pentru datele mari ale testului.</p>";
+    if (kind == "LM")
+        return "<p class=\"mic\">Programul a cerut mai multă memorie decât limita: poate un "
+               "tablou prea mare sau o recursie care nu se mai oprește.</p>";
+    return "";
+}
+
 std::string tests_html(int64_t id, int64_t round) {
     Query t("SELECT k, what, kind, verdict, seconds, peak_kb, limit_seconds, limit_kb, detail "
             "FROM result_tests WHERE submission_id = ? AND round = ? ORDER BY k");
@@ -1303,7 +1315,8 @@ std::string tests_html(int64_t id, int64_t round) {
         if (failed && first.empty())
             first = "<p>Testul " + k + " (" + esc(description_with_diacritics(t.text(1))) +
                     "): <b>" + verdict + "</b> (<a href=\"#test" + k +
-                    "\">mai jos</a>, cu fișierele lui)</p>" + detail_html(t.text(8));
+                    "\">mai jos</a>, cu fișierele lui)</p>" + verdict_hint(t.text(2)) +
+                    detail_html(t.text(8));
     }
     if (!first.empty())
         out += "<div class=\"primul\"><h2>Primul test greșit</h2>" + first + "</div>";

@@ -221,16 +221,11 @@ bool write_csv(const std::string& path, const Session& session, const std::vecto
 
 namespace {
 
-// The input when it is small enough to show whole (up to 10 lines and 400 bytes), else "".
+// A test's input as the page shows it: its typed input, then its files, joined.
 std::string page_input(const Test& test) {
     std::string text = test.typed;
     for (const auto& file : test.files)
         text += file.second;
-    size_t lines = 0;
-    for (char c : text)
-        lines += c == '\n';
-    if (text.size() > 400 || lines > 10 || (lines == 10 && text.back() != '\n'))
-        return "";
     return text;
 }
 
@@ -436,7 +431,8 @@ void failed_test(std::ostream& out, const Session& session, const TestResult& r,
         << "): " << html(verdict_text(r.verdict)) << "</p>\n";
     for (const std::string& line : r.why)
         out << "<p>" << html(line) << "</p>\n";
-    if (k < session.tests.size()) {
+    // Whole when it is small, as the report shows it.
+    if (k < session.tests.size() && r.input_shown) {
         const Test& t = session.tests[k];
         const std::string input = page_input(t);
         const std::string from = t.files.empty() ? "tastatura" : t.files.begin()->first;

@@ -8,9 +8,7 @@ lines; a brace outside any function opens one when the text before it ends in a 
 function defined in its type counts, and so does a lambda outside a function (a table's);
 a lambda inside a function is part of it.
 
-Usage: functii_lungi.py [--toate] [FILE...]   (no FILE: judecator/*.cpp of the source tree)
-The files in PENDING are still being split: their long functions are listed but do not fail
-the check unless --toate is given.
+Usage: functii_lungi.py [FILE...]   (no FILE: judecator/*.cpp of the source tree)
 """
 import glob
 import os
@@ -18,13 +16,6 @@ import re
 import sys
 
 LIMIT = 40
-
-# Files whose functions are still being split into smaller ones, relative to the source tree.
-PENDING = [
-    "judecator/coada.cpp",
-    "judecator/rapoarte.cpp",
-    "judecator/sursa.cpp",
-]
 
 # The text before a type's body.
 TYPE = r"\s*(template\s*<.*>\s*)?(struct|class|union)\b"
@@ -155,18 +146,15 @@ def long_functions(path):
 
 
 def main(argv):
-    every = "--toate" in argv
-    files = [a for a in argv if a != "--toate"]
+    files = list(argv)
     if not files:
         files = sorted(glob.glob(os.path.join(SOURCE_DIR, "judecator", "*.cpp")))
     failed = False
     for path in files:
         relative = os.path.relpath(os.path.abspath(path), SOURCE_DIR)
-        pending = relative in PENDING and not every
         for first, name, lines in long_functions(path):
-            note = " (pending)" if pending else ""
-            print(f"{relative}:{first}: {name}: {lines} lines, more than {LIMIT}{note}")
-            failed = failed or not pending
+            print(f"{relative}:{first}: {name}: {lines} lines, more than {LIMIT}")
+            failed = True
     return 1 if failed else 0
 
 

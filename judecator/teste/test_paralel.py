@@ -108,6 +108,7 @@ class Pool(unittest.TestCase):
                 self.assertIn("Primul test greșit</h2><p>Testul 1 (", text)
             self.assertIn('<noscript><meta http-equiv="refresh" content="2"></noscript>', page)
             done = s.get("/trimitere/%d" % i).text
+            self.assertIn("poate are o buclă care nu se mai termină", done)
             self.assertNotIn("refresh", done)
             self.assertNotIn("se evaluează", done)
         finally:
