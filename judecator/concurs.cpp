@@ -337,8 +337,8 @@ Response ranking_csv(const Contest& c) {
         row.push_back(r.total > 0 ? elapsed(r.reached) : "");
         rows.push_back(row);
     }
-    return file("text/csv; charset=utf-8", "clasament-" + std::to_string(c.id) + ".csv",
-                notare::csv_file(rows));
+    return download("text/csv; charset=utf-8", "clasament-" + std::to_string(c.id) + ".csv",
+                    notare::csv_file(rows));
 }
 
 Response ranking_page(const Visit& v, const Contest& c) {

@@ -640,8 +640,8 @@ Response example_file(Visit& v, const Args& args) {
     const std::vector<std::string> files = example_files(folders[k - 1]);
     if (std::find(files.begin(), files.end(), file_name) == files.end())
         return not_found(v);
-    return file("text/plain; charset=utf-8", file_name,
-                read_file((folders[k - 1] / file_name).string()));
+    return download("text/plain; charset=utf-8", file_name,
+                    read_file((folders[k - 1] / file_name).string()));
 }
 
 // A submission refused: the page says why and leads back to the exercise, where the student
@@ -851,9 +851,9 @@ Response failed_test_file(Visit& v, const Args& args) {
     if (!id || !k || !test_file(id, k, what, name, bytes))
         return not_found(v);
     const std::string label = what == "intrare" ? "" : what + "-";
-    return file("text/plain; charset=utf-8",
-                "test" + std::to_string(k) + "-" + label + fs::path(name).filename().string(),
-                bytes);
+    return download("text/plain; charset=utf-8",
+                    "test" + std::to_string(k) + "-" + label + fs::path(name).filename().string(),
+                    bytes);
 }
 
 // /trimitere/ID/sursa: the source as it was sent.
@@ -865,8 +865,8 @@ Response source_file(Visit& v, const Args& args) {
     Query q("SELECT source, language FROM submissions WHERE id = ?");
     q.bind(id);
     q.step();
-    return file("text/plain; charset=utf-8", "trimiterea-" + std::to_string(id) + "." + q.text(1),
-                q.text(0));
+    return download("text/plain; charset=utf-8",
+                    "trimiterea-" + std::to_string(id) + "." + q.text(1), q.text(0));
 }
 
 // /trimitere/ID.json: the submission's state, for the scripts of the tests and of the lab.
@@ -1196,7 +1196,7 @@ Response not_found(const Visit& v) {
     return fail(v, 404, "Nu există", "Pagina cerută nu există sau nu este a ta.");
 }
 
-Response file(const std::string& type, const std::string& name, const std::string& bytes) {
+Response download(const std::string& type, const std::string& name, const std::string& bytes) {
     Response out;
     out.type = type;
     out.body = bytes;

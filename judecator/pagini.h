@@ -52,7 +52,8 @@ Response fail(const Visit& v, int status, const std::string& title, const std::s
               int64_t retry_after = 0);
 Response redirect(const Visit& v, const std::string& location);
 Response not_found(const Visit& v);
-Response file(const std::string& type, const std::string& name, const std::string& bytes);
+// A file for the browser to save, under `name`, rather than show.
+Response download(const std::string& type, const std::string& name, const std::string& bytes);
 
 // The number in a path's part, or 0.
 int64_t number(const std::string& text);

@@ -110,7 +110,7 @@ Response problems_page(Visit& v, const std::string& rest) {
         if (zip.empty())
             return fail(v, 500, "Arhiva nu se poate face",
                         "Arhiva problemei " + name + " nu s-a putut face.");
-        return file("application/zip", name + ".zip", zip);
+        return download("application/zip", name + ".zip", zip);
     }
     return not_found(v);
 }

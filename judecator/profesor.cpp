@@ -163,7 +163,7 @@ Response class_csv() {
             rows.back().push_back(std::to_string(c.count));
         }
     }
-    return file("text/csv; charset=utf-8", "clasa.csv", csv_file(rows));
+    return download("text/csv; charset=utf-8", "clasa.csv", csv_file(rows));
 }
 
 // ---- accounts ----
@@ -195,7 +195,7 @@ Response codes_csv(const Visit& v) {
     std::string out = "\xEF\xBB\xBF";
     for (char c : text)
         out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return file("text/csv; charset=utf-8", "coduri.csv", out);
+    return download("text/csv; charset=utf-8", "coduri.csv", out);
 }
 
 // The judge's addresses as a card writes them, without the "http://" a browser does not need.
