@@ -2,6 +2,7 @@
 
 #include "baza.h"
 #include "html.h"
+#include "verdict.h"
 
 #include <vector>
 
@@ -229,7 +230,7 @@ std::vector<std::vector<Failed>> failed_groups(int64_t id, int64_t round) {
     std::vector<std::vector<Failed>> groups;
     while (t.step()) {
         const Failed f{t.integer(0), t.text(1), t.text(2), t.text(3), t.text(4), t.text(5)};
-        const std::string key = f.verdict + "\n" + (f.kind == "RG" ? "" : f.reason);
+        const std::string key = notare::failure_group(f.verdict, f.kind, f.reason);
         size_t at = 0;
         while (at < keys.size() && keys[at] != key)
             at++;

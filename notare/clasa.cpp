@@ -411,10 +411,9 @@ void table(std::ostream& out, const Session& session, const std::vector<Grade>& 
     out << "</table></div>\n";
 }
 
-// What groups a solution's failures on the page: the verdict, and but for a wrong answer, whose
-// difference is its own on each test, the reason the report gives.
+// What groups a solution's failures on the page, as on the judge's.
 std::string group_of(const TestResult& r) {
-    return verdict_text(r.verdict) + "\n" + (r.verdict.kind == VerdictKind::wrong ? "" : r.reason);
+    return failure_group(verdict_text(r.verdict), kind_abbreviation(r.verdict.kind), r.reason);
 }
 
 // "încă 3 teste la fel", in Romanian's plural: "un test", "20 de teste".

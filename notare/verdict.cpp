@@ -51,6 +51,11 @@ std::string legend_entry(const KindInfo& k, const char* what) {
     return k.kind == VerdictKind::ok ? std::string(k.abbrev) : std::string(k.abbrev) + " " + what;
 }
 
+std::string failure_group(const std::string& verdict, const std::string& kind,
+                          const std::string& reason) {
+    return verdict + "\n" + (kind == kind_abbreviation(VerdictKind::wrong) ? "" : reason);
+}
+
 const char* kind_word(VerdictKind kind) {
     return kind_info(kind).word;
 }

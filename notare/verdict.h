@@ -42,6 +42,12 @@ const KindInfo& kind_info(VerdictKind kind);
 // The row whose two letters are `abbrev`, as the judge stores them; null when none is.
 const KindInfo* kind_named(const std::string& abbrev);
 
+// What groups a solution's failing tests alike on a page, from a test's verdict text, kind (its
+// two letters) and reason: the verdict and, but for a wrong answer, whose difference is its own
+// on each test, the reason.
+std::string failure_group(const std::string& verdict, const std::string& kind,
+                          const std::string& reason);
+
 // A legend of the kinds: each one's two letters, then but for OK (whose letters say it all) the
 // text `what` gives it, e.g. "RG Raspuns gresit".
 std::string legend_entry(const KindInfo& k, const char* what);

@@ -644,6 +644,7 @@ TEST(Clasa, InstalledEvaluator) {
     } cleanup{root};
     Limits limits;
     limits.seconds = 120;
+    limits.write_bytes = 0; // the judge built with the sanitizers passes 64 MB
     const Outcome installed =
         spawn({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", "/opt/cerc"}, "", "",
               (root / "instalare.txt").string(), (root / "erori.txt").string(), limits,

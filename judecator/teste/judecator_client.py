@@ -114,6 +114,16 @@ class Judge:
         return Client(self.port, source)
 
 
+def class_judge(cls, **options):
+    """A judge started for a test class, stopped and its folder removed after the class, on
+    every path (the cleanups run when setUpClass fails too)."""
+    judge = Judge(**options)
+    cls.addClassCleanup(judge.remove)
+    cls.addClassCleanup(judge.stop)
+    judge.start()
+    return judge
+
+
 _sandbox = []
 
 

@@ -28,10 +28,7 @@ VARIANTS = ["Stefan Tutuianu", "\u015etefan \u0162u\u0163uianu", "ȘTEFAN ȚUȚU
 class Laborator(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.judge = jc.Judge()
-        cls.addClassCleanup(cls.judge.remove)
-        cls.addClassCleanup(cls.judge.stop)
-        cls.judge.start()
+        cls.judge = jc.class_judge(cls)
         cls.teacher = jc.set_password(cls.judge)
         cls.teacher.get("/profesor/setari")
         r = cls.teacher.post("/profesor/setari", {"teste": "3"})

@@ -80,10 +80,7 @@ class Ostil(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # Each cleanup as soon as its part is there: they run when setUpClass fails too.
-        cls.judge = jc.Judge()
-        cls.addClassCleanup(cls.judge.remove)
-        cls.addClassCleanup(cls.judge.stop)
-        cls.judge.start()
+        cls.judge = jc.class_judge(cls)
         cls.log = open(LOG, "w", encoding="utf-8")
         cls.addClassCleanup(cls.log.close)
         t = jc.set_password(cls.judge)

@@ -75,10 +75,7 @@ class Pagini(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.judge = jc.Judge()
-        cls.addClassCleanup(cls.judge.remove)
-        cls.addClassCleanup(cls.judge.stop)
-        cls.judge.start()
+        cls.judge = jc.class_judge(cls)
         cls.teacher = jc.set_password(cls.judge, PASSWORD)
         cls.codes = jc.add_students(cls.teacher, NAMES + [RATED, LOCKED])
         for name in ("lista_inversa", "piata"):
