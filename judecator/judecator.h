@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,9 +31,12 @@ struct Options {
 
 struct Judge {
     Options options;
-    int port = 0;                  // the port it listens on, once it does
-    int at_once = 1;               // submissions graded at once
-    std::vector<std::string> urls; // the addresses the students type, e.g. http://10.0.0.5:8080
+    int port = 0;    // the port it listens on, once it does
+    int at_once = 1; // submissions graded at once
+    // The addresses the students type, e.g. http://10.0.0.5:8080: known once the judge listens,
+    // when the HTTP threads may serve already, so set and read under their lock.
+    std::mutex urls_lock;
+    std::vector<std::string> urls;
     // The most KB a source may have, read by the HTTP threads for each request's bound; set by
     // refresh_upload_limit (pagini.h) at the start and when the teacher changes it.
     std::atomic<int64_t> upload_kb{64};

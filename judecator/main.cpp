@@ -30,6 +30,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <pthread.h>
 #include <string>
 #include <sys/file.h>
@@ -284,7 +285,10 @@ void start(Judge& judge) {
         stop_http(judge.http);
         cannot_start(std::string("baza de date: ") + e.what());
     }
-    judge.urls = student_urls(judge.options.address, judge.port);
+    {
+        const std::lock_guard<std::mutex> held(judge.urls_lock);
+        judge.urls = student_urls(judge.options.address, judge.port);
+    }
     start_workers(judge.workers, judge.at_once);
     announce(judge, link);
 }

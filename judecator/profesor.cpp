@@ -199,7 +199,8 @@ Response codes_csv(const Visit& v) {
 }
 
 // The judge's addresses as a card writes them, without the "http://" a browser does not need.
-std::string typed_urls(const Judge& judge) {
+std::string typed_urls(Judge& judge) {
+    const std::lock_guard<std::mutex> held(judge.urls_lock);
     std::string text;
     for (const std::string& url : judge.urls)
         text += (text.empty() ? "" : " sau ") + url.substr(url.find("//") + 2);
