@@ -131,18 +131,25 @@ std::string v2_base(const Mount& m) {
 }
 
 // Removes the groups that a runner killed before it could remove them left: rulare-PID-N, PID
-// no longer running.
-void remove_stale(const std::string& dir) {
+// no longer running. An evaluator run inside such a group made its runs' groups inside it, and a
+// group with a group inside cannot be removed: those go first.
+void remove_stale(const std::string& dir, int depth = 0) {
     DIR* d = opendir(dir.c_str());
     if (!d)
         return;
+    std::vector<std::string> stale;
     while (const dirent* e = readdir(d)) {
         long pid = 0;
         if (std::sscanf(e->d_name, "rulare-%ld-", &pid) == 1 && pid > 0 &&
             kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            rmdir((dir + "/" + e->d_name).c_str());
+            stale.push_back(dir + "/" + e->d_name);
     }
     closedir(d);
+    for (const std::string& group : stale) {
+        if (depth < 8)
+            remove_stale(group, depth + 1);
+        rmdir(group.c_str());
+    }
 }
 
 Bases find_bases() {
@@ -222,24 +229,49 @@ std::string group_description() {
     }
 }
 
+// The group's directories, under a name no group has yet: a killed process whose pid this one
+// now has may have left its groups, which cannot always be removed (a group inside them). On
+// failure, nothing is made and `g` names no directory.
+bool make_directories(RunGroup& g, const Bases& b) {
+    for (int tries = 0; tries < 100; tries++) {
+        const std::string name =
+            "/rulare-" + std::to_string(getpid()) + "-" + std::to_string(made++);
+        g.memory_dir = b.memory + name;
+        g.pids_dir = b.pids + name;
+        if (mkdir(g.memory_dir.c_str(), 0755) == 0) {
+            if (g.pids_dir == g.memory_dir || mkdir(g.pids_dir.c_str(), 0755) == 0)
+                return true;
+            const int error = errno;
+            rmdir(g.memory_dir.c_str());
+            errno = error;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    g.memory_dir.clear();
+    g.pids_dir.clear();
+    return false;
+}
+
 bool make_group(RunGroup& g, long long memory_bytes, long long processes, std::string& error) {
     const Bases& b = bases();
     if (b.kind == GroupKind::none) {
         error = "fara cgroup";
         return false;
     }
-    const std::string name = "/rulare-" + std::to_string(getpid()) + "-" + std::to_string(made++);
-    g.memory_dir = b.memory + name;
-    g.pids_dir = b.pids + name;
+    if (!make_directories(g, b)) {
+        error = "cgroup " + b.memory + "/rulare-" + std::to_string(getpid()) +
+                "-N: " + std::strerror(errno);
+        return false;
+    }
     const std::string memory = memory_bytes > 0 ? std::to_string(memory_bytes) : "max";
-    bool ok = mkdir(g.memory_dir.c_str(), 0755) == 0 &&
-              (g.pids_dir == g.memory_dir || mkdir(g.pids_dir.c_str(), 0755) == 0);
-    if (ok && b.kind == GroupKind::v2) {
+    bool ok;
+    if (b.kind == GroupKind::v2) {
         ok = write_text(g.memory_dir + "/memory.max", memory);
         // Without swap, the cap holds for every page; a whole group ends at once at its cap.
         write_text(g.memory_dir + "/memory.swap.max", "0");
         write_text(g.memory_dir + "/memory.oom.group", "1");
-    } else if (ok) {
+    } else {
         const std::string v1 = memory_bytes > 0 ? memory : "-1";
         ok = write_text(g.memory_dir + "/memory.limit_in_bytes", v1);
         write_text(g.memory_dir + "/memory.memsw.limit_in_bytes", v1);

@@ -21,8 +21,10 @@
 
 using rulare::Files;
 using rulare::run_in_scratch;
+using rulare::runner_failure;
 using rulare::ScratchResult;
 using rulare::ScratchRun;
+using rulare::start_failure;
 using rulare::Streams;
 
 namespace fs = std::filesystem;
@@ -105,6 +107,9 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     result.out = options.stdout_full ? "" : out_pipe ? out_pipe->drain() : ran.out;
     result.err = err_pipe ? err_pipe->drain() : ran.err;
     result.files = ran.files;
+    result.not_run = runner_failure(ran.outcome);
+    if (result.not_run.empty() && ran.outcome.start_error != 0)
+        result.not_run = start_failure(ran.outcome);
     return result;
 }
 
@@ -223,7 +228,7 @@ void check(const std::string& program, const std::vector<Case>& cases) {
             expected[name] = text;
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.message.empty() ? "" : program + ": " + c.message + "\n");
-        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.status, c.status) << r.not_run;
         EXPECT_EQ(r.files, expected);
     }
 }

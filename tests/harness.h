@@ -17,6 +17,7 @@ struct Result {
     bool timed_out = false;      // killed at the time limit
     bool wrote_too_much = false; // stopped at the cap on what a run may write
     Files files;                 // everything left in the working directory, "a/b" below it
+    std::string not_run;         // why the runner could not run it, or ""
 };
 
 // Where the standard streams of a run come from and go.

@@ -147,4 +147,26 @@ TEST(OstilIzolare, HostOutOfSight) {
     }
 }
 
+// A killed process whose pid this one now has may have left its group, with a group inside it
+// (an evaluator's run's), so that it cannot be removed: this process's runs take another name.
+TEST(OstilIzolare, GroupsLeftByAnEarlierPid) {
+    if (rulare::group_kind() == rulare::GroupKind::none)
+        GTEST_SKIP() << "no control group here: " << rulare::group_description();
+    rulare::RunGroup first, second;
+    std::string error;
+    ASSERT_TRUE(rulare::make_group(first, 0, 16, error)) << error;
+    const std::string dir = first.memory_dir;
+    const size_t dash = dir.rfind('-');
+    const std::string next =
+        dir.substr(0, dash + 1) + std::to_string(std::stoi(dir.substr(dash + 1)) + 1);
+    rulare::end_group(first);
+    ASSERT_EQ(mkdir(next.c_str(), 0755), 0) << next;
+    ASSERT_EQ(mkdir((next + "/inside").c_str(), 0755), 0) << next;
+    EXPECT_TRUE(rulare::make_group(second, 0, 16, error)) << error;
+    EXPECT_NE(second.memory_dir, next);
+    rulare::end_group(second);
+    rmdir((next + "/inside").c_str());
+    EXPECT_EQ(rmdir(next.c_str()), 0) << next;
+}
+
 } // namespace
