@@ -256,6 +256,20 @@ def log_in(judge, name, code):
     return s
 
 
+def lab_class(judge, names, exercise, **settings):
+    """A teacher with these settings (1000 submissions a minute unless said), the students of
+    `names` logged in and `exercise` open: the teacher and each student's session by name."""
+    t = set_password(judge)
+    t.get("/profesor/setari")
+    values = {"per_minute": "1000"}
+    values.update(settings)
+    r = t.post("/profesor/setari", values)
+    assert r.status == 200, r.text[:300]
+    codes = add_students(t, names)
+    open_exercise(t, exercise)
+    return t, {n: log_in(judge, n, codes[n]) for n in names}
+
+
 def submit(student, exercise, filename, data):
     student.get("/exercitiu/" + exercise)
     r = student.post_multipart("/exercitiu/%s/trimite" % exercise,

@@ -49,18 +49,6 @@ def drain(judge):
     return lines
 
 
-def setup_class(judge, names, **settings):
-    t = jc.set_password(judge)
-    t.get("/profesor/setari")
-    values = {"per_minute": "1000", "teste": "3"}
-    values.update(settings)
-    r = t.post("/profesor/setari", values)
-    assert r.status == 200, r.text[:300]
-    codes = jc.add_students(t, names)
-    jc.open_exercise(t, EX)
-    return t, {n: jc.log_in(judge, n, codes[n]) for n in names}
-
-
 def submit(student, name, data=None):
     """The submission's id when it was accepted, else None (the judge may be dying)."""
     try:
@@ -97,7 +85,7 @@ class Kills(unittest.TestCase):
         refusals = []
         try:
             names = ["Elev %d" % k for k in range(6)]
-            _, students = setup_class(judge, names)
+            _, students = jc.lab_class(judge, names, EX, teste="3")
             clients = list(students.values())
             for k in range(12):
                 i = submit(clients[k % len(clients)], MIX[k % len(MIX)])
@@ -161,7 +149,7 @@ class DeadRunner(unittest.TestCase):
         judge = jc.Judge(extra=["-j", "1"]).start()
         data = judge.data
         try:
-            _, students = setup_class(judge, ["Ana"])
+            _, students = jc.lab_class(judge, ["Ana"], EX, teste="3")
             ana = students["Ana"]
             first = submit(ana, "incet.cpp")
             self.assertIsNotNone(first)
@@ -237,7 +225,7 @@ class FullDisk(unittest.TestCase):
 
     def fill_and_free(self, judge, folder, errors):
         try:
-            t, students = setup_class(judge, ["Ana Popescu"])
+            t, students = jc.lab_class(judge, ["Ana Popescu"], EX, teste="3")
             ana = students["Ana Popescu"]
             accepted = [submit(ana, "inversa.c"), submit(ana, "in_ordine.cpp")]
             self.assertNotIn(None, accepted)
@@ -296,7 +284,7 @@ class Runaway(unittest.TestCase):
         drain(judge)
         try:
             names = ["Fugar", "Ana", "Ion", "Maria"]
-            t, students = setup_class(judge, names)
+            t, students = jc.lab_class(judge, names, EX, teste="3")
             # The forks' children named for this run alone, so that another run's do not count.
             children = "furca_%08x" % random.getrandbits(32)
             forks = read("furca.cpp").replace(b'"furca_copil"', b'"%s"' % children.encode())

@@ -29,16 +29,9 @@ def read(name):
         return f.read()
 
 
-def class_of(judge, names, **settings):
-    t = jc.set_password(judge)
-    t.get("/profesor/setari")
-    values = {"per_minute": "1000", "teste": "1"}
-    values.update(settings)
-    r = t.post("/profesor/setari", values)
-    assert r.status == 200, r.text[:300]
-    codes = jc.add_students(t, names)
-    jc.open_exercise(t, EX)
-    return t, [jc.log_in(judge, n, codes[n]) for n in names]
+def class_of(judge, names):
+    t, students = jc.lab_class(judge, names, EX, teste="1")
+    return t, [students[n] for n in names]
 
 
 def submit(student, name, data, language=None):
